@@ -1,0 +1,7 @@
+#include "game/GameComponents.h"
+
+#include "platform/resources/ComponentTypes.h"
+
+void RegisterGameComponents() {
+    engine::RegisterPlatformComponents();
+}

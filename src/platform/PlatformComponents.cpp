@@ -1,0 +1,19 @@
+#include "platform/render_model/Renderer.h"
+#include "platform/resources/ComponentTypes.h"
+
+namespace engine {
+
+void RegisterPhysicsComponents();
+void RegisterNavigationComponents();
+void RegisterUiComponents();
+void RegisterAnimationComponents();
+
+void RegisterPlatformComponents() {
+    ComponentTypes::Register<Renderer>("Renderer");
+    RegisterPhysicsComponents();
+    RegisterNavigationComponents();
+    RegisterUiComponents();
+    RegisterAnimationComponents();
+}
+
+}  // namespace engine

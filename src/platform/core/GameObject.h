@@ -1,0 +1,134 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector3.h"
+
+namespace engine {
+
+class World;
+
+/// A scene object: name, tag, physics layer, active flag, a transform in a parent hierarchy,
+/// and components. Objects are created and destroyed through their World, which owns them.
+class GameObject : public std::enable_shared_from_this<GameObject> {
+public:
+    GameObject(World& world, std::string name);
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    World& world() const { return *world_; }
+    const std::string& name() const { return name_; }
+    void SetName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+    /// Physics layer, 0 to 31.
+    int layer() const { return layer_; }
+    void SetLayer(int layer);
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    /// Activation runs Awake / OnEnable (or OnDisable, and stops routines) through the subtree.
+    void SetActive(bool active);
+    /// False once Destroy was called on this object or an ancestor.
+    bool IsAlive() const { return !destroyed_; }
+    /// Keep this (root) object when a scene is loaded.
+    void DontDestroyOnLoad() { surviveSceneLoad_ = true; }
+    bool survivesSceneLoad() const { return surviveSceneLoad_; }
+
+    // Hierarchy.
+    GameObject* parent() const { return parent_; }
+    /// Re-parents; with worldPositionStays the world position, rotation and scale are kept.
+    void SetParent(GameObject* parent, bool worldPositionStays = true);
+    std::size_t childCount() const { return children_.size(); }
+    GameObject* GetChild(std::size_t index) const;
+    /// Direct child by name, or nullptr.
+    GameObject* FindChild(const std::string& name) const;
+    const std::vector<GameObject*>& children() const { return children_; }
+
+    // Transform. Local values are relative to the parent; world values are derived.
+    Vector3 localPosition() const { return localPosition_; }
+    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    Quaternion localRotation() const { return localRotation_; }
+    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    Vector3 localScale() const { return localScale_; }
+    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    Vector3 position() const;
+    void SetPosition(Vector3 worldPosition);
+    Quaternion rotation() const;
+    void SetRotation(Quaternion worldRotation);
+    Vector3 lossyScale() const;
+    /// Turns the object by `degrees` about a world axis through its own position.
+    void Rotate(Vector3 worldAxis, float degrees);
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+    Vector3 forward() const { return rotation() * Vector3{0, 0, 1}; }
+
+    // Components.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    /// Attaches an already made component (used by templates).
+    Component& Attach(std::shared_ptr<Component> component);
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+        return out;
+    }
+    /// This object first, then its descendants depth-first; inactive ones included when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy()) return nullptr;
+        if (T* t = GetComponent<T>()) return t;
+        for (auto* child : children_)
+            if (T* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o; o = o->parent_)
+            if (T* t = o->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class World;
+
+    void PropagateActivation(bool becameActive);
+    void MarkDestroyed();
+    void RemoveChild(GameObject* child);
+
+    World* world_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    int layer_ = 0;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    bool surviveSceneLoad_ = false;
+    GameObject* parent_ = nullptr;
+    std::vector<GameObject*> children_;
+    Vector3 localPosition_;
+    Quaternion localRotation_;
+    Vector3 localScale_ = Vector3::One();
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+}  // namespace engine

@@ -1,0 +1,258 @@
+#include "platform/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/resources/Template.h"
+
+namespace engine {
+namespace {
+World* gActive = nullptr;
+}
+
+World::World() {
+    if (!gActive) gActive = this;
+}
+
+World::~World() {
+    routines_.Clear();
+    for (auto& o : objects_) o->MarkDestroyed();
+    destroyPending_ = true;
+    FlushDestroyed();
+    routines_.Clear();  // routines started by OnDestroy handlers
+    services_.clear();
+    if (gActive == this) gActive = nullptr;
+}
+
+World* World::Active() { return gActive; }
+void World::MakeActive() { gActive = this; }
+
+GameObject& World::CreateObject(std::string name, GameObject* parent) {
+    auto o = std::make_shared<GameObject>(*this, std::move(name));
+    objects_.push_back(o);
+    if (parent) o->SetParent(parent, false);
+    return *o;
+}
+
+GameObject& World::Build(const Template& t, std::size_t index, GameObject* parent) {
+    const Template::Node& n = t.nodes()[index];
+    GameObject& o = CreateObject(index == 0 ? n.name + "(Clone)" : n.name, parent);
+    o.tag_ = n.tag;
+    o.layer_ = n.layer;
+    o.activeSelf_ = n.active;
+    o.localPosition_ = n.position;
+    o.localRotation_ = n.rotation;
+    o.localScale_ = n.scale;
+    for (const auto& make : n.components) AttachComponent(o, make());
+    for (std::size_t child : n.children) Build(t, child, &o);
+    return o;
+}
+
+GameObject& World::Instantiate(const Template& t, GameObject* parent) {
+    BeginBatch();
+    GameObject& root = Build(t, 0, parent);
+    EndBatch();
+    return root;
+}
+
+GameObject& World::Instantiate(const Template& t, Vector3 position, Quaternion rotation, GameObject* parent) {
+    BeginBatch();
+    GameObject& root = Build(t, 0, parent);
+    root.SetPosition(position);
+    root.SetRotation(rotation);
+    EndBatch();
+    return root;
+}
+
+void World::EndBatch() {
+    // Awake runs once the whole tree exists, so a component may look up its siblings and children.
+    if (--batchDepth_ > 0) return;
+    auto batch = std::move(batch_);
+    batch_.clear();
+    for (Component* c : batch)
+        if (c->IsAlive() && c->owner_->activeInHierarchy()) Activate(*c);
+}
+
+void World::AttachComponent(GameObject& object, std::shared_ptr<Component> component) {
+    assert(component && !component->owner_ && "a component belongs to one object");
+    component->owner_ = &object;
+    Component* raw = component.get();
+    object.components_.push_back(component);
+    components_.push_back(std::move(component));
+    if (batchDepth_ > 0) batch_.push_back(raw);
+    else if (object.activeInHierarchy()) Activate(*raw);
+}
+
+void World::Activate(Component& c) {
+    if (!c.IsAlive()) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        pendingStart_.push_back(c.weak_from_this());
+        c.Awake();
+    }
+    if (c.enabled_ && !c.enableDelivered_ && c.isActiveAndEnabled()) {
+        c.enableDelivered_ = true;
+        c.OnEnable();
+    }
+}
+
+void World::Deactivate(Component& c) {
+    if (c.enableDelivered_) {
+        c.enableDelivered_ = false;
+        c.OnDisable();
+    }
+    routines_.StopAll(c);
+}
+
+void World::Destroy(GameObject* object) {
+    if (!object || !object->IsAlive()) return;
+    object->MarkDestroyed();
+    destroyPending_ = true;
+}
+
+void World::Destroy(Component* component) {
+    if (!component || component->destroyed_) return;
+    component->destroyed_ = true;
+    destroyPending_ = true;
+}
+
+void World::FlushDestroyed() {
+    // OnDisable / OnDestroy handlers may destroy more; loop until nothing is left.
+    while (destroyPending_) {
+        destroyPending_ = false;
+        std::vector<std::shared_ptr<Component>> dying;
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            std::shared_ptr<Component> c = components_[i];
+            const bool objectGone = !c->owner_->IsAlive();
+            if (!c->destroyed_ && !objectGone) continue;
+            if (c->enableDelivered_) {
+                c->enableDelivered_ = false;
+                c->OnDisable();
+            }
+            if (c->awoken_) c->OnDestroy();
+            c->destroyed_ = true;
+            dying.push_back(c);
+        }
+        if (dying.empty()) continue;
+        for (auto& c : dying) {
+            routines_.StopAll(*c);
+            auto& list = c->owner_->components_;
+            list.erase(std::remove(list.begin(), list.end(), c), list.end());
+        }
+        components_.erase(std::remove_if(components_.begin(), components_.end(),
+                                         [](const std::shared_ptr<Component>& c) { return c->destroyed_; }),
+                          components_.end());
+        for (auto& o : objects_)
+            if (!o->IsAlive() && o->parent_ && o->parent_->IsAlive()) o->parent_->RemoveChild(o.get());
+        objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                      [](const std::shared_ptr<GameObject>& o) { return !o->IsAlive(); }),
+                       objects_.end());
+    }
+}
+
+void World::DestroySceneObjects() {
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->surviveSceneLoad_) Destroy(o.get());
+}
+
+GameObject* World::Find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (o->IsAlive() && o->name_ == name && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+GameObject* World::FindWithTag(const std::string& tag) const {
+    for (auto& o : objects_)
+        if (o->IsAlive() && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o->IsAlive() && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+    return out;
+}
+
+template <class Fn>
+void World::ForEachActive(Fn&& fn) {
+    // Components added during the walk wait for their Start; none is removed before the last phase.
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i].get();
+        if (c->started_ && c->isActiveAndEnabled()) fn(*c);
+    }
+}
+
+void World::RunStarts() {
+    if (pendingStart_.empty()) return;
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& weak : pending) {
+        auto c = weak.lock();
+        if (!c || !c->IsAlive() || c->started_) continue;
+        if (!c->isActiveAndEnabled()) {
+            pendingStart_.push_back(weak);  // starts when it is next active
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+}
+
+void World::RunFixedStep() {
+    time_.deltaTime = time_.fixedDeltaTime;
+    ForEachActive([](Component& c) { c.FixedUpdate(); });
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->FixedStep(time_.fixedDeltaTime);
+}
+
+void World::Frame(float realDeltaSeconds) {
+    // 1. Clock.
+    time_.frameCount++;
+    time_.unscaledDeltaTime = realDeltaSeconds;
+    time_.unscaledTime += realDeltaSeconds;
+    const float scaled = std::min(realDeltaSeconds, time_.maximumDeltaTime) * time_.timeScale;
+    time_.time += scaled;
+
+    // 2. Start of components that became active since the last frame.
+    RunStarts();
+
+    // 3. Physics steps on scaled time, with their contact handlers.
+    fixedAccumulator_ += scaled;
+    int steps = 0;
+    while (fixedAccumulator_ + 1e-7 >= time_.fixedDeltaTime && steps < maxFixedStepsPerFrame) {
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+        RunFixedStep();
+        ++steps;
+    }
+    if (steps == maxFixedStepsPerFrame) fixedAccumulator_ = std::min<double>(fixedAccumulator_, time_.fixedDeltaTime);
+    time_.deltaTime = scaled;
+
+    // 4. Per-frame systems (navigation), then Update.
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->FrameStep(scaled);
+    RunStarts();
+    ForEachActive([](Component& c) { c.Update(); });
+
+    // 5. Routines, then LateUpdate.
+    routines_.ResumeDue();
+    ForEachActive([](Component& c) { c.LateUpdate(); });
+
+    // 6. Deferred destroys.
+    FlushDestroyed();
+}
+
+void World::RunFrames(int count, float realDeltaSeconds) {
+    for (int i = 0; i < count; ++i) Frame(realDeltaSeconds);
+}
+
+void World::RunSeconds(float realSeconds, float realDeltaSeconds) {
+    const double end = time_.unscaledTime + realSeconds - 1e-6;
+    while (time_.unscaledTime < end) Frame(realDeltaSeconds);
+}
+
+void World::SetApplicationPaused(bool paused) {
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (components_[i]->isActiveAndEnabled()) ComponentCalls::ApplicationPause(*components_[i], paused);
+}
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "platform/resources/ComponentTypes.h"
+
+namespace engine {
+
+void RegisterNavigationComponents() {}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/json/JsonFields.h"
+#include "platform/math/Vector3.h"
+#include "platform/render_model/Material.h"
+
+namespace engine {
+
+/// The visible shape of an object: a primitive of a given size and material. The window's
+/// renderer draws it; headless it is only data (bounds are what templates are measured by).
+class Renderer : public Component {
+public:
+    enum class Shape { Box, Cylinder, Sphere, Capsule };
+
+    Shape shape = Shape::Box;
+    /// Full extent of the shape in the object's local space, before scaling.
+    Vector3 size = Vector3::One();
+    /// Centre of the shape in the object's local space.
+    Vector3 center;
+    Material material;
+
+    /// Size of the world-space axis-aligned box around the shape.
+    Vector3 BoundsSize() const;
+    Vector3 BoundsCenter() const;
+
+    /// Template keys: "shape" (box, cylinder, sphere, capsule), "size", "center",
+    /// "material" {"name", "color": [r, g, b, a]}.
+    void Configure(const Json& j);
+};
+
+/// Reads a material object {"name", "color": [r, g, b] or [r, g, b, a]}; absent members keep.
+void ReadMaterial(const Json& j, Material& out);
+
+}  // namespace engine

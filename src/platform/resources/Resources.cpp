@@ -1,0 +1,82 @@
+#include "platform/resources/Resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+namespace {
+struct ResourceState {
+    std::filesystem::path root = "resources";
+    std::map<std::string, std::unique_ptr<Template>> templates;  // null entries: known missing
+};
+ResourceState& State() {
+    static ResourceState s;
+    return s;
+}
+}  // namespace
+
+void Resources::SetRoot(std::filesystem::path root) {
+    State().root = std::move(root);
+    ClearCache();
+}
+
+const std::filesystem::path& Resources::Root() { return State().root; }
+
+std::filesystem::path Resources::DefaultRoot(const char* argv0) {
+    std::error_code ec;
+    auto exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (ec && argv0) exe = std::filesystem::absolute(argv0, ec);
+    if (!ec) {
+        auto beside = exe.parent_path() / "resources";
+        if (std::filesystem::is_directory(beside, ec)) return beside;
+    }
+    return std::filesystem::current_path(ec) / "resources";
+}
+
+std::optional<Json> Resources::LoadJson(const std::string& path) {
+    const auto file = Root() / (path + ".json");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream text;
+    text << in.rdbuf();
+    Json j = Json::parse(text.str(), nullptr, false);
+    if (j.is_discarded()) {
+        Log::Error("Resource " + file.string() + " is not valid JSON");
+        return std::nullopt;
+    }
+    return j;
+}
+
+const Template* Resources::LoadTemplate(const std::string& path) {
+    auto& cache = State().templates;
+    if (auto it = cache.find(path); it != cache.end()) return it->second.get();
+    std::unique_ptr<Template> t;
+    if (auto j = LoadJson(path)) {
+        std::string error;
+        if (auto parsed = Template::FromJson(*j, path, &error)) t = std::make_unique<Template>(std::move(*parsed));
+        else Log::Error("Template " + error);
+    }
+    return cache.emplace(path, std::move(t)).first->second.get();
+}
+
+std::vector<const Template*> Resources::LoadAllTemplates(const std::string& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(Root() / folder, ec)) {
+        if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<const Template*> out;
+    for (const auto& n : names)
+        if (const Template* t = LoadTemplate(folder + "/" + n)) out.push_back(t);
+    return out;
+}
+
+void Resources::ClearCache() { State().templates.clear(); }
+
+}  // namespace engine
