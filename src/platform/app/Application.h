@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+/// Screen orientation as the screen reports it.
+enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation, Unknown };
+
+/// Facts about the running application. Set once at start-up (from the command line and the
+/// build), read everywhere.
+class Application {
+public:
+    static const std::string& companyName();
+    static const std::string& productName();
+    static const std::string& version();
+    static const std::string& bundleIdentifier();
+    /// Folder of the packaged data (the resources root).
+    static const std::filesystem::path& dataPath();
+    /// Writable per-user folder: $XDG_DATA_HOME/<company>/<product>, or
+    /// ~/.local/share/<company>/<product> when the variable is unset or empty, unless overridden.
+    static const std::filesystem::path& persistentDataPath();
+
+    static void SetIdentity(std::string company, std::string product, std::string version, std::string bundle);
+    static void SetDataPath(std::filesystem::path path);
+    /// Overrides the persistent folder (--data-dir, tests). The folder is created when missing.
+    static void SetPersistentDataPath(std::filesystem::path path);
+    /// The default persistent folder for the current identity and environment.
+    static std::filesystem::path DefaultPersistentDataPath();
+
+    static ScreenOrientation orientation();
+    static void SetOrientation(ScreenOrientation o);
+};
+
+}  // namespace engine
