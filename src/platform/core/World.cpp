@@ -133,7 +133,6 @@ void World::FlushDestroyed() {
             c->destroyed_ = true;
             dying.push_back(c);
         }
-        if (dying.empty()) continue;
         for (auto& c : dying) {
             routines_.StopAll(*c);
             auto& list = c->owner_->components_;

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/HeadlessWorld.h"
+
+using engine::GameObject;
+
+namespace {
+
+/// Records every lifecycle call into a shared journal.
+class Recorder : public engine::Component {
+public:
+    Recorder() = default;
+    Recorder(std::vector<std::string>* journal, std::string id) : journal_(journal), id_(std::move(id)) {}
+
+protected:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+private:
+    void Note(const char* what) { journal_->push_back(id_ + ":" + what); }
+    std::vector<std::string>* journal_ = nullptr;
+    std::string id_;
+};
+
+class Lifecycle : public testsupport::HeadlessWorld {
+protected:
+    std::vector<std::string> journal;
+};
+
+TEST_F(Lifecycle, RunsInTheDocumentedOrderOverOneFrameAndADestroy) {
+    GameObject& o = world().CreateObject("o");
+    o.AddComponent<Recorder>(&journal, "a");
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Awake", "a:OnEnable"}));
+
+    journal.clear();
+    world().time().fixedDeltaTime = kFrame;  // exactly one fixed step per frame
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Start", "a:FixedUpdate", "a:Update", "a:LateUpdate"}));
+
+    journal.clear();
+    world().Destroy(&o);
+    EXPECT_TRUE(journal.empty()) << "destroy is deferred to the end of the frame";
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:OnDisable", "a:OnDestroy"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectAwakesOnlyWhenActivatedAndGetsNoUpdates) {
+    GameObject& parent = world().CreateObject("parent");
+    GameObject& child = world().CreateObject("child", &parent);
+    parent.SetActive(false);
+    child.AddComponent<Recorder>(&journal, "c");
+    Frames(2);
+    EXPECT_TRUE(journal.empty());
+
+    parent.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:Awake", "c:OnEnable"}));
+    journal.clear();
+    parent.SetActive(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:OnDisable"}));
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+}
+
+TEST_F(Lifecycle, DisabledComponentGetsNoUpdateAndStartWaitsForEnable) {
+    GameObject& o = world().CreateObject("o");
+    auto& r = o.AddComponent<Recorder>(&journal, "r");
+    r.SetEnabled(false);
+    journal.clear();
+    Frames(3);
+    EXPECT_TRUE(journal.empty());
+    r.SetEnabled(true);
+    Frames(1);
+    ASSERT_GE(journal.size(), 2u);
+    EXPECT_EQ(journal[0], "r:OnEnable");
+    EXPECT_EQ(journal[1], "r:Start");
+}
+
+TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+    struct Spawner : engine::Component {
+        std::vector<std::string>* journal = nullptr;
+        bool spawned = false;
+        void Update() override {
+            if (spawned) return;
+            spawned = true;
+            gameObject().AddComponent<Recorder>(journal, "late");
+        }
+    };
+    GameObject& o = world().CreateObject("o");
+    o.AddComponent<Spawner>().journal = &journal;
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"late:Awake", "late:OnEnable"}));
+    journal.clear();
+    Frames(1);
+    ASSERT_FALSE(journal.empty());
+    EXPECT_EQ(journal.front(), "late:Start");
+}
+
+TEST_F(Lifecycle, DestroyedObjectReadsAsGoneAtOnceAndLeavesAtFrameEnd) {
+    GameObject& parent = world().CreateObject("parent");
+    GameObject& child = world().CreateObject("child", &parent);
+    engine::Ref<GameObject> parentRef(parent), childRef(child);
+    world().Destroy(&parent);
+    EXPECT_FALSE(parentRef);
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    EXPECT_EQ(world().Find("parent"), nullptr);
+    EXPECT_EQ(world().objects().size(), 2u) << "still stored until the end of the frame";
+    Frames(1);
+    EXPECT_TRUE(world().objects().empty());
+}
+
+TEST_F(Lifecycle, DestroyingAComponentKeepsItsObject) {
+    GameObject& o = world().CreateObject("o");
+    auto& r = o.AddComponent<Recorder>(&journal, "r");
+    engine::Ref<Recorder> ref(r);
+    world().Destroy(&r);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(o.GetComponent<Recorder>(), nullptr);
+    Frames(1);
+    EXPECT_TRUE(o.IsAlive());
+    EXPECT_TRUE(o.components().empty());
+}
+
+TEST_F(Lifecycle, SceneLoadKeepsOnlySurvivors) {
+    GameObject& keep = world().CreateObject("keep");
+    keep.DontDestroyOnLoad();
+    world().CreateObject("scene");
+    world().DestroySceneObjects();
+    world().FlushDestroyed();
+    ASSERT_EQ(world().objects().size(), 1u);
+    EXPECT_EQ(world().objects()[0]->name(), "keep");
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include "platform/math/Quaternion.h"
+#include "support/HeadlessWorld.h"
+
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+void ExpectNear(Vector3 a, Vector3 b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+    EXPECT_NEAR(a.z, b.z, 1e-4f);
+}
+
+using Transform = testsupport::HeadlessWorld;
+
+TEST_F(Transform, ChildFollowsParentPositionRotationAndScale) {
+    auto& parent = world().CreateObject("p");
+    parent.SetPosition({10, 0, 0});
+    parent.SetLocalRotation(Quaternion::Euler(0, 90, 0));
+    parent.SetLocalScale({2, 2, 2});
+    auto& child = world().CreateObject("c", &parent);
+    child.SetLocalPosition({0, 0, 1});
+    ExpectNear(child.position(), {12, 0, 0});  // +z turned 90° about y points to +x
+    child.SetPosition({10, 4, 0});
+    ExpectNear(child.localPosition(), {0, 2, 0});
+}
+
+TEST_F(Transform, ReparentingKeepsTheWorldPose) {
+    auto& a = world().CreateObject("a");
+    a.SetPosition({1, 2, 3});
+    auto& b = world().CreateObject("b");
+    b.SetPosition({5, 0, 0});
+    b.SetLocalRotation(Quaternion::Euler(0, 180, 0));
+    a.SetParent(&b);
+    ExpectNear(a.position(), {1, 2, 3});
+    a.SetParent(nullptr);
+    ExpectNear(a.position(), {1, 2, 3});
+}
+
+TEST(Quaternion, EulerRoundTripAndHalfTurnAboutZ) {
+    struct Case {
+        Vector3 euler;
+    };
+    for (Case c : {Case{{0, 90, 0}}, Case{{0, 270, 0}}, Case{{30, 45, 0}}, Case{{0, 0, 180}}}) {
+        const Vector3 back = Quaternion::Euler(c.euler).EulerAngles();
+        EXPECT_TRUE(Quaternion::Euler(back).ApproximatelyEquals(Quaternion::Euler(c.euler)))
+            << c.euler.x << "," << c.euler.y << "," << c.euler.z;
+    }
+    // (180, 180, 0) is the same turn as a half turn about z.
+    EXPECT_TRUE(Quaternion::Euler(180, 180, 0).ApproximatelyEquals(Quaternion::Euler(0, 0, 180)));
+    EXPECT_NEAR(Quaternion::Euler(0, 270, 0).Yaw(), 270.0f, 1e-3f);
+}
+
+TEST(Vector3, SlerpTurnsAlongTheArcAndInterpolatesLength) {
+    const Vector3 a{0, 0, 2};
+    const Vector3 b{4, 0, 0};
+    const Vector3 mid = Vector3::Slerp(a, b, 0.5f);
+    EXPECT_NEAR(mid.Magnitude(), 3.0f, 1e-4f);
+    EXPECT_NEAR(mid.x, mid.z, 1e-4f) << "half way along the quarter arc";
+    ExpectNear(Vector3::Slerp(a, b, 5.0f), b);  // clamped
+    ExpectNear(Vector3::SlerpUnclamped(a, a * 2, 2.0f), {0, 0, 6});
+}
+
+}  // namespace
