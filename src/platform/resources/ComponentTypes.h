@@ -18,12 +18,16 @@ using ComponentFactory = std::function<std::shared_ptr<Component>()>;
 class ComponentTypes {
 public:
     /// Registers T under `name`. If T has `void Configure(const Json&)`, the template's values
-    /// are applied to a prototype once; instances are copies of that prototype.
+    /// are applied to a prototype once; instances are copies of that prototype. The key
+    /// "enabled": false makes instances start disabled.
     template <class T>
     static void Register(const std::string& name) {
         Table()[name] = [](const Json& j) -> ComponentFactory {
             auto proto = std::make_shared<T>();
             if constexpr (requires(T& t) { t.Configure(j); }) proto->Configure(j);
+            bool enabled = true;
+            Read(j, "enabled", enabled);
+            proto->SetEnabled(enabled);
             return [proto] { return std::make_shared<T>(*proto); };
         };
     }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/json/JsonFields.h"
+
+/// The character the human player steers. `isNeighbor` tells which side it plays; steering and
+/// the match endings arrive with the player controls.
+class PlayerControls : public engine::Component {
+public:
+    /// True on neighbor characters, false on every runner. Template key "isNeighbor".
+    bool isNeighbor = true;
+
+    void Configure(const engine::Json& j) { engine::Read(j, "isNeighbor", isNeighbor); }
+};
