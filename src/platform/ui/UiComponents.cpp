@@ -1,7 +1,10 @@
 #include "platform/resources/ComponentTypes.h"
+#include "platform/ui/Text.h"
 
 namespace engine {
 
-void RegisterUiComponents() {}
+void RegisterUiComponents() {
+    ComponentTypes::Register<Text>("Text");
+}
 
 }  // namespace engine

@@ -1,0 +1,32 @@
+#include "platform/ui/ScreenLayout.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Widget.h"
+
+namespace engine {
+
+Rect ScreenLayout::Place(const Widget& w, Rect parent) {
+    const float boxMinX = parent.x + w.anchorMin.x * parent.width;
+    const float boxMinY = parent.y + w.anchorMin.y * parent.height;
+    const float boxW = (w.anchorMax.x - w.anchorMin.x) * parent.width;
+    const float boxH = (w.anchorMax.y - w.anchorMin.y) * parent.height;
+    const float width = boxW + w.size.x;
+    const float height = boxH + w.size.y;
+    const float pivotX = boxMinX + boxW * w.pivot.x + w.offset.x;
+    const float pivotY = boxMinY + boxH * w.pivot.y + w.offset.y;
+    return {pivotX - width * w.pivot.x, pivotY - height * w.pivot.y, width, height};
+}
+
+const Widget* ScreenLayout::ParentWidget(const GameObject& object) {
+    for (const GameObject* o = object.parent(); o; o = o->parent())
+        if (const Widget* w = o->GetComponent<Widget>()) return w;
+    return nullptr;
+}
+
+Rect ScreenLayout::RectOf(const Widget& widget, Vector2 screenSize) {
+    const Widget* parent = ScreenLayout::ParentWidget(widget.gameObject());
+    const Rect parentRect = parent ? RectOf(*parent, screenSize) : Rect{0, 0, screenSize.x, screenSize.y};
+    return Place(widget, parentRect);
+}
+
+}  // namespace engine

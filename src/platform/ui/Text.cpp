@@ -1,0 +1,42 @@
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace engine {
+namespace {
+constexpr std::array<std::pair<const char*, TextAnchor>, 9> kAnchors{{
+    {"UpperLeft", TextAnchor::UpperLeft},
+    {"UpperCenter", TextAnchor::UpperCenter},
+    {"UpperRight", TextAnchor::UpperRight},
+    {"MiddleLeft", TextAnchor::MiddleLeft},
+    {"MiddleCenter", TextAnchor::MiddleCenter},
+    {"MiddleRight", TextAnchor::MiddleRight},
+    {"LowerLeft", TextAnchor::LowerLeft},
+    {"LowerCenter", TextAnchor::LowerCenter},
+    {"LowerRight", TextAnchor::LowerRight},
+}};
+}  // namespace
+
+bool ParseTextAnchor(const std::string& name, TextAnchor& out) {
+    for (const auto& [n, a] : kAnchors) {
+        if (name == n) {
+            out = a;
+            return true;
+        }
+    }
+    return false;
+}
+
+void Text::Configure(const Json& j) {
+    Widget::Configure(j);
+    Read(j, "text", text_);
+    if (Read(j, "fontSize", fontSize)) fontSize = std::max(fontSize, 1);
+    Read(j, "color", color);
+    Read(j, "richText", richText);
+    std::string a;
+    if (Read(j, "alignment", a)) ParseTextAnchor(a, alignment);
+}
+
+}  // namespace engine
