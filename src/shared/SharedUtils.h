@@ -1,7 +1,11 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "shared/ProjectMeta.h"
 #include "shared/SharedEnums.h"
 
 namespace TovaniInteractive::Shared {
@@ -15,6 +19,21 @@ class SharedUtils {
 public:
     SharedUtils() = delete;
 
+    /// Sync steps recorded in ProjectMeta; the record stores the enumerator's name.
+    enum class SyncTypes {
+        Project = 0,
+        Icon = 1,
+        Interstitial = 2,
+        Placements = 3,
+        IdFetch = 4,
+        NetworkData = 5,
+        Video = 6,
+        CPId = 7,
+    };
+
+    /// File name of the sync record, in the "ProjectSettings" folder beside the data folder.
+    static constexpr const char* kProjectMetaFileName = "ProjectMeta.asset";
+
     // Identity, with the values held before the settings are applied.
     static inline int ProjectID = -1;           ///< Backend project number; -1 = none assigned.
     static inline std::string Signature;        ///< Owner signature, form field "Signature".
@@ -23,6 +42,36 @@ public:
     static inline Brands Brand = Brands::PulsarGames;
     static inline Platforms Platform = Platforms::Google;
     static inline ProjectCategory Category = ProjectCategory::Action;
+
+    static int GetProjectId();
+    static Platforms GetCurrentPlatform();
+    /// True only when the preference "ConsentGiven" (default 0) is 1: 0 refused, 1 given,
+    /// 2 not decided yet.
+    static bool GDPRConsent();
+    /// Portrait for a portrait or upside-down portrait screen; Landscape for every other one
+    /// (either landscape, auto-rotation, unknown).
+    static Orientation GameOrientation();
+
+    /// Opens the store page of `appID` for the current Platform through engine::Links; the
+    /// hosts come from StoreHosts. Nothing is opened for UDP. `appID` is percent-encoded.
+    static void OpenAppURL(const std::string& appID);
+    /// The store link OpenAppURL opens, or none for UDP.
+    static std::optional<std::string> AppURL(Platforms platform, const std::string& appID);
+
+    /// <parent of the absolute data folder>/ProjectSettings/ProjectMeta.asset.
+    static std::filesystem::path GetSavePath();
+    /// The sync record, or none when its file does not exist (or cannot be read as JSON).
+    static std::optional<ProjectMeta> GetMeta();
+    /// Whether the sync record lists the step `syncType` for `platform` (exact text matches) in
+    /// AdCompleted (`isInterstitial`) or CheckList. An entry's presence counts, not its flag.
+    static bool IsSynced(SyncTypes syncType, const std::string& platform, bool isInterstitial);
+
+    /// Backend error test of the ad layer: the lower-cased answer contains "failed", "sorry",
+    /// "invalid" or "mismatch". A regular answer that contains one of the words counts too.
+    static bool HasError_AW(const std::string& query);
+    /// Backend error test of the framework: as HasError_AW, but "failed" is not tested when
+    /// `ignore` is true.
+    static bool HasError_LMF(const std::string& query, bool ignore);
 
     // Log functions. Each writes "Lumenframe: " (framework family) or "Coinweave: " (advertising
     // family) followed by the message to the platform log at the information level, and only
@@ -35,5 +84,8 @@ public:
     static void ShowWarning_AW(const std::string& message);
     static void ShowError_AW(const std::string& message);
 };
+
+std::string_view ToString(SharedUtils::SyncTypes v);
+template <> std::optional<SharedUtils::SyncTypes> Parse<SharedUtils::SyncTypes>(std::string_view name);
 
 }  // namespace TovaniInteractive::Shared
