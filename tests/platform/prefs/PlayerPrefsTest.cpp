@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/app/Application.h"
+#include "platform/json/JsonFields.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "support/LogCapture.h"
+
+namespace fs = std::filesystem;
+using engine::PlayerPrefs;
+
+namespace {
+
+std::string ReadText(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void WriteText(const fs::path& p, const std::string& text) {
+    std::ofstream out(p, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+/// A fresh persistent data folder per test; the preferences are re-read from it.
+class PlayerPrefsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "tilechase-prefs-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder_ = pattern;
+        UseFolder(folder_);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+        PlayerPrefs::Reload();
+    }
+    void UseFolder(const fs::path& folder) {
+        engine::Application::SetPersistentDataPath(folder);
+        PlayerPrefs::Reload();
+    }
+    fs::path File() const { return folder_ / "prefs.json"; }
+
+    fs::path folder_;
+};
+
+}  // namespace
+
+TEST_F(PlayerPrefsTest, MissingFileReadsDefaults) {
+    EXPECT_FALSE(PlayerPrefs::HasKey("ConsentGiven"));
+    EXPECT_EQ(PlayerPrefs::GetInt("ConsentGiven"), 0);
+    EXPECT_EQ(PlayerPrefs::GetInt("ConsentGiven", 2), 2);
+    EXPECT_FALSE(fs::exists(File())) << "reading must not create the file";
+}
+
+TEST_F(PlayerPrefsTest, ValuesSurviveARestart) {
+    PlayerPrefs::SetInt("ConsentGiven", 1);
+    PlayerPrefs::SetInt("Negative", -7);
+    PlayerPrefs::SetInt("ConsentGiven", 2);  // replaces
+    PlayerPrefs::Reload();  // as a new process would
+    EXPECT_TRUE(PlayerPrefs::HasKey("ConsentGiven"));
+    EXPECT_EQ(PlayerPrefs::GetInt("ConsentGiven", 0), 2);
+    EXPECT_EQ(PlayerPrefs::GetInt("Negative", 0), -7);
+
+    const auto j = engine::Json::parse(ReadText(File()));
+    EXPECT_EQ(j, (engine::Json{{"ConsentGiven", 2}, {"Negative", -7}}));
+}
+
+TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAllArePersisted) {
+    PlayerPrefs::SetInt("a", 1);
+    PlayerPrefs::SetInt("b", 2);
+    PlayerPrefs::DeleteKey("a");
+    PlayerPrefs::DeleteKey("never stored");
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("a"));
+    EXPECT_EQ(PlayerPrefs::GetInt("b", 0), 2);
+
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::Reload();
+    EXPECT_FALSE(PlayerPrefs::HasKey("b"));
+    EXPECT_EQ(engine::Json::parse(ReadText(File())), engine::Json::object());
+}
+
+TEST_F(PlayerPrefsTest, UnreadableFileStartsEmptyWithAWarning) {
+    const char* cases[] = {"", "{\"ConsentGiven\": 1", "[1, 2]", "\"text\"", "42", "\x01\xff\xfe garbage"};
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        WriteText(File(), text);
+        PlayerPrefs::Reload();
+        testsupport::LogCapture log;
+        EXPECT_FALSE(PlayerPrefs::HasKey("ConsentGiven"));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].level, engine::LogLevel::Warning);
+
+        PlayerPrefs::SetInt("ConsentGiven", 0);  // the next change replaces the bad file
+        EXPECT_EQ(engine::Json::parse(ReadText(File())), (engine::Json{{"ConsentGiven", 0}}));
+    }
+}
+
+TEST_F(PlayerPrefsTest, MembersThatAreNotIntegersAreSkipped) {
+    WriteText(File(), R"({"kept": 5, "whole": 3.0, "text": "1", "fraction": 1.5, "big": 3000000000,
+                         "flag": true, "list": [1], "null": null})");
+    testsupport::LogCapture log;
+    EXPECT_EQ(PlayerPrefs::GetInt("kept", 0), 5);
+    EXPECT_EQ(PlayerPrefs::GetInt("whole", 0), 3);
+    for (const char* key : {"text", "fraction", "big", "flag", "list", "null"}) {
+        SCOPED_TRACE(key);
+        EXPECT_FALSE(PlayerPrefs::HasKey(key));
+        EXPECT_EQ(PlayerPrefs::GetInt(key, -1), -1);
+    }
+    EXPECT_EQ(log.lines.size(), 6u);
+}
+
+TEST_F(PlayerPrefsTest, FollowsAChangeOfDataFolder) {
+    PlayerPrefs::SetInt("ConsentGiven", 1);
+    const fs::path other = folder_ / "other";
+    fs::create_directories(other);
+    WriteText(other / "prefs.json", R"({"ConsentGiven": 0})");
+    engine::Application::SetPersistentDataPath(other);
+    EXPECT_EQ(PlayerPrefs::GetInt("ConsentGiven", 2), 0);
+    engine::Application::SetPersistentDataPath(folder_);
+    EXPECT_EQ(PlayerPrefs::GetInt("ConsentGiven", 2), 1);
+}
+
+TEST_F(PlayerPrefsTest, FileIsReplacedNotRewrittenInPlace) {
+    PlayerPrefs::SetInt("a", 1);
+    // A second name for the old file: an in-place write would change it too, a rename does not.
+    const fs::path old = folder_ / "old-link";
+    fs::create_hard_link(File(), old);
+    PlayerPrefs::SetInt("a", 2);
+    EXPECT_EQ(engine::Json::parse(ReadText(old)), (engine::Json{{"a", 1}}));
+    EXPECT_EQ(engine::Json::parse(ReadText(File())), (engine::Json{{"a", 2}}));
+    for (const auto& entry : fs::directory_iterator(folder_))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}
+
+TEST_F(PlayerPrefsTest, FailedWriteIsReportedAndKeepsTheValueInMemory) {
+    const fs::path blocker = folder_ / "not-a-folder";
+    WriteText(blocker, "x");
+    UseFolder(blocker / "data");  // a folder inside a regular file cannot exist
+    testsupport::LogCapture log;
+    PlayerPrefs::SetInt("a", 3);
+    EXPECT_EQ(PlayerPrefs::GetInt("a", 0), 3);
+    EXPECT_FALSE(PlayerPrefs::Save());
+    ASSERT_FALSE(log.lines.empty());
+    EXPECT_EQ(log.lines.back().level, engine::LogLevel::Warning);
+}
