@@ -1,0 +1,44 @@
+#include "platform/physics/BoxCollider.h"
+
+#include <box2d/b2_body.h>
+#include <box2d/b2_fixture.h>
+#include <box2d/b2_polygon_shape.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace engine {
+
+void BoxCollider::Configure(const Json& j) {
+    ConfigureCollider(j);
+    Vector3 s = size;
+    if (!Read(j, "size", s)) return;
+    if (!(s.x > 0 && s.y > 0 && s.z > 0) || !std::isfinite(s.x + s.y + s.z)) {
+        Log::Warning("BoxCollider: \"size\" must be positive; keeping the current size");
+        return;
+    }
+    size = s;
+}
+
+float BoxCollider::LocalHeight() const { return std::abs(size.y); }
+
+b2Vec2 BoxCollider::HalfExtents(Vector3 absScale) const {
+    return {std::max(kMinExtent, std::abs(size.x) * absScale.x * 0.5f),
+            std::max(kMinExtent, std::abs(size.z) * absScale.z * 0.5f)};
+}
+
+b2Fixture* BoxCollider::CreateFixture(b2Body& body, b2FixtureDef& def, const ShapeFrame& frame) const {
+    b2PolygonShape shape;
+    shape.SetAsBox(frame.halfExtents.x, frame.halfExtents.y, frame.center, frame.angle);
+    def.shape = &shape;
+    return body.CreateFixture(&def);
+}
+
+void BoxCollider::Reshape(b2Fixture& fixture, const ShapeFrame& frame) const {
+    auto* shape = static_cast<b2PolygonShape*>(fixture.GetShape());
+    shape->SetAsBox(frame.halfExtents.x, frame.halfExtents.y, frame.center, frame.angle);
+}
+
+}  // namespace engine

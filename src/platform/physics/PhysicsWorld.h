@@ -1,0 +1,82 @@
+#pragma once
+
+#include <box2d/b2_world.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/WorldService.h"
+#include "platform/physics/ContactDispatcher.h"
+#include "platform/physics/ContactFilter.h"
+
+namespace engine {
+
+class Collider;
+class PhysicsLayers;
+class Rigidbody;
+class World;
+
+/// The world's physics in the ground plane: a Box2D world without gravity in which world x is
+/// Box2D x and world z is Box2D y; y stays a visual height (see Collider for vertical spans).
+/// Created on first use by the Rigidbody and Collider components; game code reaches it with
+/// `world.Service<PhysicsWorld>()` and the layer matrix with `world.Service<PhysicsLayers>()`.
+///
+/// Each fixed step (after the components' FixedUpdate) runs these phases:
+///   1. drop the bodies and fixtures of components destroyed since the last step;
+///   2. bodies follow their objects where something else moved them, and pick up changed settings;
+///   3. fixtures follow their colliders: attach, move static ones, reshape, re-filter after a
+///      change of layer, vertical span or layer matrix;
+///   4. Box2D steps; contact begin / end are only buffered;
+///   5. moving bodies are written back to their objects (x, z, yaw);
+///   6. the buffered contacts become the components' trigger enter / leave and collision enter
+///      (ContactDispatcher), then the removals the handlers caused are delivered the same way.
+/// Box2D only reports a contact when at least one body is dynamic.
+class PhysicsWorld : public WorldService {
+public:
+    explicit PhysicsWorld(World& world);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void FixedStep(float dt) override;
+
+    /// Box2D solver iterations per step.
+    int velocityIterations = 8;
+    int positionIterations = 3;
+
+    std::size_t colliderCount() const { return colliders_.size(); }
+    std::size_t rigidbodyCount() const { return rigidbodies_.size(); }
+    /// The Box2D world, for diagnostics; its bodies and fixtures belong to the components.
+    const b2World& box2d() const { return box2d_; }
+    const ContactDispatcher& contacts() const { return dispatcher_; }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    void Add(Rigidbody& rb);
+    void Remove(Rigidbody& rb);
+    /// Marks the enabled colliders under `root` (itself included) to look for their body again.
+    void ReattachBelow(GameObject& root);
+    void RemoveDestroyed();
+    void SyncAll();
+    /// Delivers the buffered contacts, and the leaves of what the handlers removed, until none
+    /// is left. Safe to call from a component's OnDestroy: a no-op inside a delivery.
+    void DeliverContacts();
+    b2World& box2d() { return box2d_; }
+
+    PhysicsLayers& layers_;
+    b2World box2d_{b2Vec2(0, 0)};
+    ContactFilter filter_;
+    ContactDispatcher dispatcher_;
+    std::vector<Collider*> colliders_;
+    std::vector<Rigidbody*> rigidbodies_;
+    std::uint64_t nextColliderId_ = 1;
+    unsigned layersRevision_ = 0;
+    bool delivering_ = false;
+};
+
+}  // namespace engine
