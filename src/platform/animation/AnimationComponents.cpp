@@ -1,7 +1,8 @@
+#include "platform/animation/Animator.h"
 #include "platform/resources/ComponentTypes.h"
 
 namespace engine {
 
-void RegisterAnimationComponents() {}
+void RegisterAnimationComponents() { ComponentTypes::Register<Animator>("Animator"); }
 
 }  // namespace engine
