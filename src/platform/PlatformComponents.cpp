@@ -1,3 +1,4 @@
+#include "platform/camera/Camera.h"
 #include "platform/render_model/Renderer.h"
 #include "platform/resources/ComponentTypes.h"
 
@@ -10,6 +11,7 @@ void RegisterAnimationComponents();
 
 void RegisterPlatformComponents() {
     ComponentTypes::Register<Renderer>("Renderer");
+    ComponentTypes::Register<Camera>("Camera");
     RegisterPhysicsComponents();
     RegisterNavigationComponents();
     RegisterUiComponents();
