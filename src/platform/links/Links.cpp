@@ -59,6 +59,23 @@ bool IsStoreLink(std::string_view url) {
     return false;
 }
 
+/// The address as it can be shown in one log line: control characters as \xNN.
+std::string Printable(std::string_view url) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (char c : url) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            out += "\\x";
+            out.push_back(kHex[u >> 4]);
+            out.push_back(kHex[u & 0x0f]);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
+
 void ReapFinished(LinksState& s) {
     std::erase_if(s.running, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
 }
@@ -86,7 +103,7 @@ bool Links::IsAllowed(std::string_view url) {
 
 bool Links::OpenURL(const std::string& url) {
     if (!IsAllowed(url)) {
-        Log::Warning("Links: refused to open \"" + url + "\" (only http, https and store links are opened)");
+        Log::Warning("Links: refused to open \"" + Printable(url) + "\" (only http, https and store links are opened)");
         return false;
     }
     LinksState& s = State();

@@ -74,6 +74,7 @@ TEST_F(LinksTest, RefusesEverythingElseWithAWarning) {
         EXPECT_FALSE(Links::OpenURL(url));
         ASSERT_EQ(log.lines.size(), 1u);
         EXPECT_EQ(log.lines[0].level, engine::LogLevel::Warning);
+        EXPECT_EQ(log.lines[0].text.find('\n'), std::string::npos) << "one log line, whatever the address";
     }
     EXPECT_TRUE(Links::Opened().empty());
 }
