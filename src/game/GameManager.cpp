@@ -1,0 +1,79 @@
+#include "game/GameManager.h"
+
+#include <memory>
+
+#include "framework/FadeSystem.h"
+#include "framework/LMF_GamePlay.h"
+#include "framework/LMF_SaveSystem.h"
+#include "framework/SaveData.h"
+#include "game/GridManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace {
+std::unique_ptr<GameManager>& Live() {
+    static std::unique_ptr<GameManager> live;
+    return live;
+}
+}  // namespace
+
+GameManager::GameManager() {
+    engine::World* world = engine::World::Active();
+    if (!world) {
+        engine::Log::Error("GameManager: no active world, so the fader could not be created");
+        return;
+    }
+    world->CreateObject("FadeSystem").AddComponent<FadeSystem>();
+}
+
+GameManager& GameManager::Instance() {
+    if (!Live()) Live().reset(new GameManager());
+    return *Live();
+}
+
+void GameManager::ResetForTests() {
+    Live().reset();
+    SaveData::ClearInstance();
+}
+
+void GameManager::InitGridManager() {
+    gManager = nullptr;
+    if (engine::World* world = engine::World::Active()) gManager = world->FindObjectOfType<GridManager>();
+}
+
+void GameManager::InitializeGC() {
+    GC = nullptr;
+    if (engine::World* world = engine::World::Active()) GC = world->FindObjectOfType<LMF_GamePlay>();
+}
+
+void GameManager::InitializeGame() {
+    if (!SaveData::Instance()) {
+        SaveData::CreateInstance();
+        LMF_SaveSystem::LoadProgress();
+    }
+    if (OnGameInitialized.HasSubscribers()) OnGameInitialized.Invoke();
+}
+
+bool GameManager::IsSFXControllerAvailable() const { return false; }
+
+void GameManager::StartCounterComplete() {
+    if (OnStartCounterCompleted.HasSubscribers()) OnStartCounterCompleted.Invoke();
+}
+
+void GameManager::UpdateScore(int scoreValue) {
+    Score += scoreValue;
+    if (LMF_GamePlay* gc = GC.get()) gc->UpdateScore();
+}
+
+void GameManager::GameWin() {
+    if (LMF_GamePlay* gc = GC.get()) gc->GameWin();
+}
+
+void GameManager::GameLoose() {
+    if (LMF_GamePlay* gc = GC.get()) gc->GameLoose();
+}
+
+void GameManager::UpdateRewards(int rewardAmount) {
+    if (LMF_GamePlay* gc = GC.get()) gc->OverrideRewardsValue(rewardAmount);
+}
