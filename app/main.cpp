@@ -1,9 +1,64 @@
-#include "platform/core/World.h"
-#include "platform/resources/ComponentTypes.h"
+// tilechase: the game's command line. Registration of every command is here; each command
+// lives in its own file (see Commands.h for how to add one).
 
-int main() {
-    engine::RegisterPlatformComponents();
-    engine::World world;
-    world.RunFrames(1);
+#include <CLI/CLI.hpp>
+
+#include <exception>
+#include <iostream>
+
+#include "Commands.h"
+
+namespace {
+
+/// One line for a bad command line, naming the flag and what it accepts; exit status 2.
+int ReportBadArguments(const CLI::ParseError& error) {
+    std::string message = error.what();
+    for (char& c : message)
+        if (c == '\n') c = ' ';
+    std::cerr << "tilechase: " << message << " (see tilechase --help)\n";
+    return 2;
+}
+
+/// Default action, when no subcommand is given: the window when a display exists, headless
+/// otherwise or with --headless.
+int Start(const StartOptions& options) {
+    if (!options.headless && DisplayAvailable()) {
+        // RunWindowedStart(options) goes here once the windowed app exists.
+        std::cerr << "tilechase: the window is not built yet; running headless\n";
+    }
+    return RunHeadlessStart(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Tilechase: a chase over a grid of floor tiles. Without a subcommand the game starts."};
+    app.name("tilechase");
+    // Global options may also follow a subcommand's name.
+    app.fallthrough();
+    app.require_subcommand(0, 1);
+
+    GlobalOptions global;
+    StartOptions start;
+    AddGlobalOptions(app, global);
+    AddStartOptions(app, start);
+    // Subcommands: AddArenaCommand(app); ...
+
+    app.final_callback([&] {
+        if (!app.get_subcommands().empty()) return;
+        if (const int status = Start(start); status != 0) throw CLI::RuntimeError(status);
+    });
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::RuntimeError& e) {
+        return e.get_exit_code();
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(e);  // --help
+        return ReportBadArguments(e);
+    } catch (const std::exception& e) {
+        std::cerr << "tilechase: stopped by an internal error: " << e.what() << "\n";
+        return 1;
+    }
     return 0;
 }

@@ -1,0 +1,71 @@
+#pragma once
+
+// The command line of `tilechase`, built with CLI11 by main.cpp from the registration
+// functions below. Each command lives in its own file under app/.
+//
+// Adding a subcommand (for example `arena` in app/ArenaCommand.cpp):
+//   1. declare `void AddArenaCommand(CLI::App& app);` here and call it from main.cpp;
+//   2. in it, `app.add_subcommand("arena", "...")`, add its options with validators that
+//      describe what they accept, and set its callback.
+// Contract of a command's callback:
+//   - the global options (--data-dir, --resources, --seed) have already been applied to the
+//     process when it runs (they may stand before or after the subcommand's name);
+//   - return normally for exit status 0, or `throw CLI::RuntimeError(status)` for another;
+//   - machine-readable output goes to stdout only, log lines and progress to stderr;
+//   - a bad argument found late is `throw CLI::ValidationError("--flag", "what it accepts")`,
+//     which main prints as one line and turns into exit status 2.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+/// Options every command shares.
+struct GlobalOptions {
+    /// --data-dir: the persistent data folder (save file, Player.log); created when missing.
+    /// Default: $XDG_DATA_HOME/<company>/<product>, or ~/.local/share/... when unset or empty.
+    std::optional<std::filesystem::path> dataDir;
+    /// --resources: the packaged resources folder. Default: "resources" next to the executable.
+    std::optional<std::filesystem::path> resources;
+    /// --seed: seed of the process-wide random source. Default: drawn at start and logged.
+    std::optional<std::uint64_t> seed;
+};
+
+/// Options of the default action (no subcommand): start the game.
+struct StartOptions {
+    /// --headless: never open a window.
+    bool headless = false;
+    /// --frames: frames to run before a headless start exits. [Limit: 0 .. 100000000]
+    int frames = 60;
+};
+
+/// Adds --data-dir, --resources and --seed to the top-level app and applies them once parsing
+/// is complete, before any command runs. (app/GlobalOptions.cpp)
+void AddGlobalOptions(CLI::App& app, GlobalOptions& options);
+
+/// Starts writing the platform log to Player.log in the persistent data folder as well as
+/// stderr, beginning with the run's seed. Commands that run the game call it; a failure is
+/// logged and play goes on. (Other commands leave the player's last Player.log alone.)
+void OpenPlayerLog();
+
+/// The seed the random source was given for this run (from --seed, or drawn).
+std::uint64_t RunSeed();
+
+/// Adds --headless and --frames, the options of starting the game. (app/HeadlessStart.cpp)
+void AddStartOptions(CLI::App& app, StartOptions& options);
+
+/// Starts the game without a window: creates GameManager, runs InitializeGame (creating or
+/// loading and checking the save file), runs `options.frames` frames of a world and returns
+/// the exit status. (app/HeadlessStart.cpp)
+int RunHeadlessStart(const StartOptions& options);
+
+// The windowed start (app/WindowedStart.cpp, to come) will be declared here as
+// `int RunWindowedStart(const StartOptions& options);` and chosen by main.cpp when no
+// subcommand and no --headless are given and a display exists.
+
+/// True when a display is there to open a window on ($DISPLAY or $WAYLAND_DISPLAY set).
+bool DisplayAvailable();

@@ -1,0 +1,48 @@
+#include <CLI/CLI.hpp>
+
+#include "Commands.h"
+#include "Validators.h"
+#include "game/GameComponents.h"
+#include "game/GameManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+
+namespace {
+
+/// Frame time of a headless run: fixed, so a run with a given seed replays exactly.
+constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+
+/// Handshake handler of the start: runs once, when the save record is ready.
+struct StartScreen {
+    void OnGameInitialized() {
+        GameManager::Instance().OnGameInitialized.Remove(this, &StartScreen::OnGameInitialized);
+        engine::Log::Info("Game initialised");
+    }
+};
+
+}  // namespace
+
+void AddStartOptions(CLI::App& app, StartOptions& options) {
+    app.add_flag("--headless", options.headless, "Run without a window, even when a display is available");
+    app.add_option("--frames", options.frames, "Frames (1/60 s each) a headless start runs before it exits")
+        ->type_name("N")
+        ->check(appcli::WholeNumber<int>(0, 100000000))
+        ->capture_default_str();
+}
+
+int RunHeadlessStart(const StartOptions& options) {
+    OpenPlayerLog();
+    RegisterGameComponents();
+
+    engine::World world;
+    world.MakeActive();
+
+    StartScreen screen;
+    GameManager& game = GameManager::Instance();
+    game.OnGameInitialized.Add(&screen, &StartScreen::OnGameInitialized);
+    game.InitializeGame();
+
+    world.RunFrames(options.frames, kHeadlessFrameSeconds);
+    engine::Log::Info("Headless start finished after " + std::to_string(options.frames) + " frames");
+    return 0;
+}
