@@ -1,0 +1,87 @@
+// Loads arbitrary bytes as the save file, as a game start does, and checks that the game is
+// left with a valid record and a save file that loads cleanly, whatever the bytes were.
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "framework/LMF_SaveSystem.h"
+#include "framework/SaveData.h"
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
+#include "platform/files/Files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// Aborts with a message: libFuzzer reports the input that led here.
+void Require(bool condition, const char* what) {
+    if (condition) return;
+    std::fprintf(stderr, "save-file fuzz: %s\n", what);
+    std::abort();
+}
+
+/// A data folder on a memory file system where there is one (fsync costs nothing there).
+fs::path MakeDataFolder() {
+    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
+    std::string pattern = (base / "tilechase-fuzz-XXXXXX").string();
+    Require(::mkdtemp(pattern.data()) != nullptr, "cannot make a data folder");
+    return pattern;
+}
+
+void RemoveCorruptCopies(const fs::path& folder, const std::string& bytes, bool expectOne) {
+    int copies = 0;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        if (entry.path().filename().string().rfind("SavedGame.json.corrupt-", 0) != 0) continue;
+        Require(engine::Files::ReadAll(entry.path()) == bytes, "the kept copy differs from the bad file");
+        fs::remove(entry.path());
+        ++copies;
+    }
+    Require(copies == (expectOne ? 1 : 0), "a bad file was not kept aside exactly once");
+}
+
+void RequireValid(const SaveData& d) {
+    Require(std::isfinite(d.MusicVolume) && d.MusicVolume >= 0 && d.MusicVolume <= 1, "music volume out of range");
+    Require(std::isfinite(d.SFXVolume) && d.SFXVolume >= 0 && d.SFXVolume <= 1, "effects volume out of range");
+    Require(d.hashOfSaveData == LMF_SaveSystem::HashGenerator(LMF_SaveSystem::SaveObjectJSON()),
+            "the live record does not carry its own digest");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const fs::path folder = [] {
+        engine::Log::SetStderr(false);
+        const fs::path f = MakeDataFolder();
+        engine::Application::SetPersistentDataPath(f);
+        std::atexit([] { fs::remove_all(engine::Application::persistentDataPath()); });
+        return f;
+    }();
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::string path = LMF_SaveSystem::GetSavePath();
+    Require(engine::Files::WriteAtomic(path, bytes), "cannot write the input");
+    const bool isObject = [&] {
+        const auto j = engine::OrderedJson::parse(bytes, nullptr, false);
+        return !j.is_discarded() && j.is_object();
+    }();
+
+    SaveData& live = SaveData::CreateInstance();
+    LMF_SaveSystem::LoadProgress();
+
+    Require(SaveData::Instance() == &live, "the live record moved");
+    RequireValid(live);
+    RemoveCorruptCopies(folder, bytes, !isObject);
+
+    // Whatever was loaded, the file now on disk is accepted as it is by the next start.
+    const SaveData loaded = live;
+    SaveData& next = SaveData::CreateInstance();
+    LMF_SaveSystem::LoadProgress();
+    Require(next == loaded, "the file written after loading does not load back unchanged");
+    return 0;
+}
