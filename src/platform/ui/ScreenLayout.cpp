@@ -1,6 +1,7 @@
 #include "platform/ui/ScreenLayout.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/ui/Widget.h"
 
 namespace engine {
@@ -27,6 +28,31 @@ Rect ScreenLayout::RectOf(const Widget& widget, Vector2 screenSize) {
     const Widget* parent = ScreenLayout::ParentWidget(widget.gameObject());
     const Rect parentRect = parent ? RectOf(*parent, screenSize) : Rect{0, 0, screenSize.x, screenSize.y};
     return Place(widget, parentRect);
+}
+
+namespace {
+
+void CollectFrom(GameObject& o, Rect parentRect, Vector2 screen, std::vector<ScreenLayout::Placed>& out) {
+    if (!o.activeInHierarchy()) return;
+    Rect childParent = parentRect;
+    bool first = true;
+    for (Widget* w : o.GetComponents<Widget>()) {
+        const Rect r = ScreenLayout::Place(*w, parentRect);
+        if (first) childParent = r;  // children sit in the object's first widget, enabled or not
+        first = false;
+        if (w->isActiveAndEnabled()) out.push_back({w, r});
+    }
+    for (GameObject* child : o.children()) CollectFrom(*child, childParent, screen, out);
+}
+
+}  // namespace
+
+std::vector<ScreenLayout::Placed> ScreenLayout::Collect(const World& world, Vector2 screenSize) {
+    std::vector<Placed> out;
+    const Rect screen{0, 0, screenSize.x, screenSize.y};
+    for (const auto& o : world.objects())
+        if (o->IsAlive() && !o->parent()) CollectFrom(*o, screen, screenSize, out);
+    return out;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/math/Vector2.h"
 #include "platform/ui/Rect.h"
 
@@ -7,6 +9,7 @@ namespace engine {
 
 class GameObject;
 class Widget;
+class World;
 
 /// Computes widget rectangles in screen pixels (origin bottom-left, y up) for a given screen
 /// size, without a window, so layouts are testable headless.
@@ -18,6 +21,15 @@ public:
     static Rect RectOf(const Widget& widget, Vector2 screenSize);
     /// The first widget on the nearest ancestor of `object` (excluding itself), or nullptr.
     static const Widget* ParentWidget(const GameObject& object);
+
+    struct Placed {
+        Widget* widget;
+        Rect rect;
+    };
+    /// Every enabled widget on an active object, in drawing order (root objects in creation
+    /// order, each followed by its children depth-first; widgets of one object in component
+    /// order), with its rectangle. Later entries are drawn over earlier ones.
+    static std::vector<Placed> Collect(const World& world, Vector2 screenSize);
 };
 
 }  // namespace engine

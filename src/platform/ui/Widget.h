@@ -31,11 +31,15 @@ public:
     Vector2 size{100.0f, 100.0f};
     /// The point of the widget that `offset` places, fractions of its own size.
     Vector2 pivot{0.5f, 0.5f};
+    /// Whether the pointer can hit this widget: a hit widget takes the press from anything
+    /// drawn under it (a panel blocks the buttons behind it). Off for decoration.
+    bool raycastTarget = true;
 
     /// This widget's rectangle on the world's current screen (see Screen).
     Rect ScreenRect() const;
 
-    /// Template keys "anchorMin", "anchorMax", "offset", "size", "pivot" (each [x, y]).
+    /// Template keys "anchorMin", "anchorMax", "offset", "size", "pivot" (each [x, y]),
+    /// "raycastTarget", "enabled".
     void Configure(const Json& j);
 };
 
