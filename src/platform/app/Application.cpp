@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "platform/core/World.h"
+
 namespace engine {
 namespace {
 struct AppState {
@@ -61,7 +63,14 @@ std::filesystem::path Application::DefaultPersistentDataPath() {
     return base / State().company / State().product;
 }
 
-ScreenOrientation Application::orientation() { return State().orientation; }
-void Application::SetOrientation(ScreenOrientation o) { State().orientation = o; }
+ScreenOrientation Application::orientation() {
+    if (World* w = World::Active()) return w->Service<Screen>().orientation();
+    return State().orientation;
+}
+
+void Application::SetOrientation(ScreenOrientation o) {
+    State().orientation = o;
+    if (World* w = World::Active()) w->Service<Screen>().SetOrientation(o);
+}
 
 }  // namespace engine

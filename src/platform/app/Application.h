@@ -3,10 +3,9 @@
 #include <filesystem>
 #include <string>
 
-namespace engine {
+#include "platform/input/Screen.h"
 
-/// Screen orientation as the screen reports it.
-enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation, Unknown };
+namespace engine {
 
 /// Facts about the running application. Set once at start-up (from the command line and the
 /// build), read everywhere.
@@ -29,7 +28,10 @@ public:
     /// The default persistent folder for the current identity and environment.
     static std::filesystem::path DefaultPersistentDataPath();
 
+    /// The orientation of the active world's screen; LandscapeLeft (or the last one set) when no
+    /// world runs.
     static ScreenOrientation orientation();
+    /// Sets it for the active world's screen, and for any world run later.
     static void SetOrientation(ScreenOrientation o);
 };
 
