@@ -108,8 +108,10 @@ bool Collider::Sync(PhysicsWorld& physics, bool refilter) {
     b2Body* body = b.fixture->GetBody();
     ShapeFrame frame{b2Vec2(0, 0), 0, p.halfExtents};
     if (b.ownBody) {
-        if (!(PlanePose{body->GetPosition(), body->GetAngle()} == p.pose))
+        if (!(b.pose == p.pose)) {
             body->SetTransform(p.pose.position, p.pose.angle);
+            b.pose = p.pose;
+        }
     } else {
         frame = FrameIn(*body, p.pose.position, p.pose.angle, p.halfExtents);
     }
@@ -152,8 +154,9 @@ void Collider::Attach(PhysicsWorld& physics, const Placement& p) {
         def.type = b2_staticBody;
         def.position = p.pose.position;
         def.angle = p.pose.angle;
-        body = physics.box2d().CreateBody(&def);
+        body = physics.simulation().CreateBody(&def);
         b.ownBody = body;
+        b.pose = p.pose;
     }
     b.rigidbody = rb;
     b.layer = gameObject().layer();
@@ -180,7 +183,7 @@ void Collider::Detach(PhysicsWorld& physics) {
     // Box2D ends the fixture's contacts inside these calls; the binding must still name the
     // body owner while it does, so it is cleared afterwards.
     if (b.ownBody) {
-        physics.box2d().DestroyBody(b.ownBody);
+        physics.simulation().DestroyBody(b.ownBody);
     } else if (b.fixture) {
         b.fixture->GetBody()->DestroyFixture(b.fixture);
         if (b.rigidbody) b.rigidbody->Forget(*this);

@@ -101,6 +101,7 @@ private:
         Rigidbody* rigidbody = nullptr;  ///< the body owner when attached to one
         bool needsAttach = false;
         GameObject* parentSeen = nullptr;
+        PlanePose pose;  ///< where the own static body was put
         ShapeFrame frame;
         int layer = 0;
         float bottom = 0, top = 0;

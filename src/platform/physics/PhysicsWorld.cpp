@@ -79,28 +79,38 @@ void PhysicsWorld::ReattachBelow(GameObject& root) {
 void PhysicsWorld::RemoveDestroyed() {
     // Destroy() takes effect at the end of the frame, but a destroyed collider must not touch
     // anything in the steps and handlers before that.
-    std::vector<Collider*> deadColliders;
+    RemoveDestroyedBodies();
+    std::vector<Collider*> dead;
     for (Collider* c : colliders_)
-        if (!c->IsAlive()) deadColliders.push_back(c);
-    for (Collider* c : deadColliders) Remove(*c);
-    std::vector<Rigidbody*> deadBodies;
+        if (!c->IsAlive()) dead.push_back(c);
+    for (Collider* c : dead) Remove(*c);
+}
+
+void PhysicsWorld::RemoveDestroyedBodies() {
+    std::vector<Rigidbody*> dead;
     for (Rigidbody* rb : rigidbodies_)
-        if (!rb->IsAlive()) deadBodies.push_back(rb);
-    for (Rigidbody* rb : deadBodies) Remove(*rb);
+        if (!rb->IsAlive()) dead.push_back(rb);
+    for (Rigidbody* rb : dead) Remove(*rb);
 }
 
 void PhysicsWorld::SyncAll() {
     for (Rigidbody* rb : rigidbodies_) rb->Sync(*this);
     const bool refilterAll = layers_.revision() != layersRevision_;
     layersRevision_ = layers_.revision();
-    for (Collider* c : colliders_) c->Sync(*this, refilterAll);
+    // Destroyed colliders are picked out in the same pass (one walk over every collider).
+    std::vector<Collider*> dead;
+    for (Collider* c : colliders_) {
+        if (c->IsAlive()) c->Sync(*this, refilterAll);
+        else dead.push_back(c);
+    }
+    for (Collider* c : dead) Remove(*c);
     for (Rigidbody* rb : rigidbodies_)
         if (rb->massDirty_) rb->ApplyMass();
 }
 
 void PhysicsWorld::FixedStep(float dt) {
-    // 1. Components destroyed since the last step leave the simulation.
-    RemoveDestroyed();
+    // 1. Bodies destroyed since the last step leave the simulation (colliders: in phase 3).
+    RemoveDestroyedBodies();
     // 2, 3. Bodies and fixtures follow their objects and settings.
     SyncAll();
     // 4. The step itself; contacts are only buffered.

@@ -23,7 +23,8 @@ class World;
 /// `world.Service<PhysicsWorld>()` and the layer matrix with `world.Service<PhysicsLayers>()`.
 ///
 /// Each fixed step (after the components' FixedUpdate) runs these phases:
-///   1. drop the bodies and fixtures of components destroyed since the last step;
+///   1. drop the bodies and fixtures of components destroyed since the last step (colliders
+///      are picked out during phase 3);
 ///   2. bodies follow their objects where something else moved them, and pick up changed settings;
 ///   3. fixtures follow their colliders: attach, move static ones, reshape, re-filter after a
 ///      change of layer, vertical span or layer matrix;
@@ -62,11 +63,12 @@ private:
     /// Marks the enabled colliders under `root` (itself included) to look for their body again.
     void ReattachBelow(GameObject& root);
     void RemoveDestroyed();
+    void RemoveDestroyedBodies();
     void SyncAll();
     /// Delivers the buffered contacts, and the leaves of what the handlers removed, until none
     /// is left. Safe to call from a component's OnDestroy: a no-op inside a delivery.
     void DeliverContacts();
-    b2World& box2d() { return box2d_; }
+    b2World& simulation() { return box2d_; }
 
     PhysicsLayers& layers_;
     b2World box2d_{b2Vec2(0, 0)};

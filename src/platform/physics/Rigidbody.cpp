@@ -95,7 +95,7 @@ void Rigidbody::CreateBody(PhysicsWorld& physics) {
     def.linearDamping = std::max(0.0f, linearDamping);
     def.fixedRotation = fixedRotation;
     def.allowSleep = false;  // moved by agents and teleports, which Box2D does not see
-    body_ = physics.box2d().CreateBody(&def);
+    body_ = physics.simulation().CreateBody(&def);
     bodySeen_ = {body_->GetPosition(), body_->GetAngle()};
     massDirty_ = true;
 }
@@ -103,7 +103,7 @@ void Rigidbody::CreateBody(PhysicsWorld& physics) {
 void Rigidbody::DestroyBody(PhysicsWorld& physics) {
     if (!body_) return;
     // Box2D ends the contacts of every fixture here, while the colliders still name this body.
-    physics.box2d().DestroyBody(body_);
+    physics.simulation().DestroyBody(body_);
     body_ = nullptr;
     for (Collider* c : colliders_) {
         c->binding_.fixture = nullptr;
