@@ -210,6 +210,41 @@ TEST_F(PhysicsWorldTest, RisingPoleBlocksAgainAndATriggerAboveIsNeverEntered) {
     EXPECT_EQ(Probe(lamp).log.size(), 0u);  // spans [2.5, 3.5] and [0, 2] do not meet
 }
 
+TEST_F(PhysicsWorldTest, AuthoredValuesChangedAtRunTimeTakeEffectAtTheNextStep) {
+    GameObject& tile = Box("Tile", {0, 0, 0}, {1, 0.2f, 1}, true);
+    GameObject& runner = Character("Runner", {1.5f, 0, 0});
+    Frames(3);
+    ASSERT_EQ(Probe(tile).log.size(), 0u);
+
+    // Grown under the runner: reshaped in place, it enters; growing on does not churn the pair.
+    auto& box = *tile.GetComponent<engine::BoxCollider>();
+    box.size = {3, 0.2f, 3};
+    Frames(2);
+    EXPECT_EQ(Probe(tile).Enters("Runner"), 1);
+    box.size = {3.5f, 0.2f, 3.5f};
+    Frames(2);
+    EXPECT_EQ(Probe(tile).log.size(), 1u);
+
+    // A trigger turned solid ends the trigger pair; the wall it becomes blocks.
+    box.isTrigger = false;
+    box.size = {1, 2, 10};
+    box.center = {0, 1, 0};
+    tile.SetPosition({3, 0, 0});
+    Frames(2);
+    EXPECT_EQ(Probe(tile).Exits("Runner"), 1);
+    Body(runner).SetVelocity({5, 0, 0});
+    Seconds(1.0f);
+    EXPECT_LT(runner.position().x, 2.25f);
+    EXPECT_EQ(Probe(tile).Collisions("Runner"), 1);
+
+    // A smaller circle lets the runner closer.
+    runner.GetComponent<engine::CircleCollider>()->radius = 0.1f;
+    Body(runner).SetVelocity({5, 0, 0});
+    Seconds(0.5f);
+    EXPECT_GT(runner.position().x, 2.3f);
+    EXPECT_LT(runner.position().x, 2.45f);
+}
+
 TEST_F(PhysicsWorldTest, RigidbodyDisabledLeavesItsCollidersStatic) {
     GameObject& tile = Box("Tile", {0, 0, 0}, {2, 0.2f, 2}, true);
     GameObject& runner = Character("Runner", {0, 0, 0}, {0.5f, 0, 0});
