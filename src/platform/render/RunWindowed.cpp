@@ -1,0 +1,49 @@
+#include "platform/render/RunWindowed.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "platform/core/World.h"
+#include "platform/render/Window.h"
+#include "platform/ui/UiPointer.h"
+
+namespace engine::render {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// The real time a frame took. A long stall is passed on as it was: the world itself caps how
+/// much game time one frame may advance (Time::maximumDeltaTime).
+float MeasuredSeconds(Clock::time_point from, Clock::time_point to) {
+    return std::max(std::chrono::duration<float>(to - from).count(), 0.0f);
+}
+
+}  // namespace
+
+int RunWindowed(World& world, const WindowOptions& options) {
+    Window window;
+    if (!window.Open(options.title, std::max(options.width, 1), std::max(options.height, 1))) return 1;
+    world.Service<UiPointer>();  // UI presses are dispatched from the first frame on
+    int status = 0;
+    auto last = Clock::now();
+    float frameSeconds = 1.0f / 60.0f;  // the first frame has nothing to measure
+    for (int frame = 1; options.maxFrames <= 0 || frame <= options.maxFrames; ++frame) {
+        // 1. Input in; 2. the world's frame; 3. draw; 4. screenshot before the buffers swap.
+        if (!window.PollEvents(world)) break;
+        world.Frame(frameSeconds);
+        window.Draw(world);
+        if (frame == options.screenshotAfterFrames && !window.SaveScreenshot(options.screenshotPath)) status = 1;
+        window.Present();
+        // 5. Pace to the target frame rate, then measure the whole frame.
+        const int target = options.targetFrameRate > 0 ? options.targetFrameRate : world.time().targetFrameRate;
+        if (target > 0) std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / target));
+        const auto now = Clock::now();
+        frameSeconds = MeasuredSeconds(last, now);
+        last = now;
+    }
+    window.Close();
+    return status;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,179 @@
+#include "platform/render/SceneRenderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <vector>
+
+#include "platform/animation/Animator.h"
+#include "platform/animation/ProceduralPose.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/render_model/Renderer.h"
+
+namespace engine::render {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uViewProj;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+void main() {
+    vNormal = uNormalMatrix * aNormal;
+    gl_Position = uViewProj * uModel * vec4(aPosition, 1.0);
+}
+)";
+
+// Material colours are linear; the default framebuffer is not sRGB, so encode here.
+const char* kFragment = R"(#version 330 core
+in vec3 vNormal;
+uniform vec4 uColor;
+uniform vec3 uToLight;
+out vec4 fragColor;
+void main() {
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uToLight), 0.0);
+    float sky = 0.5 + 0.5 * n.y;
+    vec3 lit = uColor.rgb * (0.22 + 0.12 * sky + 0.75 * diffuse);
+    fragColor = vec4(pow(lit, vec3(1.0 / 2.2)), uColor.a);
+}
+)";
+
+glm::vec3 ToGlm(Vector3 v) { return {v.x, v.y, v.z}; }
+glm::quat ToGlm(Quaternion q) { return {q.w, q.x, q.y, q.z}; }
+
+glm::mat4 RigidTransform(const GameObject& o) {
+    return glm::translate(glm::mat4(1), ToGlm(o.position())) * glm::mat4_cast(ToGlm(o.rotation()));
+}
+
+/// The camera's view-projection: camera right, up and forward become clip x, y and depth.
+glm::mat4 ViewProjection(const Camera& cam, float aspect) {
+    const GameObject& o = cam.gameObject();
+    const glm::mat3 basis = glm::mat3_cast(ToGlm(o.rotation()));  // columns: right, up, forward
+    glm::mat4 view(1);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) view[col][row] = basis[row][col];
+    view = glm::translate(view, -ToGlm(o.position()));
+    const float f = 1.0f / std::tan(glm::radians(cam.fieldOfView) * 0.5f);
+    const float n = cam.nearClipPlane, fa = cam.farClipPlane;
+    glm::mat4 proj(0);
+    proj[0][0] = f / aspect;
+    proj[1][1] = f;
+    proj[2][2] = (fa + n) / (fa - n);
+    proj[2][3] = 1;  // w = depth along forward
+    proj[3][2] = -2 * fa * n / (fa - n);
+    return proj * view;
+}
+
+/// The pose of the character that `r` belongs to, as a world-space matrix applied after the
+/// object's own transform (identity when no enabled Animator is above it).
+glm::mat4 PoseMatrix(const Renderer& r) {
+    const Animator* anim = r.gameObject().GetComponentInParent<Animator>();
+    if (!anim || !anim->isActiveAndEnabled()) return glm::mat4(1);
+    const ProceduralPose pose = ProceduralPose::For(anim);
+    const GameObject& body = anim->gameObject();
+    const Renderer* own = body.GetComponent<Renderer>();
+    const float height = (own ? own : &r)->BoundsSize().y;
+    glm::mat4 local = glm::translate(glm::mat4(1), {0, pose.lift * height, 0});
+    local = glm::rotate(local, glm::radians(pose.leanDegrees), {1, 0, 0});
+    local = glm::rotate(local, glm::radians(pose.swayDegrees), {0, 0, 1});
+    local = glm::scale(local, ToGlm(pose.scale));
+    const glm::mat4 frame = RigidTransform(body);
+    return frame * local * glm::inverse(frame);
+}
+
+struct DrawItem {
+    const Renderer* renderer;
+    glm::mat4 model;  ///< object transform with pose, before the shape's centre and size
+    float depth;
+};
+
+}  // namespace
+
+bool SceneRenderer::Init() {
+    if (!program_.Build(kVertex, kFragment)) return false;
+    uViewProj_ = program_.Uniform("uViewProj");
+    uModel_ = program_.Uniform("uModel");
+    uNormalMatrix_ = program_.Uniform("uNormalMatrix");
+    uColor_ = program_.Uniform("uColor");
+    uToLight_ = program_.Uniform("uToLight");
+    box_.Build(ShapeMesh::Kind::Box);
+    cylinder_.Build(ShapeMesh::Kind::Cylinder);
+    sphere_.Build(ShapeMesh::Kind::Sphere);
+    return true;
+}
+
+void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    const Camera* cam = Camera::main(world);
+    const Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!cam || pixelWidth <= 0 || pixelHeight <= 0) return;
+
+    const GameObject& eye = cam->gameObject();
+    const Vector3 travel = eye.rotation() * Vector3{0.35f, -0.6f, 1.0f};  // from the upper left
+    const glm::vec3 toLight = -glm::normalize(ToGlm(travel));
+    const glm::vec3 forward = ToGlm(eye.forward());
+
+    std::vector<DrawItem> opaque, clear;
+    for (const Renderer* r : world.FindObjectsOfType<Renderer>()) {
+        if (!r->isActiveAndEnabled()) continue;
+        const GameObject& o = r->gameObject();
+        const glm::mat4 model = PoseMatrix(*r) * RigidTransform(o) * glm::scale(glm::mat4(1), ToGlm(o.lossyScale()));
+        const float depth = glm::dot(ToGlm(r->BoundsCenter()) - ToGlm(eye.position()), forward);
+        (r->material.a < 1 ? clear : opaque).push_back({r, model, depth});
+    }
+    std::sort(clear.begin(), clear.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+
+    program_.Use();
+    const glm::mat4 viewProj = ViewProjection(*cam, static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight));
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform3fv(uToLight_, 1, glm::value_ptr(toLight));
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+
+    auto drawPart = [&](const ShapeMesh& mesh, const glm::mat4& model) {
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normal));
+        mesh.Draw();
+    };
+    auto draw = [&](const DrawItem& item) {
+        const Renderer& r = *item.renderer;
+        const Material& m = r.material;
+        glUniform4f(uColor_, m.r, m.g, m.b, m.a);
+        const glm::mat4 at = glm::translate(item.model, ToGlm(r.center));
+        const glm::vec3 size = ToGlm(r.size);
+        switch (r.shape) {
+            case Renderer::Shape::Box: drawPart(box_, glm::scale(at, size)); break;
+            case Renderer::Shape::Cylinder: drawPart(cylinder_, glm::scale(at, size)); break;
+            case Renderer::Shape::Sphere: drawPart(sphere_, glm::scale(at, size)); break;
+            case Renderer::Shape::Capsule: {
+                // Hemispheres of the width's radius; the straight part is what height is left.
+                const float straight = std::max(size.y - size.x, 0.0f);
+                const float cap = std::min(size.x, size.y);
+                drawPart(cylinder_, glm::scale(at, {size.x, straight, size.z}));
+                for (float end : {-0.5f, 0.5f})
+                    drawPart(sphere_, glm::scale(glm::translate(at, {0, end * straight, 0}), {size.x, cap, size.z}));
+                break;
+            }
+        }
+    };
+    for (const DrawItem& item : opaque) draw(item);
+    glDepthMask(GL_FALSE);
+    for (const DrawItem& item : clear) draw(item);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+}  // namespace engine::render

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <imgui.h>
+
+namespace engine {
+class Text;
+}
+
+namespace engine::render {
+
+/// Draws a Text widget with ImGui: rich-text colour spans, word wrap at the rectangle's width
+/// (a word longer than the width overflows), explicit line breaks, and the nine alignments.
+/// Text that does not fit vertically overflows its rectangle, centred by its alignment.
+class TextDrawer {
+public:
+    explicit TextDrawer(ImFont* font) : font_(font) {}
+
+    /// `min` and `max` are the rectangle in ImGui coordinates (top-left origin, y down).
+    void Draw(ImDrawList& list, const Text& text, ImVec2 min, ImVec2 max) const;
+
+private:
+    ImFont* font_;
+};
+
+}  // namespace engine::render

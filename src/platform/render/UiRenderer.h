@@ -1,0 +1,45 @@
+#pragma once
+
+#include <SDL.h>
+#include <imgui.h>
+
+#include "platform/render/TextDrawer.h"
+#include "platform/render/TextureCache.h"
+
+namespace engine {
+class World;
+class Widget;
+struct Rect;
+}  // namespace engine
+
+namespace engine::render {
+
+/// Draws the UI widget model with Dear ImGui (SDL2 + OpenGL3 backends) over the scene.
+/// Only drawing happens here: presses are dispatched by UiPointer during the frame, and the
+/// hover and press highlights are read back from it.
+class UiRenderer {
+public:
+    UiRenderer() = default;
+    UiRenderer(const UiRenderer&) = delete;
+    UiRenderer& operator=(const UiRenderer&) = delete;
+    ~UiRenderer();
+
+    /// Creates the ImGui context and its backends, and loads the UI font: the first .ttf in
+    /// <resources>/fonts, else DejaVu Sans from the system, else ImGui's built-in font.
+    bool Init(SDL_Window* window, SDL_GLContext context);
+    void Shutdown();
+    void ProcessEvent(const SDL_Event& event);
+    /// Draws every enabled widget of `world` for a screen of `width` x `height` points.
+    void Draw(World& world, int width, int height);
+
+private:
+    void DrawWidget(ImDrawList& list, Widget& w, const Rect& r, float screenHeight);
+
+    bool initialised_ = false;
+    ImFont* font_ = nullptr;
+    TextureCache textures_;
+    const Widget* hovered_ = nullptr;
+    const Widget* pressed_ = nullptr;
+};
+
+}  // namespace engine::render

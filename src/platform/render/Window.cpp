@@ -1,0 +1,154 @@
+#include "platform/render/Window.h"
+
+#include <SDL.h>
+#include <stb/stb_image_write.h>
+
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/render/Gl.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/UiRenderer.h"
+
+namespace engine::render {
+
+struct Window::State {
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    SceneRenderer scene;
+    UiRenderer ui;
+};
+
+Window::Window() = default;
+Window::~Window() { Close(); }
+
+bool Window::isOpen() const { return s_ != nullptr; }
+
+bool Window::Open(const std::string& title, int width, int height) {
+    if (s_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("Window: no display: ") + SDL_GetError());
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    auto s = std::make_unique<State>();
+    s->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                 SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (s->window) s->context = SDL_GL_CreateContext(s->window);
+    if (!s->context) {
+        Log::Error(std::string("Window: no OpenGL 3.3 core context: ") + SDL_GetError());
+        if (s->window) SDL_DestroyWindow(s->window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_GL_MakeCurrent(s->window, s->context);
+    SDL_GL_SetSwapInterval(1);
+    const bool ok = s->scene.Init() && s->ui.Init(s->window, s->context);
+    s_ = std::move(s);
+    if (!ok) Close();
+    return ok;
+}
+
+void Window::Close() {
+    if (!s_) return;
+    s_->ui.Shutdown();
+    // The GL objects of the renderers go while the context still exists.
+    SDL_Window* window = s_->window;
+    SDL_GLContext context = s_->context;
+    s_.reset();
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Window::width() const {
+    int w = 0;
+    if (s_) SDL_GetWindowSize(s_->window, &w, nullptr);
+    return w;
+}
+
+int Window::height() const {
+    int h = 0;
+    if (s_) SDL_GetWindowSize(s_->window, nullptr, &h);
+    return h;
+}
+
+bool Window::PollEvents(World& world) {
+    if (!s_) return false;
+    Input& input = world.Service<Input>();
+    const float w = static_cast<float>(width()), h = static_cast<float>(height());
+    auto mouse = [h](int x, int y) { return Vector2{static_cast<float>(x), h - static_cast<float>(y)}; };
+    auto finger = [w, h](float x, float y) { return Vector2{x * w, (1.0f - y) * h}; };
+    bool running = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        s_->ui.ProcessEvent(e);
+        switch (e.type) {
+            case SDL_QUIT: running = false; break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    input.PointerDown(mouse(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    input.PointerUp(mouse(e.button.x, e.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) input.PointerMove(mouse(e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERDOWN: input.PointerDown(finger(e.tfinger.x, e.tfinger.y), e.tfinger.fingerId); break;
+            case SDL_FINGERMOTION: input.PointerMove(finger(e.tfinger.x, e.tfinger.y), e.tfinger.fingerId); break;
+            case SDL_FINGERUP: input.PointerUp(finger(e.tfinger.x, e.tfinger.y), e.tfinger.fingerId); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) world.SetApplicationPaused(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) world.SetApplicationPaused(false);
+                break;
+            default: break;
+        }
+    }
+    world.Service<Screen>().SetSize(width(), height());
+    return running;
+}
+
+void Window::Draw(World& world) {
+    if (!s_) return;
+    int pw = 0, ph = 0;
+    SDL_GL_GetDrawableSize(s_->window, &pw, &ph);
+    s_->scene.Draw(world, pw, ph);
+    s_->ui.Draw(world, width(), height());
+}
+
+void Window::Present() {
+    if (s_) SDL_GL_SwapWindow(s_->window);
+}
+
+bool Window::SaveScreenshot(const std::filesystem::path& path) const {
+    if (!s_) return false;
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(s_->window, &w, &h);
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL rows run bottom-up; PNG rows top-down. Every pixel is made opaque.
+    std::vector<unsigned char> flipped(rgba.size());
+    const std::size_t stride = static_cast<std::size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::copy_n(rgba.data() + static_cast<std::size_t>(h - 1 - y) * stride, stride, flipped.data() + y * stride);
+    for (std::size_t i = 3; i < flipped.size(); i += 4) flipped[i] = 255;
+    if (stbi_write_png(path.c_str(), w, h, 4, flipped.data(), static_cast<int>(stride)) == 0) {
+        Log::Error("Window: cannot write the screenshot " + path.string());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace engine::render

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+class World;
+}
+
+namespace engine::render {
+
+/// The desktop window: an SDL2 window with an OpenGL 3.3 core context, the scene renderer and
+/// the ImGui UI. One at a time per process (ImGui keeps one global context).
+///
+/// A frame is: PollEvents (input in), world.Frame, Draw, optionally SaveScreenshot, Present.
+class Window {
+public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Opens the window; false (logged) when there is no display or no GL 3.3 context.
+    bool Open(const std::string& title, int width, int height);
+    void Close();
+    bool isOpen() const;
+
+    /// Handles the pending window events: pointer (left mouse, or the first finger) into the
+    /// world's Input, the window size into its Screen, minimising and restoring as application
+    /// pause and resume. Returns false once the user asked to quit.
+    bool PollEvents(World& world);
+    /// Draws the world through its main camera, then its UI on top.
+    void Draw(World& world);
+    /// Shows what Draw drew.
+    void Present();
+    /// Writes the drawn frame as a PNG; call between Draw and Present. False (logged) on failure.
+    bool SaveScreenshot(const std::filesystem::path& path) const;
+
+    /// Window size in points (the units of Screen, Input and the UI).
+    int width() const;
+    int height() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
+}  // namespace engine::render
