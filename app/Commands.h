@@ -67,5 +67,8 @@ int RunHeadlessStart(const StartOptions& options);
 // `int RunWindowedStart(const StartOptions& options);` and chosen by main.cpp when no
 // subcommand and no --headless are given and a display exists.
 
+/// Adds `arena`: lay out one arena headless and print it as JSON. (app/ArenaCommand.cpp)
+void AddArenaCommand(CLI::App& app);
+
 /// True when a display is there to open a window on ($DISPLAY or $WAYLAND_DISPLAY set).
 bool DisplayAvailable();

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     StartOptions start;
     AddGlobalOptions(app, global);
     AddStartOptions(app, start);
-    // Subcommands: AddArenaCommand(app); ...
+    AddArenaCommand(app);
 
     app.final_callback([&] {
         if (!app.get_subcommands().empty()) return;

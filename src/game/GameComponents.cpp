@@ -1,7 +1,26 @@
 #include "game/GameComponents.h"
 
+#include "game/GridManager.h"
+#include "game/characters/AIComponent.h"
+#include "game/characters/EnemyAI.h"
+#include "game/characters/PlayerControls.h"
+#include "game/pieces/CameraFollow.h"
+#include "game/pieces/KeyBehavior.h"
+#include "game/pieces/Marker.h"
+#include "game/pieces/Safezone.h"
+#include "game/pieces/TileBehavior.h"
 #include "platform/resources/ComponentTypes.h"
 
 void RegisterGameComponents() {
+    using engine::ComponentTypes;
     engine::RegisterPlatformComponents();
+    ComponentTypes::Register<TileBehavior>("TileBehavior");
+    ComponentTypes::Register<Safezone>("Safezone");
+    ComponentTypes::Register<KeyBehavior>("KeyBehavior");
+    ComponentTypes::Register<Marker>("Marker");
+    ComponentTypes::Register<CameraFollow>("CameraFollow");
+    ComponentTypes::Register<GridManager>("GridManager");
+    ComponentTypes::Register<AIComponent>("AIComponent");
+    ComponentTypes::Register<EnemyAI>("EnemyAI");
+    ComponentTypes::Register<PlayerControls>("PlayerControls");
 }

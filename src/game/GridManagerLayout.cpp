@@ -1,0 +1,226 @@
+// The arena layout of GridManager: walls with four gates, floor tiles, safe zones and holes,
+// laid in one step by walking the arena in four quadrants.
+#include <cmath>
+#include <string>
+
+#include "game/GameManager.h"
+#include "game/GridManager.h"
+#include "game/pieces/Safezone.h"
+#include "game/pieces/TileBehavior.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/navigation/NavigationWorld.h"
+
+using engine::Quaternion;
+using engine::Vector3;
+
+/// One quadrant of the walk: an outer loop over columns and an inner loop over rows. The values
+/// handed to CreateBoundary count from 1 in every quadrant, so the corner test is the same.
+struct GridManager::Quadrant {
+    int number;
+    int colFirst, colLast, colStep;
+    int rowFirst, rowLast, rowStep;
+    int XVal, YVal;
+    int IVal(int c) const { return colStep < 0 ? -c : c + 1; }
+    int JVal(int r) const { return rowStep > 0 ? r : 1 - r; }
+};
+
+namespace {
+Quaternion Yaw(float degrees) { return Quaternion::Euler(0, degrees, 0); }
+}  // namespace
+
+bool GridManager::IsEdgeCell(int c, int r) const {
+    const int W = static_cast<int>(gridSize.x), H = static_cast<int>(gridSize.y);
+    return c == -(W / 2) || c == (W + 1) / 2 - 1 || r == H / 2 || r == -((H + 1) / 2 - 1);
+}
+
+bool GridManager::OnGateEdge(int c, int r) const {
+    const int W = static_cast<int>(gridSize.x), H = static_cast<int>(gridSize.y);
+    switch (gateSide) {
+        case 0: case 1: return c == -(W / 2);
+        case 2: case 3: return c == (W + 1) / 2 - 1;
+        case 4: case 6: return r == H / 2;
+        default: return r == -((H + 1) / 2 - 1);
+    }
+}
+
+void GridManager::CreateGrid() {
+    const float W = gridSize.x, H = gridSize.y;
+    const int Wf = static_cast<int>(std::floor(W / 2)), Wc = static_cast<int>(std::ceil(W / 2));
+    const int Hf = static_cast<int>(std::floor(H / 2)), Hc = static_cast<int>(std::ceil(H / 2));
+    if (PlayerCount < 1) {
+        engine::Log::Warning("Arena laid out for " + std::to_string(PlayerCount) + " runners; using 1");
+        PlayerCount = 1;
+    }
+
+    // Safe-zone spacing: above one half and at most three quarters of interior / runners.
+    const int interior = static_cast<int>((W - 2) * (H - 2));
+    const int base = interior / PlayerCount;
+    const int N = engine::Random::Range(static_cast<int>(base * 0.25f), static_cast<int>(base * 0.5f));
+    // More runners than interior cells would give a spacing of 0; one is the closest layout.
+    safezoneGap = std::max(1, base - N);
+
+    const Quadrant quadrants[] = {
+        {1, -1, -Wf, -1, 1, Hf, +1, Wf, Hf},
+        {2, -1, -Wf, -1, 0, -(Hc - 1), -1, Wf, Hc},
+        {3, 0, Wc - 1, +1, 1, Hf, +1, Wc, Hf},
+        {4, 0, Wc - 1, +1, 0, -(Hc - 1), -1, Wc, Hc},
+    };
+    for (const Quadrant& q : quadrants) WalkQuadrant(q);
+
+    // The walkable mesh follows the laid-out floor, safe zones and gate strips.
+    world().Service<engine::NavigationWorld>().Bake();
+    GameManager::Instance().UpdateScore(LevelTiles);
+}
+
+void GridManager::WalkQuadrant(const Quadrant& q) {
+    int gateCounter = 0;
+    switch (q.number) {
+        case 1: gateSide = engine::Random::Value() > 0.5f ? 0 : 4; break;
+        case 2: gateSide = gateSide == 0 ? 5 : 1; break;
+        case 3: gateSide = gateSide == 5 ? 6 : 2; break;
+        default: gateSide = gateSide == 6 ? 3 : 7; break;
+    }
+    bool* usedI[] = {&Usedzeroi1, &Usedzeroi2, &Usedzeroi3, &Usedzeroi4};
+    bool* usedJ[] = {&Usedzeroj1, &Usedzeroj2, &Usedzeroj3, &Usedzeroj4};
+    for (int c = q.colFirst;; c += q.colStep) {
+        if (c == 0) *usedI[q.number - 1] = true;
+        for (int r = q.rowFirst;; r += q.rowStep) {
+            if (r == 0) *usedJ[q.number - 1] = true;
+            LayCell(q, c, r, gateCounter, gateCounter);
+            if (r == q.rowLast) break;
+        }
+        if (c == q.colLast) break;
+    }
+}
+
+void GridManager::LayCell(const Quadrant& q, int c, int r, int gateCounter, int& nextGateCounter) {
+    const int H = static_cast<int>(gridSize.y);
+    const Vector3 O = Origin();
+    const float cx = cellSize.x, cz = cellSize.y;
+    const Vector3 ground = O + Vector3{c * cx, 0, r * cz};
+    const float v = engine::Random::Value();
+
+    if (IsEdgeCell(c, r)) {
+        if (gateCounter <= 2 && OnGateEdge(c, r)) {
+            const int zEdgeRow = (q.number == 1 || q.number == 3) ? H / 2 : -((H + 1) / 2 - 1);
+            const Vector3 pos = O + Vector3{c * cx, tileB.y * 0.5f + boundaryB.y * 0.5f, r * cz};
+            nextGateCounter = CreateDoor(pos, gateCounter, r == zEdgeRow);
+        } else {
+            CreateBoundary(O + Vector3{c * cx, 0.2f, r * cz}, q.IVal(c), q.JVal(r), q.XVal, q.YVal);
+        }
+        return;
+    }
+
+    const int t0 = tileCounter;
+    if (v <= 0.97f) {  // floor
+        tileCounter = t0 + 1;
+        if ((q.number == 1 && t0 == 0 && PlayerCount == 1) || tileCounter % safezoneGap == 0) {
+            CreateSafezone(ground);
+        } else {
+            CreateTile(ground);
+            SetEnemyPosition(O + Vector3{c * cx, O.y + cz * 0.5f, r * cz}, safezoneGap);
+        }
+        return;
+    }
+    // Pit: a hole, unless it falls on a safe-zone slot that is still needed.
+    const bool holeStaysHole = t0 % safezoneGap != 0 ||
+                               (q.number == 3 && static_cast<int>(safezones.size()) >= PlayerCount);
+    if (holeStaysHole) {
+        CreateHole(ground);
+        tileCounter = t0 + 1;
+    } else {
+        tileCounter = t0 + 1;
+        CreateSafezone(ground);
+    }
+}
+
+void GridManager::CreateBoundary(Vector3 pos, int iVal, int jVal, int XVal, int YVal) {
+    if (!boundary) return;
+    engine::World& w = world();
+    if (iVal == XVal && jVal == YVal) {
+        static constexpr float kCornerYaw[] = {90, 0, 180, 270};
+        engine::GameObject& corner = w.Instantiate(*boundary, pos, Yaw(kCornerYaw[EdgeSpawnCount]), &gameObject());
+        corner.SetName("Boundary" + std::to_string(tileCounter));
+        if (EdgeSpawnCount < 3) ++EdgeSpawnCount;
+        if (auto* straight = corner.GetChild(0)) straight->SetActive(false);
+        if (auto* turn = corner.GetChild(1)) turn->SetActive(true);
+        return;
+    }
+    engine::GameObject& wall = w.Instantiate(*boundary, pos, boundary->nodes().front().rotation, &gameObject());
+    wall.SetName("Boundary" + std::to_string(tileCounter));
+    BoundryToRotate.push_back(&wall);
+    // A wall following another without floor between them runs along a ±x edge.
+    if (BoundryToRotate.size() >= 2)
+        for (std::size_t i = 1; i < BoundryToRotate.size(); ++i) BoundryToRotate[i]->SetRotation(Yaw(90));
+}
+
+int GridManager::CreateDoor(Vector3 pos, int gateCounter, bool rotate) {
+    Vector3 offset;
+    const float down = -gateB.y * 0.5f;
+    switch (gateSide) {
+        case 0: case 1: offset = {-1, down, 0}; break;
+        case 2: case 3: offset = {1, down, 0}; break;
+        case 4: case 6: offset = {0, down, 1}; break;
+        default: offset = {0, down, -1}; break;
+    }
+    const Vector3 E = pos + offset;
+    engine::World& w = world();
+    if (exit) w.Instantiate(*exit, {E.x, 2 * E.y, E.z}, Quaternion::Identity(), &gameObject());
+    CreateEscapePoint(E);
+    escapePoint.push_back(E);
+    if (gate) {
+        engine::GameObject& door = w.Instantiate(*gate, {pos.x, pos.y - gateB.y, pos.z},
+                                                 rotate ? Yaw(90) : Quaternion::Identity(), &gameObject());
+        Door.push_back(&door);
+        poles.push_back(door.GetChild(0));
+    }
+    return gateCounter + 1;
+}
+
+void GridManager::CreateTile(Vector3 pos) {
+    BoundryToRotate.clear();
+    if (!tileSize) return;
+    engine::GameObject& tile = world().Instantiate(*tileSize, pos, Quaternion::Identity(), &gameObject());
+    Tiles.push_back(tile.GetComponent<TileBehavior>());
+    tile.SetName("I" + std::to_string(tileCounter));
+    const float u = engine::Random::Value();
+    if (u > 0.9f || LevelTiles == 0) RandomPoints.push_back(&tile);
+    LevelTiles += 1;
+}
+
+void GridManager::CreateSafezone(Vector3 pos) {
+    if (!safezone) return;
+    engine::GameObject& zone = world().Instantiate(*safezone, pos, Quaternion::Identity(), &gameObject());
+    zone.SetName("Safezone" + std::to_string(tileCounter));
+    safezones.push_back(&zone);
+    safezoneBeh.push_back(zone.GetComponent<Safezone>());
+    tilesAtLastSafezone = Tiles.size();
+}
+
+void GridManager::CreateHole(Vector3 pos) {
+    if (!hole) return;
+    engine::GameObject& pit = world().Instantiate(*hole, pos, Quaternion::Euler(180, 180, 0), &gameObject());
+    pit.SetName("Hole" + std::to_string(tileCounter));
+}
+
+void GridManager::SetEnemyPosition(Vector3 pos, int gap) {
+    if (static_cast<int>(safezones.size()) == PlayerCount && !neighborSpawned) {
+        const int k = engine::Random::Range(static_cast<int>(gap * 0.2f), static_cast<int>(gap * 0.8f));
+        if (tileCounter % gap == gap - k) {
+            EnemyPosition = pos;
+            neighborSpawned = true;
+            return;
+        }
+    }
+    if (!neighborSpawned && (gridSize.x - 2) * (gridSize.y - 2) - 3 <= static_cast<float>(tileCounter)) {
+        EnemyPosition = pos;
+        neighborSpawned = true;
+    }
+}
+
+void GridManager::CreateEscapePoint(Vector3 point) {
+    engine::GameObject& marker = world().CreateObject("EscapePoint", &gameObject());
+    marker.SetPosition(point);
+}
