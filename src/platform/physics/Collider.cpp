@@ -95,7 +95,7 @@ Collider::Placement Collider::Measure() {
     return p;
 }
 
-bool Collider::Sync(PhysicsWorld& physics, bool refilter) {
+void Collider::Sync(PhysicsWorld& physics, bool refilter) {
     Binding& b = binding_;
     if (gameObject().parent() != b.parentSeen) {
         b.parentSeen = gameObject().parent();
@@ -128,12 +128,11 @@ bool Collider::Sync(PhysicsWorld& physics, bool refilter) {
         b.top = p.top;
         refilter = true;
     }
-    if (!refilter) return false;
+    if (!refilter) return;
     // Ends contacts the filter now refuses; touching the proxies and the body makes Box2D look
     // for the pairs it now accepts at the start of the coming step.
     b.fixture->Refilter();
     body->SetTransform(body->GetPosition(), body->GetAngle());
-    return true;
 }
 
 void Collider::Attach(PhysicsWorld& physics, const Placement& p) {

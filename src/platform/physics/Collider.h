@@ -113,9 +113,9 @@ private:
 
     Rigidbody* FindRigidbody() const;
     Placement Measure();
-    /// Adds, moves, reshapes and re-filters the fixture to match the object; true if it was
-    /// re-filtered. `refilter` forces that (the layer matrix changed).
-    bool Sync(PhysicsWorld& physics, bool refilter);
+    /// Adds, moves, reshapes and re-filters the fixture to match the object; `refilter` forces
+    /// the re-filtering (the layer matrix changed).
+    void Sync(PhysicsWorld& physics, bool refilter);
     void Attach(PhysicsWorld& physics, const Placement& p);
     void Detach(PhysicsWorld& physics);
 
