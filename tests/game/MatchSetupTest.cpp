@@ -147,6 +147,7 @@ TEST_F(MatchSetup, CustomRunnerWithThreeRunnersPlaysTheFourthZone) {
     EXPECT_EQ(Count(g, "runnerAi"), 3);
     for (int i = 0; i < 3; ++i) {
         const auto* agent = g.spawned[i].object->GetComponent<engine::NavMeshAgent>();
+        EXPECT_TRUE(agent->isOnNavMesh());
         EXPECT_FLOAT_EQ(agent->speed(), 2.12f);
         EXPECT_FLOAT_EQ(agent->acceleration(), 11.0f);
     }
