@@ -11,7 +11,8 @@ namespace engine {
 /// The store is read on first use and re-read when the persistent data folder changes (a test
 /// or --data-dir pointing elsewhere). Every change is written through at once, so a preference
 /// survives the process being killed; Save() writes again and reports the outcome. The file is
-/// replaced atomically (temporary file in the same folder, fsync, rename, fsync of the folder).
+/// replaced atomically through Files::WriteAtomic (temporary file in the same folder, fsync,
+/// rename, fsync of the folder).
 ///
 /// Bad data from outside never stops the game: an unreadable or malformed file is logged as a
 /// warning and the store starts empty (the next change replaces the file); members that are not

@@ -106,7 +106,7 @@ TEST_F(PlayerPrefsTest, UnreadableFileStartsEmptyWithAWarning) {
 
 TEST_F(PlayerPrefsTest, MembersThatAreNotIntegersAreSkipped) {
     WriteText(File(), R"({"kept": 5, "whole": 3.0, "text": "1", "fraction": 1.5, "big": 3000000000,
-                         "flag": true, "list": [1], "null": null})");
+                         "flag": true, "list": [1], "null": null, "kept\u0000x": "no"})");
     testsupport::LogCapture log;
     EXPECT_EQ(PlayerPrefs::GetInt("kept", 0), 5);
     EXPECT_EQ(PlayerPrefs::GetInt("whole", 0), 3);
@@ -115,7 +115,8 @@ TEST_F(PlayerPrefsTest, MembersThatAreNotIntegersAreSkipped) {
         EXPECT_FALSE(PlayerPrefs::HasKey(key));
         EXPECT_EQ(PlayerPrefs::GetInt(key, -1), -1);
     }
-    EXPECT_EQ(log.lines.size(), 6u);
+    EXPECT_FALSE(PlayerPrefs::HasKey(std::string("kept\0x", 6)));
+    EXPECT_EQ(log.lines.size(), 7u);
 }
 
 TEST_F(PlayerPrefsTest, FollowsAChangeOfDataFolder) {
