@@ -173,8 +173,6 @@ void Animator::Configure(const Json& j) {
     if (Read(j, "speed", speed)) speed = std::max(speed, 0.0f);
     std::string mode;
     if (Read(j, "updateMode", mode)) updateMode = mode == "UnscaledTime" ? UpdateMode::UnscaledTime : UpdateMode::Normal;
-    bool on = enabled();
-    if (Read(j, "enabled", on)) SetEnabled(on);
 }
 
 }  // namespace engine

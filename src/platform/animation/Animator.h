@@ -77,8 +77,8 @@ public:
 
     /// Template keys: "states" [names, or {"name", "length", "loop", "events": [{"time", "name"}]}],
     /// "defaultState", "transitions" [{"trigger", "from" (state or "any"), "to"}], "speed",
-    /// "updateMode" ("Normal" or "UnscaledTime"), "enabled". Unknown states in transitions are
-    /// logged and skipped.
+    /// "updateMode" ("Normal" or "UnscaledTime"). Unknown states in transitions are logged and
+    /// skipped. ("enabled": false, read for every component type, ships it disabled.)
     void Configure(const Json& j);
 
 protected:

@@ -19,8 +19,6 @@ void Widget::Configure(const Json& j) {
     Read(j, "size", size);
     Read(j, "pivot", pivot);
     Read(j, "raycastTarget", raycastTarget);
-    bool on = enabled();
-    if (Read(j, "enabled", on)) SetEnabled(on);
 }
 
 }  // namespace engine

@@ -39,7 +39,7 @@ public:
     Rect ScreenRect() const;
 
     /// Template keys "anchorMin", "anchorMax", "offset", "size", "pivot" (each [x, y]),
-    /// "raycastTarget", "enabled".
+    /// "raycastTarget".
     void Configure(const Json& j);
 };
 
