@@ -109,8 +109,10 @@ bool UiRenderer::Init(SDL_Window* window, SDL_GLContext context) {
     ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing written to the working directory
-    if (!ImGui_ImplSDL2_InitForOpenGL(window, context) || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    const bool platform = ImGui_ImplSDL2_InitForOpenGL(window, context);
+    if (!platform || !ImGui_ImplOpenGL3_Init("#version 330 core")) {
         Log::Error("UI: the ImGui backends did not start");
+        if (platform) ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
         return false;
     }
