@@ -1,10 +1,11 @@
 // render_check: draws a small fixed scene (boxes, a cylinder, a sphere, a running capsule, and
 // one widget of each kind) through the windowed renderer and writes a screenshot, so the
-// renderer can be checked by eye, also under Xvfb.
+// renderer can be checked by eye, under Xvfb, or with SDL_VIDEODRIVER=offscreen and no display.
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 
+#include <filesystem>
 #include <iostream>
 
 #include "platform/animation/Animator.h"
@@ -156,7 +157,9 @@ int main(int argc, char** argv) {
     engine::RegisterPlatformComponents();
     engine::World world;
     BuildScene(world, click);
+    std::error_code ec;
+    std::filesystem::remove(options.screenshotPath, ec);  // so an old picture is never reported
     const int status = engine::render::RunWindowed(world, options);
-    if (status == 0 && options.screenshotAfterFrames > 0) std::cout << options.screenshotPath.string() << "\n";
+    if (status == 0 && std::filesystem::exists(options.screenshotPath, ec)) std::cout << options.screenshotPath.string() << "\n";
     return status;
 }

@@ -33,6 +33,15 @@ bool Window::Open(const std::string& title, int width, int height) {
         Log::Error(std::string("Window: no display: ") + SDL_GetError());
         return false;
     }
+    // SDL falls back to an invisible off-screen driver when there is no display; a game window
+    // nobody can see or close is no window. Asking for it by SDL_VIDEODRIVER is allowed (checks).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        Log::Error("Window: no display (only SDL's " + driver + " video driver is available)");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    Log::Info("Window: SDL video driver " + driver);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");  // touches arrive once, as touches
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
