@@ -41,6 +41,10 @@ struct StartOptions {
     bool headless = false;
     /// --frames: frames to run before a headless start exits. [Limit: 0 .. 100000000]
     int frames = 60;
+    /// --frames when given: the window closes after this many frames; 0 runs until closed.
+    int windowFrames = 0;
+    /// --screenshot: PNG of the window's last frame (--frames) or of frame 120.
+    std::string screenshot;
 };
 
 /// Adds --data-dir, --resources and --seed to the top-level app and applies them once parsing
@@ -63,9 +67,9 @@ void AddStartOptions(CLI::App& app, StartOptions& options);
 /// the exit status. (app/HeadlessStart.cpp)
 int RunHeadlessStart(const StartOptions& options);
 
-// The windowed start (app/WindowedStart.cpp, to come) will be declared here as
-// `int RunWindowedStart(const StartOptions& options);` and chosen by main.cpp when no
-// subcommand and no --headless are given and a display exists.
+/// Starts the game in a window: the gameplay scene with an arcade match. Returns 1 when no
+/// window can be opened. (app/WindowedStart.cpp)
+int RunWindowedStart(const StartOptions& options);
 
 /// Adds `arena`: lay out one arena headless and print it as JSON. (app/ArenaCommand.cpp)
 void AddArenaCommand(CLI::App& app);

@@ -24,10 +24,14 @@ struct StartScreen {
 
 void AddStartOptions(CLI::App& app, StartOptions& options) {
     app.add_flag("--headless", options.headless, "Run without a window, even when a display is available");
-    app.add_option("--frames", options.frames, "Frames (1/60 s each) a headless start runs before it exits")
+    app.add_option("--frames", options.frames,
+                   "Frames (1/60 s each) a headless start runs before it exits; with a window, frames before it closes")
         ->type_name("N")
         ->check(appcli::WholeNumber<int>(0, 100000000))
+        ->each([&options](const std::string& text) { options.windowFrames = std::stoi(text); })
         ->capture_default_str();
+    app.add_option("--screenshot", options.screenshot, "Write a PNG of the window's last frame (or of frame 120)")
+        ->type_name("FILE");
 }
 
 int RunHeadlessStart(const StartOptions& options) {

@@ -23,8 +23,8 @@ int ReportBadArguments(const CLI::ParseError& error) {
 /// otherwise or with --headless.
 int Start(const StartOptions& options) {
     if (!options.headless && DisplayAvailable()) {
-        // RunWindowedStart(options) goes here once the windowed app exists.
-        std::cerr << "tilechase: the window is not built yet; running headless\n";
+        if (RunWindowedStart(options) == 0) return 0;
+        std::cerr << "tilechase: no window could be opened; running headless\n";
     }
     return RunHeadlessStart(options);
 }

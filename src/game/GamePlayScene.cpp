@@ -1,0 +1,28 @@
+#include "game/GamePlayScene.h"
+
+#include "game/GridManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
+#include "platform/resources/Resources.h"
+
+namespace {
+
+void Place(engine::World& world, const char* path) {
+    if (const engine::Template* t = engine::Resources::LoadTemplate(path)) world.Instantiate(*t);
+    else engine::Log::Error(std::string("The gameplay scene misses ") + path);
+}
+
+}  // namespace
+
+void GamePlayScene::Register(engine::World& world) {
+    world.Service<engine::SceneManager>().Register(kName, &GamePlayScene::Build);
+}
+
+void GamePlayScene::Build(engine::World& world) {
+    Place(world, "Game/Environment");
+    Place(world, "Game/MainCamera");
+    Place(world, "Game/GridManager");
+}
+
+GridManager* GamePlayScene::Arena(engine::World& world) { return world.FindObjectOfType<GridManager>(); }
