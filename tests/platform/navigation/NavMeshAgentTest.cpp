@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/navigation/NavigationFixture.h"
+#include "platform/resources/ComponentTypes.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+using engine::Vector3;
+using navtest::kFloorY;
+using navtest::Planar;
+
+/// A 9 x 9 floor (x and z from -4.5 to 4.5), baked.
+class NavMeshAgent : public navtest::NavigationTest {
+protected:
+    void SetUp() override {
+        NavigationTest::SetUp();
+        Floor(-4, 4, -4, 4);
+        ASSERT_TRUE(nav().Bake());
+    }
+};
+
+TEST_F(NavMeshAgent, WalksToItsDestinationMovingItsObjectInThePlaneOnly) {
+    auto& a = Agent({-3, 0.5f, -3});
+    engine::GameObject& o = a.gameObject();
+    ASSERT_TRUE(a.isOnNavMesh());
+    EXPECT_FALSE(a.hasPath());
+    const Vector3 target{3, kFloorY, 3};
+    ASSERT_TRUE(a.SetDestination(target));
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_NEAR(a.remainingDistance(), Planar(o.position(), target), 1e-3f) << "pending: the straight distance";
+
+    Seconds(0.5f);
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_FALSE(a.pathPending());
+    EXPECT_GT(a.velocity().Magnitude(), 1.0f);
+    EXPECT_LE(a.velocity().Magnitude(), a.speed() + 1e-3f);
+    EXPECT_NEAR(a.remainingDistance(), Planar(o.position(), target), 0.05f) << "open floor: a straight path";
+    EXPECT_NEAR(o.rotation().Yaw(), 45.0f, 5.0f) << "faces the way it walks";
+    EXPECT_FLOAT_EQ(o.position().y, 0.5f) << "y is the object's own";
+
+    EXPECT_GT(WalkUntilArrived(a), 0);
+    EXPECT_LT(Planar(o.position(), target), 0.06f);
+    EXPECT_FLOAT_EQ(o.position().y, 0.5f);
+    EXPECT_EQ(a.velocity().Magnitude(), 0.0f);
+    EXPECT_NEAR(a.destination().x, 3, 1e-4f);
+    EXPECT_FLOAT_EQ(a.destination().y, kFloorY) << "the destination keeps its own y";
+    const Vector3 rest = o.position();
+    Seconds(0.5f);
+    EXPECT_EQ(o.position(), rest) << "an arrived agent stays";
+}
+
+TEST_F(NavMeshAgent, StopsAtItsStoppingDistance) {
+    const Vector3 target{3, kFloorY, 0};
+    for (float stop : {0.0f, 0.1f, 1.0f, 2.5f}) {
+        for (bool braking : {true, false}) {
+            auto& a = Agent({-3, kFloorY, 0});
+            a.SetStoppingDistance(stop);
+            a.autoBraking = braking;
+            ASSERT_TRUE(a.SetDestination(target));
+            ASSERT_GT(WalkUntilArrived(a), 0) << stop;
+            const float left = Planar(a.gameObject().position(), target);
+            EXPECT_LE(left, std::max(stop, 0.05f) + 1e-4f) << "stop " << stop << " braking " << braking;
+            EXPECT_GE(left, stop - 0.15f) << "stop " << stop << " braking " << braking;
+            EXPECT_LE(a.remainingDistance(), std::max(stop, 0.05f) + 1e-4f);
+            EXPECT_EQ(a.velocity().Magnitude(), 0.0f);
+            world().Destroy(&a.gameObject());
+            Frames(1);
+        }
+    }
+}
+
+TEST_F(NavMeshAgent, StoppingFreezesItAndResumingWalksOnToTheSameDestination) {
+    auto& a = Agent({-3, kFloorY, 0});
+    const Vector3 target{3, kFloorY, 0};
+    ASSERT_TRUE(a.SetDestination(target));
+    Seconds(0.5f);
+    a.SetStopped(true);
+    EXPECT_TRUE(a.isStopped());
+    EXPECT_EQ(a.velocity().Magnitude(), 0.0f) << "halts at once";
+    const Vector3 held = a.gameObject().position();
+    Seconds(1.0f);
+    EXPECT_EQ(a.gameObject().position(), held);
+    EXPECT_TRUE(a.hasPath()) << "keeps its destination";
+    EXPECT_NEAR(a.destination().x, 3, 1e-4f);
+
+    // A new destination while stopped is kept for later.
+    ASSERT_TRUE(a.SetDestination({3, kFloorY, 2}));
+    Seconds(0.3f);
+    EXPECT_EQ(a.gameObject().position(), held);
+
+    a.SetStopped(false);
+    EXPECT_GT(WalkUntilArrived(a), 0);
+    EXPECT_LT(Planar(a.gameObject().position(), {3, 0, 2}), 0.06f);
+}
+
+TEST_F(NavMeshAgent, ADisabledAgentDoesNotMoveAndForgetsItsDestination) {
+    auto& a = Agent({-3, kFloorY, 0});
+    ASSERT_TRUE(a.SetDestination({3, kFloorY, 0}));
+    Seconds(0.3f);
+    a.SetEnabled(false);
+    EXPECT_FALSE(a.isOnNavMesh());
+    EXPECT_EQ(nav().agentCount(), 0u);
+    const Vector3 held = a.gameObject().position();
+    Seconds(1.0f);
+    EXPECT_EQ(a.gameObject().position(), held);
+    EXPECT_FALSE(a.SetDestination({0, kFloorY, 3}));
+    EXPECT_EQ(a.velocity().Magnitude(), 0.0f);
+
+    a.SetEnabled(true);
+    EXPECT_TRUE(a.isOnNavMesh());
+    EXPECT_FALSE(a.hasPath());
+    Seconds(0.5f);
+    EXPECT_LT(Planar(a.gameObject().position(), held), 1e-3f) << "enabled again, it waits for a destination";
+
+    a.gameObject().SetActive(false);
+    EXPECT_FALSE(a.isOnNavMesh()) << "deactivating the object takes it off too";
+}
+
+TEST_F(NavMeshAgent, EnabledBeforeTheBakeItJoinsAfterItSnappedOntoTheMesh) {
+    nav().Clear();
+    auto& a = Agent({4.4f, 0.3f, 0});  // inside the rim's clearance
+    EXPECT_FALSE(a.isOnNavMesh());
+    EXPECT_FALSE(a.SetDestination({0, kFloorY, 0}));
+    Frames(3);
+    ASSERT_TRUE(nav().Bake());
+    ASSERT_TRUE(a.isOnNavMesh());
+    EXPECT_NEAR(a.gameObject().position().x, 4.1f, 0.05f) << "moved onto the walkable area";
+    EXPECT_FLOAT_EQ(a.gameObject().position().y, 0.3f);
+    ASSERT_TRUE(a.SetDestination({-3, kFloorY, 0}));
+    EXPECT_GT(WalkUntilArrived(a), 0);
+}
+
+TEST_F(NavMeshAgent, SpeedAndAccelerationChangesTakeEffectAtOnce) {
+    auto& a = Agent({-4, kFloorY, 0});
+    a.SetAcceleration(2);
+    ASSERT_TRUE(a.SetDestination({4, kFloorY, 0}));
+    Seconds(0.5f);
+    EXPECT_NEAR(a.velocity().Magnitude(), 1.0f, 0.15f) << "2 units/s^2 for half a second";
+    a.SetAcceleration(100);
+    a.SetSpeed(1.5f);
+    Seconds(0.2f);
+    EXPECT_NEAR(a.velocity().Magnitude(), 1.5f, 0.05f);
+    a.SetSpeed(0.5f);
+    Seconds(0.2f);
+    EXPECT_NEAR(a.velocity().Magnitude(), 0.5f, 0.05f);
+
+    testsupport::LogCapture log;
+    a.SetSpeed(-1);
+    a.SetStoppingDistance(-1);
+    EXPECT_EQ(a.speed(), 0.5f) << "a bad value is ignored";
+    EXPECT_EQ(a.stoppingDistance(), 0.0f);
+    EXPECT_EQ(log.lines.size(), 2u);
+}
+
+TEST_F(NavMeshAgent, FollowsItsObjectWhenSomethingElseMovesIt) {
+    auto& a = Agent({0, kFloorY, 0});
+    auto& other = Agent({2, kFloorY, 0});
+    Frames(1);
+    // A push (the physics body) and a hold off the mesh edge: the object stays where it is put.
+    a.gameObject().SetPosition({0.5f, kFloorY, 0.3f});
+    Frames(2);
+    EXPECT_LT(Planar(a.gameObject().position(), {0.5f, 0, 0.3f}), 1e-4f);
+    a.gameObject().SetPosition({4.3f, kFloorY, 0.3f});  // beyond the walkable area, still on the floor
+    Frames(2);
+    EXPECT_LT(Planar(a.gameObject().position(), {4.3f, 0, 0.3f}), 1e-4f) << "not pulled back onto the mesh";
+    EXPECT_TRUE(a.isOnNavMesh());
+
+    // The other agent walks around where the first one now stands.
+    a.gameObject().SetPosition({-1.5f, kFloorY, 0});
+    Frames(1);
+    ASSERT_TRUE(other.SetDestination({-3, kFloorY, 0}));
+    float closest = 10;
+    for (int i = 0; i < 300 && other.hasPath(); ++i) {
+        Frames(1);
+        closest = std::min(closest, Planar(other.gameObject().position(), a.gameObject().position()));
+    }
+    EXPECT_FALSE(other.hasPath());
+    EXPECT_GT(closest, 0.45f) << "agents keep apart (two radii of 0.3, less a little give)";
+
+    // Its own walk starts from where it was put.
+    const Vector3 target = a.gameObject().position() + Vector3{0, 0, 3};
+    ASSERT_TRUE(a.SetDestination(target));
+    EXPECT_GT(WalkUntilArrived(a), 0);
+    EXPECT_LT(Planar(a.gameObject().position(), target), 0.06f);
+}
+
+TEST_F(NavMeshAgent, WarpMovesItOnlyOntoTheMesh) {
+    auto& a = Agent({-3, kFloorY, -3});
+    ASSERT_TRUE(a.SetDestination({-3, kFloorY, 3}));
+    Frames(10);
+    ASSERT_TRUE(a.Warp({3, 0.2f, -3}));
+    EXPECT_LT(Planar(a.gameObject().position(), {3, 0, -3}), 1e-4f);
+    EXPECT_FLOAT_EQ(a.gameObject().position().y, 0.2f);
+    EXPECT_EQ(a.velocity().Magnitude(), 0.0f);
+    EXPECT_FALSE(a.Warp({20, kFloorY, 20}));
+    EXPECT_LT(Planar(a.gameObject().position(), {3, 0, -3}), 1e-4f) << "a failed warp moves nothing";
+    EXPECT_GT(WalkUntilArrived(a), 0) << "walks on to its destination from there";
+    EXPECT_LT(Planar(a.gameObject().position(), {-3, 0, 3}), 0.06f);
+}
+
+TEST_F(NavMeshAgent, StandsStillWhileTimeIsStoppedAndLeavesTheCrowdWhenDestroyed) {
+    auto& a = Agent({-3, kFloorY, 0});
+    ASSERT_TRUE(a.SetDestination({3, kFloorY, 0}));
+    world().time().timeScale = 0;
+    Seconds(0.5f);
+    EXPECT_LT(Planar(a.gameObject().position(), {-3, 0, 0}), 1e-4f);
+    world().time().timeScale = 1;
+    Seconds(0.3f);
+    EXPECT_GT(Planar(a.gameObject().position(), {-3, 0, 0}), 0.2f);
+
+    world().Destroy(&a.gameObject());
+    Frames(1);
+    EXPECT_EQ(nav().agentCount(), 0u);
+    Frames(5);
+}
+
+TEST_F(NavMeshAgent, AFullCrowdLetsALateAgentJoinWhenASlotFrees) {
+    nav().settings.maxAgents = 2;
+    ASSERT_TRUE(nav().Bake());
+    testsupport::LogCapture log;
+    auto& a = Agent({-3, kFloorY, 0});
+    Agent({0, kFloorY, 0});
+    auto& late = Agent({3, kFloorY, 0});
+    EXPECT_FALSE(late.isOnNavMesh());
+    EXPECT_TRUE(log.Contains("NavMeshAgent: the crowd is full; \"Agent\" waits"));
+    a.SetEnabled(false);
+    Frames(1);
+    EXPECT_TRUE(late.isOnNavMesh());
+}
+
+TEST_F(NavMeshAgent, TemplateValuesAreReadAndBadOnesKeepTheDefaults) {
+    testsupport::LogCapture log;
+    auto make = engine::ComponentTypes::Prototype("NavMeshAgent", engine::Json::parse(R"({
+        "speed": 2.3, "acceleration": 11, "angularSpeed": 360, "stoppingDistance": 0.2,
+        "radius": 0.4, "height": 1.6, "autoBraking": false})"));
+    ASSERT_TRUE(make);
+    auto a = std::static_pointer_cast<engine::NavMeshAgent>(make());
+    EXPECT_FLOAT_EQ(a->speed(), 2.3f);
+    EXPECT_FLOAT_EQ(a->acceleration(), 11);
+    EXPECT_FLOAT_EQ(a->angularSpeed, 360);
+    EXPECT_FLOAT_EQ(a->stoppingDistance(), 0.2f);
+    EXPECT_FLOAT_EQ(a->radius(), 0.4f);
+    EXPECT_FLOAT_EQ(a->height(), 1.6f);
+    EXPECT_FALSE(a->autoBraking);
+    EXPECT_TRUE(log.lines.empty());
+
+    auto bad = std::static_pointer_cast<engine::NavMeshAgent>(engine::ComponentTypes::Prototype(
+        "NavMeshAgent", engine::Json::parse(R"({"speed": -1, "stoppingDistance": "far", "radius": 0})"))());
+    EXPECT_FLOAT_EQ(bad->speed(), 3.5f);
+    EXPECT_FLOAT_EQ(bad->stoppingDistance(), 0);
+    EXPECT_FLOAT_EQ(bad->radius(), 0.3f);
+    EXPECT_TRUE(bad->autoBraking);
+    EXPECT_FALSE(log.lines.empty());
+}
+
+}  // namespace
