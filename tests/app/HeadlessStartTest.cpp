@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -87,10 +88,11 @@ TEST_F(HeadlessStartTest, AnEditedSaveIsResetWithTheWarningInThePlayerLog) {
     EXPECT_EQ(engine::OrderedJson::parse(ReadText(data / "SavedGame.json"))["Coins"], 0);
 }
 
-TEST_F(HeadlessStartTest, WithADisplayItSaysTheWindowIsNotBuiltAndRunsHeadless) {
-    const Outcome o = Run("--data-dir " + data.string() + " --frames 1", "env DISPLAY=:99");
+TEST_F(HeadlessStartTest, ADisplayThatCannotBeOpenedFallsBackToHeadless) {
+    const Outcome o = Run("--data-dir " + data.string() + " --frames 1", "env -u WAYLAND_DISPLAY DISPLAY=:4242");
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(o.err.find("the window is not built yet"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("no window could be opened; running headless"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("Headless start finished after 1 frames"), std::string::npos) << o.err;
     EXPECT_TRUE(fs::exists(data / "SavedGame.json"));
 }
 
