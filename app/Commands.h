@@ -67,9 +67,9 @@ void AddStartOptions(CLI::App& app, StartOptions& options);
 /// the exit status. (app/HeadlessStart.cpp)
 int RunHeadlessStart(const StartOptions& options);
 
-/// Starts the game in a window: the gameplay scene with an arcade match. Returns 1 when no
-/// window can be opened. (app/WindowedStart.cpp)
-int RunWindowedStart(const StartOptions& options);
+/// Starts the game in a window: the gameplay scene with an arcade match. Returns the exit
+/// status, or none when no window can be opened (nothing was started then). (app/WindowedStart.cpp)
+std::optional<int> RunWindowedStart(const StartOptions& options);
 
 /// Adds `arena`: lay out one arena headless and print it as JSON. (app/ArenaCommand.cpp)
 void AddArenaCommand(CLI::App& app);

@@ -1,4 +1,4 @@
-#include <iostream>
+#include <optional>
 
 #include "Commands.h"
 #include "game/GameComponents.h"
@@ -10,8 +10,13 @@
 #include "platform/core/World.h"
 #include "platform/links/Links.h"
 #include "platform/render/RunWindowed.h"
+#include "platform/render/Window.h"
 
-int RunWindowedStart(const StartOptions& options) {
+std::optional<int> RunWindowedStart(const StartOptions& options) {
+    engine::render::WindowOptions window;
+    engine::render::Window screen;
+    // Open the window before anything game-wide exists, so a headless start can follow.
+    if (!screen.Open(window.title, window.width, window.height)) return std::nullopt;
     OpenPlayerLog();
     RegisterGameComponents();
     engine::Links::SetLaunchEnabled(true);  // store and social buttons open the desktop's browser
@@ -25,11 +30,10 @@ int RunWindowedStart(const StartOptions& options) {
     // Until the menus exist the game opens straight into an arcade match.
     if (GridManager* arena = GamePlayScene::Arena(world)) arena->StartArcade();
 
-    engine::render::WindowOptions window;
     window.maxFrames = options.windowFrames;
     if (!options.screenshot.empty()) {
         window.screenshotPath = options.screenshot;
         window.screenshotAfterFrames = options.windowFrames > 0 ? options.windowFrames : 120;
     }
-    return engine::render::RunWindowed(world, window);
+    return engine::render::RunWindowed(world, screen, window);
 }

@@ -23,7 +23,7 @@ int ReportBadArguments(const CLI::ParseError& error) {
 /// otherwise or with --headless.
 int Start(const StartOptions& options) {
     if (!options.headless && DisplayAvailable()) {
-        if (RunWindowedStart(options) == 0) return 0;
+        if (const std::optional<int> status = RunWindowedStart(options)) return *status;
         std::cerr << "tilechase: no window could be opened; running headless\n";
     }
     return RunHeadlessStart(options);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/FrameworkEnums.h"
 #include "game/GameType.h"
 #include "platform/core/Event.h"
 #include "platform/core/Ref.h"
@@ -32,6 +33,8 @@ public:
     int Score = 0;            ///< Floor tiles still to unlock in the current match.
     bool FirstLaunch = true;  ///< True until the main menu has passed its first ad opportunity.
     GameType gameType = GameType::None;
+    /// Scene the loading screen loads next.
+    Scenes NextSceneToLoad = Scenes::SplashScreen;
     /// The arena manager of the current arena; none until one registers (InitGridManager).
     engine::Ref<GridManager> gManager;
     /// The gameplay flow controller of the current scene; none until InitializeGC.

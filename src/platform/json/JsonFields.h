@@ -1,6 +1,10 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <string>
 
 #include "platform/math/Quaternion.h"
@@ -11,6 +15,16 @@ namespace engine {
 
 using Json = nlohmann::json;
 using OrderedJson = nlohmann::ordered_json;
+
+/// A finite number within float range.
+template <class J>
+bool Number(const J& v, float& out) {
+    if (!v.is_number()) return false;
+    const double d = v.template get<double>();
+    if (!std::isfinite(d) || d > FLT_MAX || d < -FLT_MAX) return false;
+    out = static_cast<float>(d);
+    return true;
+}
 
 /// Mapping with "members present replace, members absent keep": each Read leaves `out` as it
 /// was when the member is missing or of the wrong type, and returns whether it replaced it.
@@ -27,6 +41,12 @@ template <class J>
 bool Read(const J& j, const char* key, int& out) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_number()) return false;
+    if (it->is_number_unsigned()) {
+        const auto v = it->template get<unsigned long long>();
+        if (v > static_cast<unsigned long long>(INT32_MAX)) return false;
+        out = static_cast<int>(v);
+        return true;
+    }
     if (it->is_number_integer()) {
         const auto v = it->template get<long long>();
         if (v < INT32_MIN || v > INT32_MAX) return false;
@@ -39,11 +59,14 @@ bool Read(const J& j, const char* key, int& out) {
     return true;
 }
 
+/// Floats must be finite and within float range.
 template <class J>
 bool Read(const J& j, const char* key, float& out) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_number()) return false;
-    out = it->template get<float>();
+    const double d = it->template get<double>();
+    if (!std::isfinite(d) || d > FLT_MAX || d < -FLT_MAX) return false;
+    out = static_cast<float>(d);
     return true;
 }
 
@@ -60,9 +83,9 @@ template <class J>
 bool Read(const J& j, const char* key, Vector3& out) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_array() || it->size() != 3) return false;
-    for (const auto& v : *it)
-        if (!v.is_number()) return false;
-    out = {(*it)[0].template get<float>(), (*it)[1].template get<float>(), (*it)[2].template get<float>()};
+    Vector3 v;
+    if (!Number((*it)[0], v.x) || !Number((*it)[1], v.y) || !Number((*it)[2], v.z)) return false;
+    out = v;
     return true;
 }
 
@@ -70,9 +93,9 @@ template <class J>
 bool Read(const J& j, const char* key, Vector2& out) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_array() || it->size() != 2) return false;
-    for (const auto& v : *it)
-        if (!v.is_number()) return false;
-    out = {(*it)[0].template get<float>(), (*it)[1].template get<float>()};
+    Vector2 v;
+    if (!Number((*it)[0], v.x) || !Number((*it)[1], v.y)) return false;
+    out = v;
     return true;
 }
 

@@ -24,6 +24,10 @@ float MeasuredSeconds(Clock::time_point from, Clock::time_point to) {
 int RunWindowed(World& world, const WindowOptions& options) {
     Window window;
     if (!window.Open(options.title, std::max(options.width, 1), std::max(options.height, 1))) return 1;
+    return RunWindowed(world, window, options);
+}
+
+int RunWindowed(World& world, Window& window, const WindowOptions& options) {
     world.Service<UiPointer>();  // UI presses are dispatched from the first frame on
     int status = 0;
     auto last = Clock::now();

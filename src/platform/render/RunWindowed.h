@@ -32,4 +32,9 @@ struct WindowOptions {
 /// Returns 0, or 1 when the window cannot be opened or the screenshot cannot be written.
 int RunWindowed(World& world, const WindowOptions& options);
 
+class Window;
+/// As above, on a window the caller has opened already (so it can tell "no window" apart
+/// before building its world). Returns 0, or 1 when the screenshot cannot be written.
+int RunWindowed(World& world, Window& window, const WindowOptions& options);
+
 }  // namespace engine::render
