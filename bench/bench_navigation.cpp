@@ -43,6 +43,25 @@ void BuildArena(engine::World& world) {
     }
 }
 
+engine::NavMeshObstacle& AddObstacle(engine::World& world, Vector3 at, Vector3 size) {
+    engine::GameObject& o = world.CreateObject("obstacle");
+    o.SetPosition(at);
+    auto& obstacle = o.AddComponent<engine::NavMeshObstacle>();
+    obstacle.size = size;
+    obstacle.center = {0, 0.5f, 0};
+    return obstacle;
+}
+
+/// The closed gates: one 1 x 1 obstacle on each of the 12 gate cells on the rim.
+void AddGates(engine::World& world) {
+    for (int i = 1; i <= 3; ++i) {
+        const auto k = static_cast<float>(i);
+        const auto rim = static_cast<float>(kHalf);
+        for (Vector3 at : {Vector3{-rim, 0, k}, Vector3{rim, 0, -k}, Vector3{-k, 0, -rim}, Vector3{k, 0, rim}})
+            AddObstacle(world, at, {1, 1.2f, 1});
+    }
+}
+
 void BM_BakeArena(benchmark::State& state) {
     engine::World world;
     BuildArena(world);
@@ -51,52 +70,84 @@ void BM_BakeArena(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(nav.Bake());
     state.counters["tiles"] = nav.tileCount();
 }
-BENCHMARK(BM_BakeArena)->Arg(16)->Arg(24)->Arg(32)->Arg(48)->Arg(128)->Unit(benchmark::kMillisecond);
+// Tile side in cells of 0.2: 16 is the default; 128 bakes the arena as one tile.
+BENCHMARK(BM_BakeArena)->Arg(16)->Arg(24)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
 
-/// Enabling a safe-zone sized obstacle and disabling it again, each with its tile rebuilds.
+/// The bake as a match starts it: the 12 closed gates are cut in right after it.
+void BM_BakeArenaWithClosedGates(benchmark::State& state) {
+    engine::World world;
+    BuildArena(world);
+    AddGates(world);
+    auto& nav = world.Service<engine::NavigationWorld>();
+    for (auto _ : state) benchmark::DoNotOptimize(nav.Bake());
+}
+BENCHMARK(BM_BakeArenaWithClosedGates)->Unit(benchmark::kMillisecond);
+
+/// Disabling a safe-zone sized obstacle and enabling it again, each with its tile rebuilds.
+/// Arguments: tile side in cells; x of the zone (2 lies inside one tile column, -3 on a tile
+/// edge with the default tiles).
 void BM_ToggleObstacle(benchmark::State& state) {
     engine::World world;
     BuildArena(world);
     auto& nav = world.Service<engine::NavigationWorld>();
     nav.settings.tileSize = static_cast<int>(state.range(0));
     nav.Bake();
-    engine::GameObject& zone = world.CreateObject("zone");
-    zone.SetPosition({static_cast<float>(state.range(1)), 0, 3});
-    auto& obstacle = zone.AddComponent<engine::NavMeshObstacle>();
-    obstacle.size = {0.9f, 1.2f, 0.9f};
-    obstacle.center = {0, 0.5f, 0};
+    auto& zone = AddObstacle(world, {static_cast<float>(state.range(1)), 0, 3}, {0.9f, 1.2f, 0.9f});
     for (auto _ : state) {
-        obstacle.SetEnabled(false);
-        obstacle.SetEnabled(true);
+        zone.SetEnabled(false);
+        zone.SetEnabled(true);
     }
 }
-// The second argument puts the zone inside one tile (2) or on a tile corner (-5 with 24, ...).
-BENCHMARK(BM_ToggleObstacle)->ArgsProduct({{16, 20, 24, 32}, {-6, -3, 0, 2, 5}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ToggleObstacle)->ArgsProduct({{16, 24}, {2, -3}})->Unit(benchmark::kMicrosecond);
 
-void BM_CrowdUpdate25(benchmark::State& state) {
+/// 25 agents walking to destinations across the arena; each benchmark iteration is one frame
+/// step (the crowd update and the objects following their agents).
+struct Crowd {
     engine::World world;
-    BuildArena(world);
-    auto& nav = world.Service<engine::NavigationWorld>();
-    nav.Bake();
+    engine::NavigationWorld& nav = world.Service<engine::NavigationWorld>();
     std::vector<engine::NavMeshAgent*> agents;
-    for (int i = 0; i < 25; ++i) {
-        engine::GameObject& o = world.CreateObject("agent");
-        o.SetPosition({static_cast<float>(i % 5) * 3 - 6, 0, static_cast<float>(i / 5) * 3 - 6});
-        agents.push_back(&o.AddComponent<engine::NavMeshAgent>());
-    }
     int next = 0;
-    auto retarget = [&](engine::NavMeshAgent* a) {
+
+    Crowd() {
+        BuildArena(world);
+        nav.Bake();
+        for (int i = 0; i < 25; ++i) {
+            engine::GameObject& o = world.CreateObject("agent");
+            o.SetPosition({static_cast<float>(i % 5) * 3 - 6, 0, static_cast<float>(i / 5) * 3 - 6});
+            agents.push_back(&o.AddComponent<engine::NavMeshAgent>());
+        }
+        for (auto* a : agents) Retarget(*a);
+        for (int i = 0; i < 30; ++i) nav.FrameStep(1.0f / 60);
+    }
+    void Retarget(engine::NavMeshAgent& a) {
         ++next;
-        a->SetDestination({static_cast<float>((next * 7) % 17 - 8), 0, static_cast<float>((next * 11) % 17 - 8)});
-    };
-    for (auto* a : agents) retarget(a);
-    for (int i = 0; i < 30; ++i) nav.FrameStep(1.0f / 60);
-    for (auto _ : state) {
+        a.SetDestination({static_cast<float>((next * 7) % 17 - 8), 0, static_cast<float>((next * 11) % 17 - 8)});
+    }
+    void Step() {
         nav.FrameStep(1.0f / 60);
         for (auto* a : agents)
-            if (!a->hasPath()) retarget(a);
+            if (!a->hasPath()) Retarget(*a);
     }
+};
+
+void BM_CrowdUpdate25(benchmark::State& state) {
+    Crowd crowd;
+    for (auto _ : state) crowd.Step();
 }
 BENCHMARK(BM_CrowdUpdate25)->Unit(benchmark::kMicrosecond);
+
+/// A toggle while 25 agents walk: the rebuild, the path checks and the replanning it causes,
+/// and the frame step that carries the new paths out.
+void BM_ToggleObstacleWithCrowd(benchmark::State& state) {
+    Crowd crowd;
+    auto& zone = AddObstacle(crowd.world, {2, 0, 3}, {0.9f, 1.2f, 0.9f});
+    bool on = true;
+    for (auto _ : state) {
+        on = !on;
+        zone.SetEnabled(on);
+        crowd.Step();
+    }
+}
+BENCHMARK(BM_ToggleObstacleWithCrowd)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -24,6 +24,8 @@ constexpr float kArrivalMargin = 0.01f;
 /// An object moved by others farther than this from its agent puts the agent down anew
 /// instead of walking it there.
 constexpr float kFollowJump = 1.0f;
+/// A path whose end lies farther than this from the destination stops short of it.
+constexpr float kShortOfDestination = 0.05f;
 /// Moves of an object smaller than this are not noticed.
 constexpr float kMoveEpsilon = 1e-4f;
 /// Slowest speed braking asks for, so the last centimetres are covered in time.
@@ -132,7 +134,7 @@ dtCrowdAgentParams NavMeshAgent::Params() const {
     p.height = height_;
     p.maxAcceleration = acceleration_;
     p.maxSpeed = speed_;
-    p.collisionQueryRange = radius_ * 12.0f;
+    p.collisionQueryRange = radius_ * 8.0f;
     p.pathOptimizationRange = radius_ * 30.0f;
     p.separationWeight = 0;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
@@ -171,7 +173,7 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     destination_ = dest;
     hasDestination_ = true;
     if (same && CrowdAgent()->targetState != DT_CROWDAGENT_TARGET_FAILED) return true;
-    arrived_ = false;
+    arrived_ = arrivedShort_ = false;
     if (!stopped_) RequestMove();
     return true;
 }
@@ -198,7 +200,7 @@ void NavMeshAgent::Halt() {
 
 void NavMeshAgent::ResetPath() {
     hasDestination_ = false;
-    arrived_ = false;
+    arrived_ = arrivedShort_ = false;
     Halt();
 }
 
@@ -273,7 +275,7 @@ void NavMeshAgent::OnEnable() { gameObject().world().Service<NavigationWorld>().
 void NavMeshAgent::OnDisable() {
     if (auto* nav = gameObject().world().FindService<NavigationWorld>()) nav->Unregister(*this);
     hasDestination_ = false;
-    arrived_ = false;
+    arrived_ = arrivedShort_ = false;
 }
 
 bool NavMeshAgent::Join(bool logFailure) {
@@ -350,10 +352,12 @@ void NavMeshAgent::AfterCrowdUpdate(float dt) {
         float left;
         if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && DistanceToPathEnd(*ag, left) && left <= ArrivalDistance()) {
             arrived_ = true;
+            arrivedShort_ = PlanarDistance(V(ag->npos), destination_) > ArrivalDistance() + kShortOfDestination;
             arrivalRemaining_ = left;
             Halt();
         } else if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
             arrived_ = true;
+            arrivedShort_ = true;
             arrivalRemaining_ = PlanarDistance(V(ag->npos), destination_);
             Halt();
         }
@@ -376,10 +380,27 @@ void NavMeshAgent::AfterCrowdUpdate(float dt) {
     if (std::abs(turn) > 1e-3f) gameObject().Rotate(Vector3::Up(), turn);
 }
 
-void NavMeshAgent::MeshChanged(bool opened) {
+void NavMeshAgent::NoteOpening(const PlaneRect& freed) {
+    openingNoted_ = false;
+    const dtCrowdAgent* ag = CrowdAgent();
+    if (!ag || !hasDestination_ || stopped_) return;
+    if (arrived_) {
+        openingNoted_ = arrivedShort_;  // the way to the destination may be open now
+    } else if (ag->targetState != DT_CROWDAGENT_TARGET_VALID ||
+               PlanarDistance(V(ag->corridor.getTarget()), destination_) > kShortOfDestination) {
+        openingNoted_ = true;  // still searching, or on a path that stops short
+    } else {
+        // A way through the opening is at least as long as the straight legs to it and on.
+        const float throughOpening = freed.DistanceTo(V(ag->npos)) + freed.DistanceTo(destination_);
+        openingNoted_ = throughOpening + kShortOfDestination < remainingDistance();
+    }
+}
+
+void NavMeshAgent::MeshChanged() {
     dtCrowdAgent* ag = CrowdAgent();
+    bool replan = openingNoted_;
+    openingNoted_ = false;
     if (!ag || !IsAlive()) return;
-    bool replan = opened;
     if (!nav_->query()->isValidPolyRef(ag->corridor.getFirstPoly(), &nav_->filter())) {
         // Its floor was rebuilt (perhaps covered): stand on the nearest walkable point, object too.
         if (PlaceAt(V(ag->npos))) {
@@ -391,9 +412,11 @@ void NavMeshAgent::MeshChanged(bool opened) {
         }
         replan = true;
     } else if (!ag->corridor.isValid(ag->corridor.getPathCount(), nav_->query(), &nav_->filter())) {
-        replan = true;
+        replan = true;  // the path crosses a rebuilt tile
     }
-    if (replan && hasDestination_ && !arrived_ && !stopped_) RequestMove();
+    if (!replan || !hasDestination_ || stopped_ || (arrived_ && !arrivedShort_)) return;
+    arrived_ = arrivedShort_ = false;
+    RequestMove();
 }
 
 }  // namespace engine

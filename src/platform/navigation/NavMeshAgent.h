@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/json/JsonFields.h"
 #include "platform/math/Vector3.h"
+#include "platform/navigation/PlaneRect.h"
 
 struct dtCrowdAgent;
 struct dtCrowdAgentParams;
@@ -122,9 +123,12 @@ private:
     void BeforeCrowdUpdate();
     /// Arrival, then the object follows the crowd's move and turns.
     void AfterCrowdUpdate(float dt);
+    /// An obstacle over `freed` is about to be taken out: notes whether that could give the
+    /// agent a shorter way (or a way at all), while its path can still be measured.
+    void NoteOpening(const PlaneRect& freed);
     /// The mesh changed under the crowd: stand on a valid polygon again, and replan when the
-    /// path crosses rebuilt tiles or when `opened` says a shorter way may have appeared.
-    void MeshChanged(bool opened);
+    /// path crosses rebuilt tiles or an opening was noted.
+    void MeshChanged();
 
     float speed_ = 3.5f;
     float acceleration_ = 8.0f;
@@ -139,6 +143,8 @@ private:
     bool arrived_ = false;
     bool stopped_ = false;
     float arrivalRemaining_ = 0;  ///< path length left when it arrived
+    bool arrivedShort_ = false;   ///< arrived at the end of a path that could not reach the destination
+    bool openingNoted_ = false;   ///< NoteOpening found a possibly shorter way
     int crowdIndex_ = -1;   ///< slot in the crowd; -1 when not on the mesh
     Vector3 objectSeen_;    ///< object position after the last frame step, to notice moves by others
     Vector3 crowdBefore_;   ///< agent position before the crowd update

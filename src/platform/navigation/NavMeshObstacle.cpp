@@ -91,6 +91,13 @@ void NavMeshObstacle::Uncarve(TiledNavMesh& mesh) {
     binding_.ref = 0;
 }
 
+PlaneRect NavMeshObstacle::CutFootprint(float clearance) const {
+    const Pose& p = binding_.placed;
+    const float r = (shape == NavMeshObstacleShape::Cylinder ? p.halfExtents.x : std::hypot(p.halfExtents.x, p.halfExtents.z)) +
+                    clearance;
+    return {p.center.x - r, p.center.x + r, p.center.z - r, p.center.z + r};
+}
+
 bool NavMeshObstacle::NeedsRecarve() const {
     const Pose now = Measure();
     const Pose& was = binding_.placed;

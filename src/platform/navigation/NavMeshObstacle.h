@@ -3,6 +3,7 @@
 #include "platform/core/Component.h"
 #include "platform/json/JsonFields.h"
 #include "platform/math/Vector3.h"
+#include "platform/navigation/PlaneRect.h"
 
 namespace engine {
 
@@ -65,6 +66,8 @@ private:
     void Carve(TiledNavMesh& mesh);
     /// Queues the removal of the cut; the caller flushes the mesh.
     void Uncarve(TiledNavMesh& mesh);
+    /// The ground the current cut covers, grown by `clearance` (a bound for turned boxes).
+    PlaneRect CutFootprint(float clearance) const;
     /// True when the object moved, turned or resized enough to cut the obstacle in again.
     bool NeedsRecarve() const;
 

@@ -60,6 +60,13 @@ bool NavigationWorld::Bake() {
         crowd_.reset(), query_.reset();
         return false;
     }
+    // Velocity sampling of the avoidance: the library's default looks five levels deep; three
+    // keep agents apart as well in an open arena at a little over half the cost.
+    dtObstacleAvoidanceParams avoidance = *crowd_->getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDivs = 7;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 3;
+    crowd_->setObstacleAvoidanceParams(0, &avoidance);
     mesh_ = std::move(mesh);
 
     // 2. What waited for the mesh: obstacles first, so agents are placed around them.
@@ -144,14 +151,17 @@ void NavigationWorld::Register(NavMeshObstacle& obstacle) {
     obstacles_.push_back(&obstacle);
     if (!mesh_) return;
     obstacle.Carve(*mesh_);
-    ApplyObstacleChanges(false);
+    ApplyObstacleChanges();
 }
 
 void NavigationWorld::Unregister(NavMeshObstacle& obstacle) {
     EraseValue(obstacles_, &obstacle);
     if (!mesh_ || !obstacle.isCarving()) return;
+    // Which paths the opening could shorten is judged while they are still valid.
+    const PlaneRect freed = obstacle.CutFootprint(mesh_->clearance());
+    for (NavMeshAgent* a : agents_) a->NoteOpening(freed);
     obstacle.Uncarve(*mesh_);
-    ApplyObstacleChanges(true);
+    ApplyObstacleChanges();
 }
 
 void NavigationWorld::FollowObstacles() {
@@ -162,12 +172,13 @@ void NavigationWorld::FollowObstacles() {
         o->Carve(*mesh_);
         moved = true;
     }
-    if (moved) ApplyObstacleChanges(true);
+    // The place it left lies in the rebuilt tiles, so every path near it is replanned anyway.
+    if (moved) ApplyObstacleChanges();
 }
 
-void NavigationWorld::ApplyObstacleChanges(bool opened) {
+void NavigationWorld::ApplyObstacleChanges() {
     mesh_->Flush();
-    for (NavMeshAgent* a : agents_) a->MeshChanged(opened);
+    for (NavMeshAgent* a : agents_) a->MeshChanged();
 }
 
 void NavigationWorld::FrameStep(float dt) {

@@ -80,9 +80,8 @@ private:
     void Unregister(NavMeshObstacle& obstacle);
     /// Cuts in again the obstacles whose objects moved.
     void FollowObstacles();
-    /// Rebuilds the tiles touched by queued obstacle changes and corrects the agents' paths;
-    /// `opened` when something was taken out (any path may now have a shorter way).
-    void ApplyObstacleChanges(bool opened);
+    /// Rebuilds the tiles touched by queued obstacle changes and corrects the agents' paths.
+    void ApplyObstacleChanges();
 
     dtCrowd* crowd() const { return crowd_.get(); }
     dtNavMeshQuery* query() const { return query_.get(); }

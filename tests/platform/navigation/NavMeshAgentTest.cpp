@@ -188,6 +188,23 @@ TEST_F(NavMeshAgent, FollowsItsObjectWhenSomethingElseMovesIt) {
     EXPECT_LT(Planar(a.gameObject().position(), target), 0.06f);
 }
 
+TEST_F(NavMeshAgent, SettingAMovingTargetEveryStepClosesInOnIt) {
+    auto& runner = Agent({3, kFloorY, -3}, 2.0f);
+    auto& chaser = Agent({-3, kFloorY, -3});
+    chaser.SetStoppingDistance(0.2f);
+    const Vector3 legs[] = {{3, kFloorY, 3}, {-3, kFloorY, 3}, {-3, kFloorY, -3}};
+    int leg = 0;
+    ASSERT_TRUE(runner.SetDestination(legs[0]));
+    float closest = 100;
+    for (int i = 0; i < 6 * 60 && closest > 0.9f; ++i) {
+        ASSERT_TRUE(chaser.SetDestination(runner.gameObject().position()));
+        Frames(1);
+        if (!runner.hasPath()) runner.SetDestination(legs[++leg % 3]);
+        closest = std::min(closest, Planar(chaser.gameObject().position(), runner.gameObject().position()));
+    }
+    EXPECT_LE(closest, 0.9f) << "caught up within six seconds";
+}
+
 TEST_F(NavMeshAgent, WarpMovesItOnlyOntoTheMesh) {
     auto& a = Agent({-3, kFloorY, -3});
     ASSERT_TRUE(a.SetDestination({-3, kFloorY, 3}));
