@@ -33,11 +33,8 @@ NavigationWorld::NavigationWorld(World& world)
       query_(nullptr, dtFreeNavMeshQuery),
       crowd_(nullptr, dtFreeCrowd) {}
 
-NavigationWorld::~NavigationWorld() {
-    // The world removes its objects before its services; anything still listed lost its world.
-    for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1, a->nav_ = nullptr;
-    for (NavMeshObstacle* o : obstacles_) o->binding_.ref = 0;
-}
+// The world removes its objects (and so unregisters every agent and obstacle) before its services.
+NavigationWorld::~NavigationWorld() = default;
 
 bool NavigationWorld::Bake() {
     Clear();
@@ -70,7 +67,9 @@ bool NavigationWorld::Bake() {
     mesh_ = std::move(mesh);
 
     // 2. What waited for the mesh: obstacles first, so agents are placed around them.
-    for (NavMeshObstacle* o : obstacles_) o->Carve(*mesh_);
+    // (Objects destroyed this frame are still listed until the end of the frame; they are left out.)
+    for (NavMeshObstacle* o : obstacles_)
+        if (o->IsAlive()) o->Carve(*mesh_);
     mesh_->Flush();
     for (NavMeshAgent* a : agents_) a->Join(true);
     return true;

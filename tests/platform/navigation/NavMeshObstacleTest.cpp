@@ -108,6 +108,37 @@ TEST_F(NavMeshObstacle, OpeningAWayElsewhereShortensPathsUnderWay) {
     EXPECT_GT(WalkUntilArrived(a), 0);
 }
 
+TEST_F(NavMeshObstacle, AnAgentHeldUpByAClosedWayWalksOnWhenItOpens) {
+    // Small tiles, and a gate across the whole room whose grown cut (x from 0.95 to 1.95) lies
+    // in the tile column from 0.9: the agent waits in the column before it, whose polygons the
+    // opening leaves alone, so only the opening itself can send it on.
+    nav().settings.tileSize = 8;
+    ASSERT_TRUE(nav().Bake());
+    auto& gate = Wall({1.45f, 0, 0}, 0.2f, 7);
+    EXPECT_FALSE(nav().PathLength(from, to).has_value());
+    auto& a = Agent(from);
+    ASSERT_TRUE(a.SetDestination(to));
+    EXPECT_GT(WalkUntilArrived(a), 0) << "it walks as near as it can and stops there";
+    EXPECT_LT(a.gameObject().position().x, 0.9f);
+    EXPECT_GT(a.gameObject().position().x, 0.5f);
+    Seconds(0.5f);
+    EXPECT_FALSE(a.hasPath());
+
+    gate.SetEnabled(false);
+    EXPECT_TRUE(a.hasPath()) << "the destination is in reach again";
+    EXPECT_GT(WalkUntilArrived(a), 0);
+    EXPECT_LT(Planar(a.gameObject().position(), to), 0.06f);
+}
+
+TEST_F(NavMeshObstacle, ABakeInTheFrameItsObjectIsDestroyedLeavesItOut) {
+    auto& wall = CrossWall();
+    world().Destroy(&wall.gameObject());  // the old level goes while the new one is laid out
+    ASSERT_TRUE(nav().Bake());
+    EXPECT_NEAR(*nav().PathLength(from, to), kStraight, 0.05f);
+    Frames(1);
+    EXPECT_EQ(nav().obstacleCount(), 0u);
+}
+
 TEST_F(NavMeshObstacle, OneEnabledBeforeTheBakeIsCutInAfterIt) {
     auto& wall = CrossWall();
     EXPECT_FALSE(wall.isCarving());
