@@ -169,10 +169,13 @@ bool NavMeshAgent::SetDestination(Vector3 target) {
     if (!nav_->Nearest(target, {kDestinationReach, kDestinationReach, kDestinationReach}, snapped, ref)) return false;
     const Vector3 dest{snapped.x, target.y, snapped.z};
     // The same point again (callers often set it every step) keeps the path under way.
-    const bool same = hasDestination_ && !arrived_ && PlanarDistance(dest, destination_) < 1e-3f;
+    const unsigned char state = CrowdAgent()->targetState;
+    const bool underWay = stopped_ || (state != DT_CROWDAGENT_TARGET_NONE && state != DT_CROWDAGENT_TARGET_FAILED &&
+                                       state != DT_CROWDAGENT_TARGET_VELOCITY);
+    const bool same = hasDestination_ && !arrived_ && underWay && PlanarDistance(dest, destination_) < 1e-3f;
     destination_ = dest;
     hasDestination_ = true;
-    if (same && CrowdAgent()->targetState != DT_CROWDAGENT_TARGET_FAILED) return true;
+    if (same) return true;
     arrived_ = arrivedShort_ = false;
     if (!stopped_) RequestMove();
     return true;

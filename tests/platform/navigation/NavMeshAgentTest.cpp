@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "platform/navigation/NavigationFixture.h"
+#include "platform/physics/CircleCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/resources/ComponentTypes.h"
 #include "support/LogCapture.h"
 
@@ -203,6 +205,34 @@ TEST_F(NavMeshAgent, SettingAMovingTargetEveryStepClosesInOnIt) {
         closest = std::min(closest, Planar(chaser.gameObject().position(), runner.gameObject().position()));
     }
     EXPECT_LE(closest, 0.9f) << "caught up within six seconds";
+}
+
+TEST_F(NavMeshAgent, CharactersWithPhysicsBodiesPassEachOtherAndArrive) {
+    // As in a match: dynamic bodies whose objects their agents move; they meet head-on.
+    auto character = [&](Vector3 at) -> engine::NavMeshAgent& {
+        auto& a = Agent(at);
+        a.gameObject().AddComponent<engine::Rigidbody>();
+        a.gameObject().AddComponent<engine::CircleCollider>().radius = 0.3f;
+        return a;
+    };
+    auto& left = character({-3, kFloorY, 0});
+    auto& right = character({3, kFloorY, 0.05f});
+    ASSERT_TRUE(left.SetDestination({3, kFloorY, 0}));
+    ASSERT_TRUE(right.SetDestination({-3, kFloorY, 0}));
+    float closest = 10;
+    for (int i = 0; i < 8 * 60 && (left.hasPath() || right.hasPath()); ++i) {
+        Frames(1);
+        closest = std::min(closest, Planar(left.gameObject().position(), right.gameObject().position()));
+    }
+    EXPECT_FALSE(left.hasPath());
+    EXPECT_FALSE(right.hasPath());
+    EXPECT_LT(Planar(left.gameObject().position(), {3, 0, 0}), 0.1f);
+    EXPECT_LT(Planar(right.gameObject().position(), {-3, 0, 0}), 0.1f);
+    EXPECT_GT(closest, 0.5f) << "they stepped aside rather than through each other";
+    Frames(2);
+    const engine::Vector2 body = left.gameObject().GetComponent<engine::Rigidbody>()->position();
+    EXPECT_LT(std::hypot(body.x - left.gameObject().position().x, body.y - left.gameObject().position().z), 0.05f)
+        << "the body follows its object";
 }
 
 TEST_F(NavMeshAgent, WarpMovesItOnlyOntoTheMesh) {
