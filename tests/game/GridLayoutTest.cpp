@@ -77,12 +77,13 @@ struct LayoutCase {
 
 TEST_F(GridLayout, InvariantsHoldOverSizesRunnerCountsAndSeeds) {
     std::vector<LayoutCase> cases;
-    for (int size : {10, 11, 12, 13, 14, 17, 21})
+    for (int size = 10; size <= 21; ++size)
         for (int players : {1, 3, 4, 6, 12})
-            for (unsigned seed : {1u, 2u, 3u}) cases.push_back({size, size, players, seed});
+            for (unsigned seed : {1u, 2u}) cases.push_back({size, size, players, seed + 100u * size});
     cases.push_back({10, 14, 3, 4});
     cases.push_back({21, 12, 8, 5});
     cases.push_back({15, 10, 2, 6});
+    int firstSeen = 0, secondSeen = 0;
 
     for (const LayoutCase& k : cases) {
         SCOPED_TRACE(std::to_string(k.width) + "x" + std::to_string(k.height) + " players " +
@@ -151,6 +152,7 @@ TEST_F(GridLayout, InvariantsHoldOverSizesRunnerCountsAndSeeds) {
                                                {b.cMin, -2}, {b.cMax, 1}, {b.cMax, 2}, {b.cMax, 3}, {0, b.rMin},
                                                {1, b.rMin}, {2, b.rMin}};
         EXPECT_TRUE(gateCells == firstPinwheel || gateCells == secondPinwheel);
+        (gateCells == firstPinwheel ? firstSeen : secondSeen) += 1;
         for (const GameObject* wall : s.walls) {
             const Cell cell = CellOf(wall);
             EXPECT_NEAR(wall->rotation().Yaw(), b.OnXEdge(cell) ? 90.0f : 0.0f, 1e-2f);
@@ -179,6 +181,8 @@ TEST_F(GridLayout, InvariantsHoldOverSizesRunnerCountsAndSeeds) {
         world().Destroy(&g.gameObject());
         world().FlushDestroyed();
     }
+    EXPECT_GT(firstSeen, 0) << "the first draw picks either pinwheel";
+    EXPECT_GT(secondSeen, 0);
 }
 
 TEST_F(GridLayout, TenByTenWithThreeRunnersHasTheDocumentedCountsAndSpacing) {
