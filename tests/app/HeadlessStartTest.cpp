@@ -2,34 +2,22 @@
 // help.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "framework/LMF_SaveSystem.h"
 #include "platform/json/JsonFields.h"
+#include "support/Binary.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string ReadText(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using testsupport::Outcome;
+using testsupport::ReadText;
 
 class HeadlessStartTest : public ::testing::Test {
 protected:
@@ -43,10 +31,7 @@ protected:
 
     /// Runs the binary with `args` (already shell-quoted where needed) and `env` in front.
     Outcome Run(const std::string& args, const std::string& env = "env -u DISPLAY -u WAYLAND_DISPLAY") const {
-        const std::string command = env + " " + TILECHASE_BINARY + " " + args + " >" + (dir / "out").string() +
-                                    " 2>" + (dir / "err").string() + " </dev/null";
-        const int raw = std::system(command.c_str());
-        return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadText(dir / "out"), ReadText(dir / "err")};
+        return testsupport::RunTilechase(args, dir, env);
     }
     std::string Headless(int frames) const {
         return "--headless --data-dir " + data.string() + " --frames " + std::to_string(frames) + " --seed 7";
