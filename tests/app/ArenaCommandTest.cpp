@@ -1,6 +1,5 @@
 // `tilechase arena` as scripts use it: one JSON object on stdout, with a stable set of members.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -9,6 +8,7 @@
 
 #include "platform/json/JsonFields.h"
 #include "support/Binary.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -16,13 +16,6 @@ namespace {
 
 class ArenaCommand : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tilechase-arena-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     /// Runs `tilechase arena <args>` with its own data folder and parses stdout.
     engine::Json Arena(const std::string& args) {
         last = testsupport::RunTilechase("arena " + args + " --data-dir " + (dir / "data").string(), dir);
@@ -32,7 +25,8 @@ protected:
         return j;
     }
 
-    fs::path dir;
+    testsupport::TempFolder temp{"arena"};
+    const fs::path dir = temp.path();
     testsupport::Outcome last;
 };
 

@@ -2,7 +2,6 @@
 // help.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "framework/LMF_SaveSystem.h"
 #include "platform/json/JsonFields.h"
 #include "support/Binary.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -21,14 +21,6 @@ using testsupport::ReadText;
 
 class HeadlessStartTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tilechase-app-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-        data = dir / "data";
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     /// Runs the binary with `args` (already shell-quoted where needed) and `env` in front.
     Outcome Run(const std::string& args, const std::string& env = "env -u DISPLAY -u WAYLAND_DISPLAY") const {
         return testsupport::RunTilechase(args, dir, env);
@@ -37,8 +29,9 @@ protected:
         return "--headless --data-dir " + data.string() + " --frames " + std::to_string(frames) + " --seed 7";
     }
 
-    fs::path dir;
-    fs::path data;
+    testsupport::TempFolder temp{"app"};
+    const fs::path dir = temp.path();
+    const fs::path data = dir / "data";
 };
 
 TEST_F(HeadlessStartTest, StartCreatesTheSaveFileAndThePlayerLog) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "platform/resources/Resources.h"
 #include "shared/SharedUtils.h"
 #include "shared/StoreHosts.h"
+#include "support/TempFolder.h"
 
 /// Resets the held settings around each case and restores what the cases change: the resource
 /// root, the application identity and the shared identity statics. UseResource() points the
@@ -41,16 +41,10 @@ protected:
         SharedUtils::Brand = saved_.brand;
         SharedUtils::Platform = saved_.platform;
         SharedUtils::Category = saved_.category;
-        if (!root_.empty()) std::filesystem::remove_all(root_);
     }
 
     /// A resource root with the settings file holding `text` (none at all when null).
     void UseResource(const char* text) {
-        if (root_.empty()) {
-            std::string pattern = (std::filesystem::temp_directory_path() / "tilechase-settings-XXXXXX").string();
-            ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-            root_ = pattern;
-        }
         const auto folder = root_ / "TovaniInteractive" / "Lumenframe";
         std::filesystem::create_directories(folder);
         std::filesystem::remove(folder / "LMFSettings.json");
@@ -80,5 +74,6 @@ private:
         TovaniInteractive::Shared::ProjectCategory category;
     } saved_{};
     std::string bundle_;
-    std::filesystem::path root_;
+    testsupport::TempFolder temp_{"settings"};
+    const std::filesystem::path root_ = temp_.path();
 };

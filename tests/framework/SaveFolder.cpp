@@ -1,7 +1,6 @@
 #include "framework/SaveFolder.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <sstream>
@@ -14,10 +13,7 @@ namespace fs = std::filesystem;
 
 namespace testsupport {
 
-SaveFolder::SaveFolder() {
-    std::string pattern = (fs::temp_directory_path() / "tilechase-save-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a temporary folder";
-    dir_ = pattern;
+SaveFolder::SaveFolder() : temp_("save"), dir_(temp_.path()) {
     engine::Application::SetPersistentDataPath(dir_);
     TovaniInteractive::Shared::SharedUtils::EnableLogs = true;
     GameManager::ResetForTests();
@@ -26,8 +22,6 @@ SaveFolder::SaveFolder() {
 SaveFolder::~SaveFolder() {
     GameManager::ResetForTests();
     TovaniInteractive::Shared::SharedUtils::EnableLogs = false;
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
 }
 
 std::string SaveFolder::ReadSave() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/json/JsonFields.h"
+#include "support/TempFolder.h"
 
 namespace testsupport {
 
@@ -27,6 +28,7 @@ public:
     std::vector<std::filesystem::path> CorruptCopies() const;
 
 private:
+    TempFolder temp_;
     std::filesystem::path dir_;
 };
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +11,7 @@
 #include "shared/SharedUtils.h"
 #include "shared/StoreHosts.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using namespace TovaniInteractive::Shared;
@@ -23,9 +23,6 @@ namespace {
 class SharedUtilsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tilechase-shared-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
         savedDataPath_ = engine::Application::dataPath();
         savedOrientation_ = engine::Application::orientation();
         savedPlatform_ = SharedUtils::Platform;
@@ -44,15 +41,14 @@ protected:
         engine::PlayerPrefs::Reload();
         engine::Links::ClearRecord();
         StoreHosts::Reset();
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
     }
     void WriteMeta(const std::string& text) {
         fs::create_directories(folder_ / "ProjectSettings");
         std::ofstream(folder_ / "ProjectSettings" / "ProjectMeta.asset") << text;
     }
 
-    fs::path folder_;
+    testsupport::TempFolder temp_{"shared"};
+    const fs::path folder_ = temp_.path();
 
 private:
     fs::path savedDataPath_;

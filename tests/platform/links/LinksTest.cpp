@@ -9,6 +9,7 @@
 
 #include "platform/links/Links.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::Links;
@@ -95,9 +96,8 @@ TEST_F(LinksTest, EncodeComponentKeepsOnlyUnreservedCharacters) {
 }
 
 TEST_F(LinksTest, OpenerGetsTheLinkAsItsOneArgumentWithoutAShell) {
-    std::string pattern = (fs::temp_directory_path() / "tilechase-links-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const fs::path folder = pattern;
+    const testsupport::TempFolder temp("links");
+    const fs::path folder = temp.path();
     const fs::path opener = folder / "opener";
     {
         std::ofstream script(opener);
@@ -117,7 +117,6 @@ TEST_F(LinksTest, OpenerGetsTheLinkAsItsOneArgumentWithoutAShell) {
     EXPECT_EQ(received.str(), "1|" + url);
     EXPECT_FALSE(fs::exists(folder / "pwned"));
     EXPECT_FALSE(fs::exists(fs::current_path() / "pwned"));
-    fs::remove_all(folder);
 }
 
 TEST_F(LinksTest, MissingOpenerIsReportedAsFailure) {

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include "platform/json/JsonFields.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
 using engine::PlayerPrefs;
@@ -31,24 +31,16 @@ void WriteText(const fs::path& p, const std::string& text) {
 /// A fresh persistent data folder per test; the preferences are re-read from it.
 class PlayerPrefsTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "tilechase-prefs-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        folder_ = pattern;
-        UseFolder(folder_);
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-        PlayerPrefs::Reload();
-    }
+    void SetUp() override { UseFolder(folder_); }
+    void TearDown() override { PlayerPrefs::Reload(); }
     void UseFolder(const fs::path& folder) {
         engine::Application::SetPersistentDataPath(folder);
         PlayerPrefs::Reload();
     }
     fs::path File() const { return folder_ / "prefs.json"; }
 
-    fs::path folder_;
+    testsupport::TempFolder temp_{"prefs"};
+    const fs::path folder_ = temp_.path();
 };
 
 }  // namespace
