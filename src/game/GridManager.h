@@ -117,10 +117,15 @@ protected:
 
 private:
     struct Quadrant;
+    /// The columns and rows of the arena's four edges.
+    struct Edges {
+        int west, east, north, south;  ///< column of −x and +x, row of +z and −z
+    };
+    Edges ArenaEdges() const;
     void WalkQuadrant(const Quadrant& q);
-    void LayCell(const Quadrant& q, int c, int r, int gateCounter, int& nextGateCounter);
-    bool IsEdgeCell(int c, int r) const;
-    bool OnGateEdge(int c, int r) const;
+    /// Lays one cell; returns the gate counter after it.
+    int LayCell(const Quadrant& q, int c, int r, int gateCounter);
+    bool OnGateEdge(const Edges& e, int c, int r) const;
     void ApplyArcadeRules();
     engine::GameObject& Spawn(const engine::Template& t, engine::Vector3 position, engine::Quaternion rotation,
                               const char* role);

@@ -30,18 +30,18 @@ namespace {
 Quaternion Yaw(float degrees) { return Quaternion::Euler(0, degrees, 0); }
 }  // namespace
 
-bool GridManager::IsEdgeCell(int c, int r) const {
+GridManager::Edges GridManager::ArenaEdges() const {
     const int W = static_cast<int>(gridSize.x), H = static_cast<int>(gridSize.y);
-    return c == -(W / 2) || c == (W + 1) / 2 - 1 || r == H / 2 || r == -((H + 1) / 2 - 1);
+    // Columns run from −⌊W/2⌋ to ⌈W/2⌉ − 1, rows from −(⌈H/2⌉ − 1) to ⌊H/2⌋.
+    return {-(W / 2), (W + 1) / 2 - 1, H / 2, -((H + 1) / 2 - 1)};
 }
 
-bool GridManager::OnGateEdge(int c, int r) const {
-    const int W = static_cast<int>(gridSize.x), H = static_cast<int>(gridSize.y);
+bool GridManager::OnGateEdge(const Edges& e, int c, int r) const {
     switch (gateSide) {
-        case 0: case 1: return c == -(W / 2);
-        case 2: case 3: return c == (W + 1) / 2 - 1;
-        case 4: case 6: return r == H / 2;
-        default: return r == -((H + 1) / 2 - 1);
+        case 0: case 1: return c == e.west;
+        case 2: case 3: return c == e.east;
+        case 4: case 6: return r == e.north;
+        default: return r == e.south;
     }
 }
 
@@ -88,29 +88,28 @@ void GridManager::WalkQuadrant(const Quadrant& q) {
         if (c == 0) *usedI[q.number - 1] = true;
         for (int r = q.rowFirst;; r += q.rowStep) {
             if (r == 0) *usedJ[q.number - 1] = true;
-            LayCell(q, c, r, gateCounter, gateCounter);
+            gateCounter = LayCell(q, c, r, gateCounter);
             if (r == q.rowLast) break;
         }
         if (c == q.colLast) break;
     }
 }
 
-void GridManager::LayCell(const Quadrant& q, int c, int r, int gateCounter, int& nextGateCounter) {
-    const int H = static_cast<int>(gridSize.y);
+int GridManager::LayCell(const Quadrant& q, int c, int r, int gateCounter) {
+    const Edges e = ArenaEdges();
     const Vector3 O = Origin();
     const float cx = cellSize.x, cz = cellSize.y;
     const Vector3 ground = O + Vector3{c * cx, 0, r * cz};
     const float v = engine::Random::Value();
 
-    if (IsEdgeCell(c, r)) {
-        if (gateCounter <= 2 && OnGateEdge(c, r)) {
-            const int zEdgeRow = (q.number == 1 || q.number == 3) ? H / 2 : -((H + 1) / 2 - 1);
+    if (c == e.west || c == e.east || r == e.north || r == e.south) {
+        if (gateCounter <= 2 && OnGateEdge(e, c, r)) {
+            const int zEdgeRow = (q.number == 1 || q.number == 3) ? e.north : e.south;
             const Vector3 pos = O + Vector3{c * cx, tileB.y * 0.5f + boundaryB.y * 0.5f, r * cz};
-            nextGateCounter = CreateDoor(pos, gateCounter, r == zEdgeRow);
-        } else {
-            CreateBoundary(O + Vector3{c * cx, 0.2f, r * cz}, q.IVal(c), q.JVal(r), q.XVal, q.YVal);
+            return CreateDoor(pos, gateCounter, r == zEdgeRow);
         }
-        return;
+        CreateBoundary(O + Vector3{c * cx, 0.2f, r * cz}, q.IVal(c), q.JVal(r), q.XVal, q.YVal);
+        return gateCounter;
     }
 
     const int t0 = tileCounter;
@@ -122,7 +121,7 @@ void GridManager::LayCell(const Quadrant& q, int c, int r, int gateCounter, int&
             CreateTile(ground);
             SetEnemyPosition(O + Vector3{c * cx, O.y + cz * 0.5f, r * cz}, safezoneGap);
         }
-        return;
+        return gateCounter;
     }
     // Pit: a hole, unless it falls on a safe-zone slot that is still needed.
     const bool holeStaysHole = t0 % safezoneGap != 0 ||
@@ -134,6 +133,7 @@ void GridManager::LayCell(const Quadrant& q, int c, int r, int gateCounter, int&
         tileCounter = t0 + 1;
         CreateSafezone(ground);
     }
+    return gateCounter;
 }
 
 void GridManager::CreateBoundary(Vector3 pos, int iVal, int jVal, int XVal, int YVal) {
