@@ -8,6 +8,7 @@
 #include "framework/LMF_SaveSystem.h"
 #include "framework/SaveData.h"
 #include "framework/SaveFolder.h"
+#include "platform/files/Files.h"
 #include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -214,9 +215,9 @@ TEST_F(LMF_SaveSystemTest, AFailedSaveKeepsThePreviousFile) {
     live->Coins = 10;
     ASSERT_TRUE(LMF_SaveSystem::SaveProgress());
     const std::string previous = folder.ReadSave();
-    // A non-empty folder where the temporary file goes makes every write fail.
-    fs::create_directory(folder.dir() / "SavedGame.json.tmp");
-    std::ofstream(folder.dir() / "SavedGame.json.tmp" / "x") << "x";
+    // Folders at every temporary name a write may use make it fail.
+    for (int n = 0; n < engine::Files::kTemporaryNameAttempts; ++n)
+        fs::create_directory(engine::Files::TemporaryPathFor(folder.SavePath(), n));
     live->Coins = 20;
     EXPECT_FALSE(LMF_SaveSystem::SaveProgress());
     EXPECT_EQ(folder.ReadSave(), previous);
