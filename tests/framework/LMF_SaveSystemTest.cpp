@@ -100,7 +100,8 @@ TEST_F(LMF_SaveSystemTest, EditedProgressResetsToTheDefaults) {
         SaveProgressAndRestart();
         OrderedJson j = folder.ReadSaveJson();
         edit(j);
-        folder.WriteSave(j.dump(4));
+        const std::string edited = j.dump(4);
+        folder.WriteSave(edited);
         SaveData* const before = live;
 
         LMF_SaveSystem::LoadProgress();
@@ -112,6 +113,12 @@ TEST_F(LMF_SaveSystemTest, EditedProgressResetsToTheDefaults) {
         EXPECT_EQ(log.lines[0].text, LMF_SaveSystem::kTamperWarning);
         EXPECT_EQ(log.lines[1].text, Loaded());
         EXPECT_TRUE(folder.CorruptCopies().empty());
+        // The edited file is not lost: it is kept aside byte for byte.
+        const auto kept = folder.TamperedCopies();
+        ASSERT_EQ(kept.size(), 1u);
+        std::ifstream in(kept[0], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), edited);
+        fs::remove(kept[0]);
     }
 }
 
