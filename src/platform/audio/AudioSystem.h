@@ -28,6 +28,8 @@ public:
     /// Worlds made afterwards try it first; without one, or when it fails, they play silently.
     static void SetDeviceOpener(DeviceOpener opener);
 
+    static constexpr ServicePhase kPhase = ServicePhase::Audio;
+
     explicit AudioSystem(World& world);
     ~AudioSystem() override;
 
