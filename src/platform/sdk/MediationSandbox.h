@@ -37,6 +37,8 @@ namespace engine::sdk {
 /// A request of a format replaces that format's pending request. Main thread only.
 class MediationSandbox : public WorldService, public Mediation {
 public:
+    static constexpr ServicePhase kPhase = ServicePhase::Delivery;
+
     explicit MediationSandbox(World& world);
     ~MediationSandbox() override;
 
