@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "AdLayerStart.h"
 #include "Commands.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
@@ -29,6 +30,7 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     world.MakeActive();
     world.time().targetFrameRate = 60;
     GameManager::Instance().InitializeGame();
+    StartAdLayer(world, false);
     GamePlayScene::Register(world);
     world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
     // Until the menus exist the game opens straight into an arcade match.

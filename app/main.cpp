@@ -6,6 +6,7 @@
 #include <exception>
 #include <iostream>
 
+#include "AdLayerStart.h"
 #include "Commands.h"
 
 namespace {
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     StartOptions start;
     AddGlobalOptions(app, global);
     AddStartOptions(app, start);
+    AddAdOptions(app);
     AddArenaCommand(app);
 
     app.final_callback([&] {
