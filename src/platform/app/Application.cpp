@@ -15,6 +15,7 @@ struct AppState {
     std::filesystem::path persistent;
     bool persistentSet = false;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+    bool quit = false;
 };
 AppState& State() {
     static AppState s;
@@ -72,5 +73,9 @@ void Application::SetOrientation(ScreenOrientation o) {
     State().orientation = o;
     if (World* w = World::Active()) w->Service<Screen>().SetOrientation(o);
 }
+
+void Application::RequestQuit() { State().quit = true; }
+bool Application::quitRequested() { return State().quit; }
+void Application::ClearQuitRequest() { State().quit = false; }
 
 }  // namespace engine
