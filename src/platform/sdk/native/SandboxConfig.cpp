@@ -1,5 +1,7 @@
 #include "platform/sdk/native/SandboxConfig.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 #include "platform/sdk/native/FieldReader.h"
@@ -38,6 +40,19 @@ void ReadLeaderboards(const Json& j, std::vector<LeaderboardId>& out, const Fiel
     }
 }
 
+/// A resource path: names of letters, digits, '.', '_' or '-' joined by '/'; no "..", not absolute.
+bool IsResourcePath(std::string_view path) {
+    if (path.empty() || path.front() == '/' || path.back() == '/') return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        const std::size_t end = std::min(path.find('/', start), path.size());
+        const std::string_view name = path.substr(start, end - start);
+        if (name == "." || name == ".." || !FieldReader::IsIdentifier(name)) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 SandboxConfig SandboxConfig::Load(const std::string& resourcePath) {
@@ -56,7 +71,11 @@ SandboxConfig SandboxConfig::FromJson(const Json& j, const std::string& source) 
         read.Warn("is not a JSON object; using the defaults");
         return c;
     }
-    read.Text(j, "productCatalogue", c.productCatalogue, 200);
+    std::string catalogue = c.productCatalogue;
+    if (read.Text(j, "productCatalogue", catalogue, 200)) {
+        if (IsResourcePath(catalogue)) c.productCatalogue = catalogue;
+        else read.Warn("\"productCatalogue\" must be a resource path inside the resources folder; keeping \"" + c.productCatalogue + "\"");
+    }
     read.Text(j, "alertAnswer", c.alertAnswer, 100);
     ReadWord(j, "purchaseOutcome", c.purchaseOutcome, ParseOutcome, read, "approve, decline, cancel, slow, unverified");
     read.Number(j, "slowApprovalSeconds", c.slowApprovalSeconds, 0, 86400);
