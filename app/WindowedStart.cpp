@@ -12,6 +12,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/links/Links.h"
+#include "platform/render/DesktopNative.h"
 #include "platform/render/RunWindowed.h"
 #include "platform/render/Window.h"
 
@@ -29,6 +30,7 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     engine::World world;
     world.MakeActive();
     world.time().targetFrameRate = 60;
+    engine::render::InstallDesktopNativeServices(world);
     GameManager::Instance().InitializeGame();
     StartAdLayer(world, false);
     GamePlayScene::Register(world);

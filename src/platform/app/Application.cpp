@@ -19,6 +19,7 @@ struct AppState {
     std::filesystem::path persistent;
     bool persistentSet = false;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+    bool quit = false;
 };
 AppState& State() {
     static AppState s;
@@ -104,5 +105,9 @@ void Application::SetOrientation(ScreenOrientation o) {
     State().orientation = o;
     if (World* w = World::Active()) w->Service<Screen>().SetOrientation(o);
 }
+
+void Application::RequestQuit() { State().quit = true; }
+bool Application::quitRequested() { return State().quit; }
+void Application::ClearQuitRequest() { State().quit = false; }
 
 }  // namespace engine

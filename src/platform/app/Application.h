@@ -37,6 +37,13 @@ public:
     static ScreenOrientation orientation();
     /// Sets it for the active world's screen, and for any world run later.
     static void SetOrientation(ScreenOrientation o);
+
+    /// Asks the frame loop to stop after the current frame (the game's quit). The windowed loop
+    /// and the headless runs check it once a frame.
+    static void RequestQuit();
+    static bool quitRequested();
+    /// Forgets a quit request (tests, a new run in the same process).
+    static void ClearQuitRequest();
 };
 
 }  // namespace engine
