@@ -285,3 +285,21 @@ TEST_F(SandboxBillingTest, InTheWindowThePurchaseDialogAsksAndItsButtonsDecide) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SandboxBillingTest, ARefundTakesTheProductBackAndIsReported) {
+    Buy(kRemoveAds, "approve");
+    std::string error;
+    ASSERT_TRUE(native().answers().ParseLine(std::string("refund ") + kRemoveAds, error)) << error;
+    ASSERT_TRUE(native().answers().ParseLine(std::string("refund ") + kRunner, error)) << error;  // not owned
+    Frames(1);
+    ASSERT_EQ(purchases.size(), 2u);
+    EXPECT_EQ(purchases[1].state, TransactionState::Refunded);
+    EXPECT_EQ(purchases[1].verification, VerificationState::Success);
+    EXPECT_FALSE(billing().IsProductPurchased(kRemoveAds));
+    Restart();
+    EXPECT_FALSE(billing().IsProductPurchased(kRemoveAds));
+}
+
+}  // namespace
