@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include "AdLayerStart.h"
 #include "Commands.h"
 #include "Validators.h"
 #include "game/GameComponents.h"
@@ -46,6 +47,7 @@ int RunHeadlessStart(const StartOptions& options) {
     GameManager& game = GameManager::Instance();
     game.OnGameInitialized.Add(&screen, &StartScreen::OnGameInitialized);
     game.InitializeGame();
+    StartAdLayer(world, true);
 
     int frames = 0;
     while (frames < options.frames && !engine::Application::quitRequested()) {

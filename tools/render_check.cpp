@@ -14,6 +14,7 @@
 #include "platform/core/World.h"
 #include "platform/render/DesktopNative.h"
 #include "platform/render/RunWindowed.h"
+#include "platform/sdk/MediationSandbox.h"
 #include "platform/render_model/Renderer.h"
 #include "platform/resources/ComponentTypes.h"
 #include "platform/resources/Resources.h"
@@ -154,6 +155,28 @@ void NativeOpener::Start() {
     if (which == "share") native.ui().ShowShareSheet("Tilechase - Google Store\nRun, hide, escape!", "https://example.com/tilechase");
 }
 
+/// Shows the mediation sandbox's test ads over the scene: "banner" (a smart banner at the top),
+/// "interstitial" (the banner and the interstitial card over it) or "rewarded" (the video with
+/// its countdown).
+void ShowTestAds(engine::World& world, const std::string& which) {
+    auto& ads = world.Service<engine::sdk::MediationSandbox>();
+    engine::sdk::MediationSandboxConfig config;
+    config.Override(1.0f, 0.0f);
+    config.rewardedDurationSeconds = 5;
+    ads.Configure(config);
+    ads.Init("render-check");
+    if (which == "rewarded") {
+        ads.OnRewardedVideoAvailabilityChanged.AddListener(&ads, [&ads](bool available) {
+            if (available && !ads.rewardedVideoShowing()) ads.ShowRewardedVideo("RenderCheck");
+        });
+        return;
+    }
+    ads.LoadBanner(engine::sdk::BannerSize::Smart, engine::sdk::BannerPosition::Top);
+    if (which != "interstitial") return;
+    ads.OnInterstitialReady.AddListener(&ads, [&ads] { ads.ShowInterstitial(); });
+    ads.LoadInterstitial();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -174,6 +197,9 @@ int main(int argc, char** argv) {
     std::string native;
     app.add_option("--native", native, "open a native dialog over the scene (its files go to a temporary folder)")
         ->check(CLI::IsMember({"alert", "purchase", "review", "share"}));
+    std::string ads;
+    app.add_option("--ads", ads, "also show the mediation sandbox's test ads: banner, interstitial or rewarded")
+        ->check(CLI::IsMember({"banner", "interstitial", "rewarded"}));
     CLI11_PARSE(app, argc, argv);
     options.screenshotPath = shot;
 
@@ -185,6 +211,7 @@ int main(int argc, char** argv) {
         engine::Application::SetPersistentDataPath(std::filesystem::temp_directory_path() / "tilechase-render-check");
         world.CreateObject("NativeOpener").AddComponent<NativeOpener>().which = native;
     }
+    if (!ads.empty()) ShowTestAds(world, ads);
     std::error_code ec;
     std::filesystem::remove(options.screenshotPath, ec);  // so an old picture is never reported
     const int status = engine::render::RunWindowed(world, options);
