@@ -204,9 +204,6 @@ TEST_F(DialogHostTest, ManyButtonsAreStackedInsideThePanel) {
     }
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(DialogHostTest, AnAnswerScriptedWhileTheDialogIsDrawnAnswersIt) {
     native().SetWindowed(true);

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/Files.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 #include "platform/sdk/native/NativeServices.h"
 #include "platform/sdk/native/NativeFixture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScreenLayout.h"
+#include "platform/ui/UiPointer.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -284,9 +288,6 @@ TEST_F(SandboxBillingTest, InTheWindowThePurchaseDialogAsksAndItsButtonsDecide) 
     EXPECT_EQ(native().dialogs().shown(), nullptr);
 }
 
-}  // namespace
-
-namespace {
 
 TEST_F(SandboxBillingTest, ARefundTakesTheProductBackAndIsReported) {
     Buy(kRemoveAds, "approve");
@@ -300,6 +301,25 @@ TEST_F(SandboxBillingTest, ARefundTakesTheProductBackAndIsReported) {
     EXPECT_FALSE(billing().IsProductPurchased(kRemoveAds));
     Restart();
     EXPECT_FALSE(billing().IsProductPurchased(kRemoveAds));
+}
+
+
+TEST_F(SandboxBillingTest, ATapOnApproveDeliversThePurchaseInTheFrameOfTheRelease) {
+    world().Service<engine::Screen>().SetSize(1280, 720);
+    world().Service<engine::UiPointer>();
+    native().SetWindowed(true);
+    billing().BuyProduct(kRunner);
+    Frames(1);
+    auto* approve = world().Find("NativeDialog")->FindChild("Panel")->FindChild("Button1")->GetComponent<engine::Button>();
+    const engine::Vector2 at = engine::ScreenLayout::RectOf(*approve, {1280, 720}).center();
+    auto& input = world().Service<engine::Input>();
+    input.PointerDown(at);
+    Frames(1);
+    input.PointerUp(at);
+    Frames(1);
+    ASSERT_EQ(purchases.size(), 1u);
+    EXPECT_EQ(purchases[0].state, TransactionState::Purchased);
+    EXPECT_TRUE(billing().IsProductPurchased(kRunner));
 }
 
 }  // namespace
