@@ -1,6 +1,11 @@
 #include "game/GameComponents.h"
 
 #include "framework/LMF_GamePlay.h"
+#include "framework/LMF_InAppController.h"
+#include "framework/LMF_LeaderboardManager.h"
+#include "framework/LMF_NotificationManager.h"
+#include "framework/LMF_PlayerSelection.h"
+#include "framework/LMF_StoreManager.h"
 
 #include "game/GridManager.h"
 #include "game/characters/AIComponent.h"
@@ -26,4 +31,9 @@ void RegisterGameComponents() {
     ComponentTypes::Register<EnemyAI>("EnemyAI");
     ComponentTypes::Register<PlayerControls>("PlayerControls");
     ComponentTypes::Register<LMF_GamePlay>("LMF_GamePlay");
+    ComponentTypes::Register<LMF_InAppController>("LMF_InAppController");
+    ComponentTypes::Register<LMF_StoreManager>("LMF_StoreManager");
+    ComponentTypes::Register<LMF_PlayerSelection>("LMF_PlayerSelection");
+    ComponentTypes::Register<LMF_NotificationManager>("LMF_NotificationManager");
+    ComponentTypes::Register<LMF_LeaderboardManager>("LMF_LeaderboardManager");
 }
