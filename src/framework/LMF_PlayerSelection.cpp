@@ -173,6 +173,7 @@ void LMF_PlayerSelection::GetPlayerInfo() {
         const bool chosen = currentMenu == 0 ? save.CurrentRunner == currentPlayer
                                              : save.CurrentNeighbor == currentPlayer - RunnerCount();
         SetShown(ChoosePlayer, !chosen);
+        SetText(PlayerInfoText, "");  // not the hint of the locked character shown before
     } else {
         SetShown(ChoosePlayer, false);
         if (EnablePlayerInfo) SetShown(PlayerInfoObject, true);

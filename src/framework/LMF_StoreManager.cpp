@@ -40,6 +40,7 @@ LMF_StoreManager* LMF_StoreManager::Instance() { return Live().get(); }
 void LMF_StoreManager::Configure(const engine::Json& j) {
     engine::Read(j, "StorePanel", paths_.panel);
     engine::Read(j, "Coins", paths_.coins);
+    engine::Read(j, "CloseButton", paths_.close);
     if (auto it = j.find("VirtualItems"); it != j.end() && it->is_array()) {
         VirtualItems.clear();
         paths_.virtualButtons.clear();
@@ -96,6 +97,7 @@ void LMF_StoreManager::Awake() {
 }
 
 void LMF_StoreManager::OnDestroy() {
+    if (engine::Button* close = CloseButton.get()) close->RemoveListener(this);
     for (const VirtualItem& item : VirtualItems)
         if (engine::Button* b = item.ItemButton.get()) b->RemoveListener(this);
     for (const CurrencyItem& item : CurrencyItems)
@@ -116,6 +118,8 @@ void LMF_StoreManager::BindButtons() {
         engine::GameObject* o = find(path);
         return o ? o->GetComponent<engine::Button>() : nullptr;
     };
+    CloseButton = button(paths_.close);
+    if (engine::Button* close = CloseButton.get()) close->AddListener(this, [this] { CloseStore(); });
     for (std::size_t i = 0; i < VirtualItems.size() && i < paths_.virtualButtons.size(); ++i)
         VirtualItems[i].ItemButton = button(paths_.virtualButtons[i]);
     for (std::size_t i = 0; i < CurrencyItems.size() && i < paths_.currencyButtons.size(); ++i)

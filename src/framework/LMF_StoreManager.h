@@ -24,7 +24,8 @@
 /// pack of that product, or nothing with a warning when no pack sells it.
 ///
 /// Template form (component "LMF_StoreManager"):
-///   "StorePanel": "StorePanel", "Coins": "StorePanel/Window/Coins/Text"   (child paths)
+///   "StorePanel": "StorePanel", "Coins": "StorePanel/Window/Coins/Text",
+///   "CloseButton": "StorePanel/Window/CloseButton"   (child paths; the button calls CloseStore)
 ///   "VirtualItems": [{"Name", "Description", "Identifier", "Currency": "Coins", "Price",
 ///                     "Icon", "ItemButton": "<path>", "UnlocksPlayer": 2}]
 ///   "CurrencyItems": [{"Name", "Index", "DisplayMessage", "Identifier", "Price",
@@ -37,6 +38,7 @@ public:
     std::vector<CurrencyItem> CurrencyItems;
     engine::Ref<engine::GameObject> StorePanel;
     engine::Ref<engine::Text> Coins;
+    engine::Ref<engine::Button> CloseButton;
     int tempID = 0;
     std::string tempIdentifer;   ///< Empty when nothing is pending.
     CurrencyTypes tempCurrency = CurrencyTypes::Coins;
@@ -73,7 +75,7 @@ protected:
 
 private:
     struct Paths {
-        std::string panel, coins;
+        std::string panel, coins, close;
         std::vector<std::string> virtualButtons, currencyButtons;
     };
     void InitializeStore();

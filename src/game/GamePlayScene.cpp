@@ -27,6 +27,11 @@ void GamePlayScene::Build(engine::World& world) {
     // The screen first: its activation resets the score that the arena's layout then adds to.
     Place(world, "Game/GamePlayScreen");
     Place(world, "Game/GridManager");
+    // Purchases, notifications and the leaderboard, then the store and the character selection
+    // (hidden until the menu opens it). The first three keep one instance across scene loads.
+    Place(world, "Game/FrameworkServices");
+    Place(world, "Game/Store");
+    Place(world, "Game/PlayerSelection");
 }
 
 GridManager* GamePlayScene::Arena(engine::World& world) { return world.FindObjectOfType<GridManager>(); }
