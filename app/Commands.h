@@ -74,5 +74,9 @@ std::optional<int> RunWindowedStart(const StartOptions& options);
 /// Adds `arena`: lay out one arena headless and print it as JSON. (app/ArenaCommand.cpp)
 void AddArenaCommand(CLI::App& app);
 
+/// Adds `simulate`: play whole matches headless with the autopilot and print JSON lines.
+/// (app/SimulateCommand.cpp)
+void AddSimulateCommand(CLI::App& app);
+
 /// True when a display is there to open a window on ($DISPLAY or $WAYLAND_DISPLAY set).
 bool DisplayAvailable();

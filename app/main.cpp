@@ -43,6 +43,7 @@ int main(int argc, char** argv) {
     AddGlobalOptions(app, global);
     AddStartOptions(app, start);
     AddArenaCommand(app);
+    AddSimulateCommand(app);
 
     app.final_callback([&] {
         if (!app.get_subcommands().empty()) return;

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <vector>
+
+#include "game/autopilot/PointerDrag.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/math/Vector3.h"
+
+class AIComponent;
+class EnemyAI;
+class GridManager;
+class PlayerControls;
+class TileBehavior;
+
+/// A bot that plays the player's side of every match through the pointer, as a person would:
+/// it taps the tap-to-play overlay and then drags to steer. It never moves a character itself,
+/// so whatever it achieves the controls, physics and rules of the game allowed.
+///
+/// As a runner it walks to the nearest locked tile, runs to the nearest free safe zone when the
+/// Neighbor comes within `dangerDistance`, waits there until the Neighbor is `clearDistance`
+/// away, and heads for the nearest exit once the gates sink. As the Neighbor it chases the
+/// nearest runner out in the open and, while every runner hides, walks off towards the wander
+/// point farthest from them so that they come out. Paths come from the navigation mesh, so
+/// holes and walls are walked around.
+///
+/// It decides on game time every `decisionSeconds`, which is also its reaction time: a person
+/// is not instant, and the faster the Neighbor (the higher the difficulty) the more often that
+/// delay costs a runner.
+class Autopilot : public engine::Component {
+public:
+    /// Neighbor distance (world units, ground plane) at which the runner runs for cover.
+    float dangerDistance = 4.0f;
+    /// Neighbor distance at which a hidden runner comes out again.
+    float clearDistance = 6.5f;
+    /// Game seconds between decisions. [Limit: > 0]
+    float decisionSeconds = 0.2f;
+    /// Game seconds without progress after which the current goal is given up for a while.
+    float stuckSeconds = 1.5f;
+
+    /// What the bot is doing, for logs and tests.
+    enum class Goal { Waiting, Tapping, Unlocking, Hiding, Staying, Escaping, Chasing, Luring };
+    Goal goal() const { return goal_; }
+    static const char* GoalName(Goal goal);
+
+protected:
+    void Update() override;
+
+private:
+    struct Cast {
+        engine::Ref<GridManager> arena;
+        engine::Ref<PlayerControls> player;
+        engine::Ref<EnemyAI> neighbor;
+        std::vector<engine::Ref<AIComponent>> runners;
+    };
+
+    bool TapToPlayShown();
+    void FindCast(GridManager& arena);
+    void Decide(GridManager& arena, PlayerControls& player);
+    void DecideRunner(GridManager& arena, PlayerControls& player);
+    void DecideNeighbor(GridManager& arena, PlayerControls& player);
+    /// Plans a path to `target`; false when none reaches it.
+    bool Plan(engine::Vector3 from, engine::Vector3 target);
+    void Steer(PlayerControls& player);
+    void Stop();
+    void NoteProgress(engine::Vector3 position);
+
+    TileBehavior* NearestLockedTile(const GridManager& arena, engine::Vector3 from) const;
+    bool NearestFreeSafezone(const GridManager& arena, engine::Vector3 from, engine::Vector3 threat,
+                             engine::Vector3& out) const;
+    bool NearestExit(const GridManager& arena, engine::Vector3 from, engine::Vector3& out) const;
+    AIComponent* NearestExposedRunner(engine::Vector3 from) const;
+    engine::Vector3 LurePoint(const GridManager& arena) const;
+
+    Cast cast_;
+    PointerDrag drag_;
+    Goal goal_ = Goal::Waiting;
+    std::vector<engine::Vector3> path_;
+    std::size_t corner_ = 0;
+    engine::Ref<TileBehavior> tile_;  ///< the locked tile walked to
+    engine::Ref<TileBehavior> skipped_;  ///< a tile given up on, left alone for a while
+    double skippedUntil_ = 0;
+    double nextDecision_ = 0;
+    double lastTap_ = -1;
+    engine::Vector3 progressPoint_;
+    double progressTime_ = 0;
+};
