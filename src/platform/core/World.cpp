@@ -43,6 +43,7 @@ GameObject& World::Build(const Template& t, std::size_t index, GameObject* paren
     o.localPosition_ = n.position;
     o.localRotation_ = n.rotation;
     o.localScale_ = n.scale;
+    o.TransformChanged();
     for (const auto& make : n.components) AttachComponent(o, make());
     for (std::size_t child : n.children) Build(t, child, &o);
     return o;
