@@ -31,13 +31,15 @@ void MatchObserver::Observe(engine::World& world) {
     Count(*arena);
     CheckBounds();
     if (!flow) return;
-    if (endTime_ < 0 && flow->GameEnded) {
-        endTime_ = world.time().time;
-        outcome_ = flow->PlayerWon() ? "win" : "loss";
-        Tell("match over: " + outcome_ + " after " + std::to_string(static_cast<int>(playSeconds(world))) +
-             " game seconds");
-    }
-    if (endTime_ >= 0 && (Shown(flow->GameWinDialogue) || Shown(flow->GameLooseDialogue))) finished_ = true;
+    if (endTime_ < 0 && flow->GameEnded) endTime_ = world.time().time;
+    if (endTime_ < 0 || finished_) return;
+    // The end dialogue tells which ending counted; it shows once the reward is paid.
+    const bool won = Shown(flow->GameWinDialogue);
+    if (!won && !Shown(flow->GameLooseDialogue)) return;
+    finished_ = true;
+    outcome_ = won ? "win" : "loss";
+    Tell("match over: " + outcome_ + " after " + std::to_string(static_cast<int>(playSeconds(world))) +
+         " game seconds, reward " + std::to_string(flow->rewardAmount));
 }
 
 double MatchObserver::playSeconds(const engine::World& world) const {
@@ -63,10 +65,7 @@ void MatchObserver::Count(GridManager& arena) {
         caught += runner->IsCaught() ? 1 : 0;
         escaped += runner->HasEscaped() ? 1 : 0;
     }
-    if (const PlayerControls* player = player_.get(); player && !player->isNeighbor) {
-        caught += player->IsCaught() ? 1 : 0;
-        escaped += outcome_ == "win" ? 1 : 0;
-    }
+    if (const PlayerControls* player = player_.get(); player && !player->isNeighbor) caught += player->IsCaught() ? 1 : 0;
     // Runners that sank after a catch are gone from the world: count what was seen.
     caught_ = std::max(caught_, caught);
     escaped_ = std::max(escaped_, escaped);
@@ -96,7 +95,9 @@ void MatchObserver::Fill(engine::World& world, MatchReport& report) const {
     report.outcome = outcome_;
     report.gameSeconds = playSeconds(world);
     report.caught = caught_;
-    report.escaped = escaped_;
+    // A runner player wins only by leaving through an exit.
+    const bool runnerPlayer = player_ && !player_->isNeighbor;
+    report.escaped = escaped_ + (runnerPlayer && outcome_ == "win" ? 1 : 0);
     report.outOfArena = outOfArena_;
     if (flow) report.reward = flow->rewardAmount;
     if (!arena) return;
