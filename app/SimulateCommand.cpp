@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "Commands.h"
+#include "TempDataFolder.h"
 #include "Validators.h"
 #include "WorkerPool.h"
 #include "game/GameComponents.h"
@@ -30,8 +32,8 @@ struct SimulateOptions {
     long matches = 1;
     bool arcade = false;
     bool custom = false;
-    int level = 1;
-    int sublevel = 0;
+    std::optional<int> level;
+    std::optional<int> sublevel;
     std::string side = "runner";
     int difficulty = 1;
     int runners = 3;
@@ -107,14 +109,9 @@ int Simulate(SimulateOptions& o) {
     Validate(o);
     RegisterGameComponents();
     const fs::path dataDir = engine::Application::persistentDataPath();
-    std::error_code ec;
-    std::string pattern = (fs::temp_directory_path(ec) / "tilechase-simulate-XXXXXX").string();
-    if (ec || !mkdtemp(pattern.data())) {
-        std::cerr << "tilechase: cannot make a scratch folder for the matches in " << fs::temp_directory_path(ec)
-                  << "\n";
-        return 1;
-    }
-    const fs::path scratch = pattern;
+    const TempDataFolder scratchFolder;  // match folders; children never remove it (they _exit)
+    if (!scratchFolder.ok()) return 1;
+    const fs::path& scratch = scratchFolder.path();
     const bool progress = isatty(STDERR_FILENO);
     const auto wallStart = std::chrono::steady_clock::now();
     Totals totals;
@@ -139,7 +136,6 @@ int Simulate(SimulateOptions& o) {
     if (o.dataDirGiven && ok)
         if (auto save = engine::Files::ReadAll(MatchFolder(scratch, o.matches - 1) / kSaveName))
             engine::Files::WriteAtomic(dataDir / kSaveName, *save);
-    fs::remove_all(scratch, ec);
     return ok ? 0 : 1;
 }
 
@@ -157,14 +153,13 @@ void AddSimulateCommand(CLI::App& app) {
         ->check(appcli::WholeNumber<long>(1, 100000000))
         ->capture_default_str();
     cmd->add_flag("--arcade", options->arcade, "Arcade matches at the given level and sub-level (the default)");
-    cmd->add_option("--level", options->level, "Arcade: the save's level before each match")
+    cmd->add_option("--level", options->level, "Arcade: the save's level before each match (default: as saved, 1 when new)")
         ->type_name("L")
-        ->check(appcli::WholeNumber<int>(1, 1000000))
-        ->capture_default_str();
-    cmd->add_option("--sublevel", options->sublevel, "Arcade: the save's sub-level before each match")
+        ->check(appcli::WholeNumber<int>(1, 1000000));
+    cmd->add_option("--sublevel", options->sublevel,
+                    "Arcade: the save's sub-level before each match (default: as saved, 0 when new)")
         ->type_name("B")
-        ->check(appcli::WholeNumber<int>(0, 1000000))
-        ->capture_default_str();
+        ->check(appcli::WholeNumber<int>(0, 1000000));
     cmd->add_flag("--custom", options->custom, "Custom matches with the options below");
     cmd->add_option("--side", options->side, "Custom: the player's side")
         ->check(CLI::IsMember({"runner", "neighbor"}))
@@ -184,7 +179,11 @@ void AddSimulateCommand(CLI::App& app) {
     cmd->add_option("--jobs", options->jobs, "Worker processes (default: the machine's cores)")
         ->type_name("N")
         ->check(appcli::WholeNumber<int>(1, 1024));
-    cmd->callback([options, &app] {
+    cmd->callback([options, cmd, &app] {
+        for (const char* flag : {"--side", "--difficulty", "--runners", "--map-size"})
+            if (!options->custom && cmd->count(flag) > 0) throw CLI::ValidationError(flag, "only applies with --custom");
+        for (const char* flag : {"--level", "--sublevel"})
+            if (options->custom && cmd->count(flag) > 0) throw CLI::ValidationError(flag, "only applies to arcade matches");
         options->dataDirGiven = app.get_option("--data-dir")->count() > 0;
         if (const int status = Simulate(*options); status != 0) throw CLI::RuntimeError(status);
     });

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
 
     app.final_callback([&] {
         if (!app.get_subcommands().empty()) return;
+        start.dataDirGiven = global.dataDir.has_value();
         if (const int status = Start(start); status != 0) throw CLI::RuntimeError(status);
     });
 

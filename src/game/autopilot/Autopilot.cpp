@@ -56,6 +56,7 @@ const char* Autopilot::GoalName(Goal goal) {
 }
 
 void Autopilot::Update() {
+    if (playOn && EndDialogueShown()) return;
     if (TapToPlayShown()) return;
     GridManager* arena = GameManager::Instance().gManager.get();
     if (!arena || !arena->GameStart) {
@@ -84,15 +85,43 @@ bool Autopilot::TapToPlayShown() {
     const double now = world().time().unscaledTime;
     if (lastTap_ < 0 || now - lastTap_ >= kTapInterval) {
         lastTap_ = now;
-        engine::Vector2 point{world().Service<engine::Screen>().width() * 0.5f,
-                              world().Service<engine::Screen>().height() * 0.5f};
-        if (const auto* widget = overlay->GetComponent<engine::Widget>()) {
-            const engine::Rect r = widget->ScreenRect();
-            point = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-        }
-        drag_.Tap(world().Service<engine::Input>(), point);
+        TapOn(*overlay);
     }
     return true;
+}
+
+bool Autopilot::EndDialogueShown() {
+    LMF_GamePlay* flow = GameManager::Instance().GC.get();
+    if (!flow) return false;
+    auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); };
+    engine::GameObject* button = nullptr;
+    if (shown(flow->GameWinDialogue))
+        button = shown(flow->GameWinNextButton) ? flow->GameWinNextButton.get() : flow->GameWinMenuButton.get();
+    else if (shown(flow->GameLooseDialogue))
+        button = flow->replayButton.get();
+    if (!button || !button->activeInHierarchy()) {
+        dialogueSince_ = -1;
+        return false;
+    }
+    Stop();
+    goal_ = Goal::Waiting;
+    const double now = world().time().unscaledTime;
+    if (dialogueSince_ < 0) dialogueSince_ = now;
+    if (now - dialogueSince_ >= dialogueSeconds && (lastTap_ < 0 || now - lastTap_ >= kTapInterval)) {
+        lastTap_ = now;
+        TapOn(*button);
+    }
+    return true;
+}
+
+void Autopilot::TapOn(const engine::GameObject& button) {
+    auto& screen = world().Service<engine::Screen>();
+    engine::Vector2 point{screen.width() * 0.5f, screen.height() * 0.5f};
+    if (const auto* widget = button.GetComponent<engine::Widget>()) {
+        const engine::Rect r = widget->ScreenRect();
+        point = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    }
+    drag_.Tap(world().Service<engine::Input>(), point);
 }
 
 void Autopilot::FindCast(GridManager& arena) {

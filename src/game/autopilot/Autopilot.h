@@ -38,6 +38,13 @@ public:
     /// Game seconds without progress after which the current goal is given up for a while.
     float stuckSeconds = 1.5f;
 
+    /// Attract mode: after each match the bot also presses on from the end dialogue (next
+    /// after a win, replay after a loss), so play goes on for ever. Off in simulations, where a
+    /// match ends at its dialogue.
+    bool playOn = false;
+    /// Real seconds the bot looks at an end dialogue before pressing on.
+    float dialogueSeconds = 2.5f;
+
     /// What the bot is doing, for logs and tests.
     enum class Goal { Waiting, Tapping, Unlocking, Hiding, Staying, Escaping, Chasing, Luring };
     Goal goal() const { return goal_; }
@@ -55,6 +62,10 @@ private:
     };
 
     bool TapToPlayShown();
+    /// Attract mode: presses on from a shown end dialogue; true while one is shown.
+    bool EndDialogueShown();
+    /// Taps the middle of `button` (its widget's rectangle, else the middle of the screen).
+    void TapOn(const engine::GameObject& button);
     void FindCast(GridManager& arena);
     void Decide(GridManager& arena, PlayerControls& player);
     void DecideRunner(GridManager& arena, PlayerControls& player);
@@ -82,6 +93,7 @@ private:
     double skippedUntil_ = 0;
     double nextDecision_ = 0;
     double lastTap_ = -1;
+    double dialogueSince_ = -1;
     engine::Vector3 progressPoint_;
     double progressTime_ = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "game/PlayerType.h"
 
@@ -8,9 +9,10 @@
 /// match with its side, difficulty, runner count and map size, all from one seed.
 struct MatchPlan {
     bool custom = false;
-    /// Arcade: the save's level (from 1) and sub-level (from 0) before the match.
-    int level = 1;
-    int sublevel = 0;
+    /// Arcade: the save's level (from 1) and sub-level (from 0) are set to these before the
+    /// match; none plays on from the save as it is.
+    std::optional<int> level;
+    std::optional<int> sublevel;
     /// Custom: the player's side, difficulty 1..4, computer runners 1..20, map size 1..5 (10 to 21 cells).
     PlayerType side = PlayerType::Runner;
     int difficulty = 1;

@@ -27,8 +27,8 @@ MatchReport MatchSimulation::Play(const MatchPlan& plan, const Progress& progres
     GameManager& game = GameManager::Instance();
     game.InitializeGame();
     if (SaveData* save = SaveData::Instance(); save && !plan.custom) {
-        save->Level = plan.level;
-        save->Sublevel = plan.sublevel;
+        if (plan.level) save->Level = *plan.level;
+        if (plan.sublevel) save->Sublevel = *plan.sublevel;
     }
 
     engine::World world;
