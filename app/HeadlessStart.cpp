@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 
+#include "AdLayerStart.h"
 #include "Commands.h"
 #include "TempDataFolder.h"
 #include "game/simulation/MatchSimulation.h"
@@ -80,6 +81,7 @@ int RunHeadlessStart(const StartOptions& options) {
     GameManager& game = GameManager::Instance();
     game.OnGameInitialized.Add(&screen, &StartScreen::OnGameInitialized);
     game.InitializeGame();
+    StartAdLayer(world, true);
 
     world.RunFrames(options.frames, kHeadlessFrameSeconds);
     engine::Log::Info("Headless start finished after " + std::to_string(options.frames) + " frames");
