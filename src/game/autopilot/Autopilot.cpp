@@ -34,9 +34,9 @@ constexpr double kTapInterval = 0.5;
 constexpr double kSkipSeconds = 4.0;
 
 bool Exposed(const AIComponent& runner) {
-    const engine::NavMeshAgent* agent = runner.agent.get();
-    return runner.isActiveAndEnabled() && agent && agent->isActiveAndEnabled() && !runner.IsCaught() &&
-           !runner.HasEscaped();
+    const engine::NavMeshAgent* agent = runner.agent;
+    return runner.isActiveAndEnabled() && agent && agent->isActiveAndEnabled() && !runner.caught &&
+           !runner.escaped;
 }
 
 }  // namespace
@@ -66,7 +66,7 @@ void Autopilot::Update() {
     }
     if (cast_.arena.get() != arena) FindCast(*arena);
     PlayerControls* player = cast_.player.get();
-    if (!player || !player->isActiveAndEnabled() || player->IsCaught()) {
+    if (!player || !player->isActiveAndEnabled() || player->caught) {
         Stop();
         return;
     }
@@ -310,7 +310,7 @@ Vector3 Autopilot::LurePoint(const GridManager& arena) const {
         if (!point) continue;
         float nearest = std::numeric_limits<float>::infinity();
         for (const auto& ref : cast_.runners)
-            if (const AIComponent* runner = ref.get(); runner && !runner->IsCaught() && !runner->HasEscaped())
+            if (const AIComponent* runner = ref.get(); runner && !runner->caught && !runner->escaped)
                 nearest = std::min(nearest, Flat(point->position(), runner->gameObject().position()));
         if (nearest > bestScore) {
             bestScore = nearest;

@@ -62,10 +62,10 @@ void MatchObserver::Count(GridManager& arena) {
     for (const auto& ref : runners_) {
         const AIComponent* runner = ref.get();
         if (!runner) continue;
-        caught += runner->IsCaught() ? 1 : 0;
-        escaped += runner->HasEscaped() ? 1 : 0;
+        caught += runner->caught ? 1 : 0;
+        escaped += runner->escaped ? 1 : 0;
     }
-    if (const PlayerControls* player = player_.get(); player && !player->isNeighbor) caught += player->IsCaught() ? 1 : 0;
+    if (const PlayerControls* player = player_.get(); player && !player->isNeighbor) caught += player->caught ? 1 : 0;
     // Runners that sank after a catch are gone from the world: count what was seen.
     caught_ = std::max(caught_, caught);
     escaped_ = std::max(escaped_, escaped);
@@ -109,7 +109,7 @@ void MatchObserver::Fill(engine::World& world, MatchReport& report) const {
     report.playerCount = arena->PlayerCount;
     const int unlocked = static_cast<int>(arena->Tiles.size()) - std::max(0, arena->LevelTiles);
     if (const PlayerControls* player = player_.get(); player && !player->isNeighbor)
-        report.tilesByPlayer = player->ScoreFactor;
+        report.tilesByPlayer = player->ScoreFactor();
     report.tilesByComputer = unlocked - report.tilesByPlayer;
 }
 
