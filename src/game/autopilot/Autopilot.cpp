@@ -1,7 +1,9 @@
 #include "game/autopilot/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "framework/LMF_GamePlay.h"
 #include "game/GameManager.h"
@@ -30,8 +32,35 @@ float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 constexpr float kCornerReach = 0.25f;
 /// Real seconds between two taps on the overlay, so a tap that showed nothing yet is not doubled.
 constexpr double kTapInterval = 0.5;
-/// Game seconds a given-up tile is left alone.
-constexpr double kSkipSeconds = 4.0;
+/// Close enough to a safe zone's middle to stand still there.
+constexpr float kZoneMiddleReach = 0.1f;
+/// How far off the mesh the bot looks for it (a safe zone's middle is about a cell from its edge).
+constexpr float kOffMeshReach = 3.0f;
+/// Game seconds a target given up on (no path, or held up on the way) is left alone.
+constexpr double kAvoidSeconds = 4.0;
+/// Targets this close are the same place (tiles and zones are a cell apart).
+constexpr float kSamePoint = 0.1f;
+/// Moving less than this over `stuckSeconds` is being held up.
+constexpr float kProgressDistance = 0.3f;
+/// The Neighbor's top speed over the player's runner's, at the highest difficulty (3.2 / 4).
+constexpr float kNeighborSpeedRatio = 0.8f;
+/// Head start (world units) a runner wants on the Neighbor before heading for a point: the
+/// catch distance and a step or two.
+constexpr float kSafetyMargin = 1.0f;
+/// Distance at which the Neighbor runs straight at a runner instead of cutting it off.
+constexpr float kPounceDistance = 2.5f;
+/// A computer runner's top speed over the player's Neighbor's (3.1 / 4).
+constexpr float kRunnerSpeedRatio = 0.8f;
+/// Beyond a runner's detection distance (6), with some room.
+constexpr float kOutOfSight = 6.5f;
+/// Locked tiles left at which the Neighbor stops waiting for runners to stray.
+constexpr int kEndgameTiles = 8;
+/// Close enough to the zone a runner would flee to.
+constexpr float kGuardReach = 0.8f;
+/// Distance the bot keeps between its path and a hole's edge: its trigger's reach and a margin.
+constexpr float kHoleClearance = 0.5f;
+/// Targets tried in one decision before the bot waits for the next.
+constexpr int kPlanAttempts = 4;
 
 bool Exposed(const AIComponent& runner) {
     const engine::NavMeshAgent* agent = runner.agent;
@@ -47,9 +76,11 @@ const char* Autopilot::GoalName(Goal goal) {
         case Goal::Tapping: return "tapping";
         case Goal::Unlocking: return "unlocking";
         case Goal::Hiding: return "hiding";
+        case Goal::Evading: return "evading";
         case Goal::Staying: return "staying";
         case Goal::Escaping: return "escaping";
         case Goal::Chasing: return "chasing";
+        case Goal::Guarding: return "guarding";
         case Goal::Luring: return "luring";
     }
     return "?";
@@ -130,79 +161,185 @@ void Autopilot::FindCast(GridManager& arena) {
     cast_.player = world().FindObjectOfType<PlayerControls>();
     cast_.neighbor = world().FindObjectOfType<EnemyAI>();
     for (AIComponent* runner : world().FindObjectsOfType<AIComponent>()) cast_.runners.emplace_back(runner);
+    holes_.clear();
+    for (const engine::GameObject* piece : arena.gameObject().children())
+        if (piece && piece->CompareTag("Hole")) holes_.push_back(piece->position());
+    holeHalf_ = {arena.holeB.x * 0.5f, arena.holeB.z * 0.5f};
     path_.clear();
-    tile_ = nullptr;
-    skipped_ = nullptr;
+    avoided_.clear();
+    hasTarget_ = false;
 }
 
 void Autopilot::Decide(GridManager& arena, PlayerControls& player) {
     NoteProgress(player.gameObject().position());
     if (player.isNeighbor) DecideNeighbor(arena, player);
     else DecideRunner(arena, player);
+    if (getenv("TC_DEBUG")) {
+        const Vector3 p = player.gameObject().position();
+        fprintf(stderr, "t=%.1f goal=%s me=(%.2f,%.2f) target=(%.2f,%.2f) has=%d path=%zu corner=%zu held=%d left=%d open=%d avoided=%zu n=(%.2f,%.2f) pt=%.1f pp=(%.2f,%.2f)\n", world().time().time, GoalName(goal_), p.x, p.z, target_.x, target_.z, hasTarget_, path_.size(), corner_, drag_.held(), arena.LevelTiles, arena.OpenGate, avoided_.size(), cast_.neighbor ? cast_.neighbor->gameObject().position().x : 99.f, cast_.neighbor ? cast_.neighbor->gameObject().position().z : 99.f, progressTime_, progressPoint_.x, progressPoint_.z);
+    }
 }
 
 void Autopilot::DecideRunner(GridManager& arena, PlayerControls& player) {
     const Vector3 me = player.gameObject().position();
     Vector3 target;
     if (arena.OpenGate && NearestExit(arena, me, target)) {
-        goal_ = Goal::Escaping;
-        if (!Plan(me, target)) path_ = {me, target};
+        GoTo(Goal::Escaping, me, target);
         return;
     }
     const EnemyAI* neighbor = cast_.neighbor.get();
-    const bool threatened = neighbor && neighbor->isActiveAndEnabled();
-    const Vector3 threat = threatened ? neighbor->gameObject().position() : Vector3{};
-    const float distance = threatened ? Flat(me, threat) : std::numeric_limits<float>::infinity();
-    const engine::NavMeshAgent* agent = player.gameObject().GetComponent<engine::NavMeshAgent>();
-    const bool hidden = agent && !agent->enabled();
-    if (hidden && distance < clearDistance) {
-        goal_ = Goal::Staying;
-        Stop();
+    threat_ = neighbor && neighbor->isActiveAndEnabled() ? neighbor->gameObject().position() : Vector3{1e6f, 0, 1e6f};
+    const float distance = Flat(me, threat_);
+    if (player.agent && !player.agent->enabled()) {
+        StayOrLeave(arena, me, distance);
         return;
     }
-    if (distance < dangerDistance && NearestFreeSafezone(arena, me, threat, target)) {
-        goal_ = Goal::Hiding;
-        if (!Plan(me, target)) path_ = {me, target};
+    // Once running for cover it keeps at it until the Neighbor is well away, or it would dither
+    // at the edge of the danger distance.
+    const bool fleeing = hasTarget_ && (targetGoal_ == Goal::Hiding || targetGoal_ == Goal::Evading) &&
+                         distance < clearDistance;
+    if (distance < dangerDistance || fleeing) {
+        TakeCover(arena, me);
         return;
     }
-    goal_ = Goal::Unlocking;
-    TileBehavior* tile = tile_.get();
-    if (!tile || tile->IsUnlocked()) tile = NearestLockedTile(arena, me);
-    tile_ = tile;
-    if (!tile) {
-        Stop();
+    if (hasTarget_ && targetGoal_ == Goal::Unlocking && LockedTileAt(arena, target_) && !path_.empty() &&
+        SafeToReach(me, target_)) {
+        goal_ = Goal::Unlocking;
         return;
     }
-    if (!Plan(me, tile->gameObject().position())) {
-        skipped_ = tile;
-        skippedUntil_ = world().time().time + kSkipSeconds;
-        tile_ = nullptr;
+    for (int attempt = 0; attempt < kPlanAttempts; ++attempt) {
+        const TileBehavior* tile = NearestLockedTile(arena, me);
+        if (!tile) break;
+        if (GoTo(Goal::Unlocking, me, tile->gameObject().position())) return;
     }
+    // Every tile left is nearer the Neighbor: take cover now rather than wait for it.
+    TakeCover(arena, me);
+}
+
+void Autopilot::StayOrLeave(const GridManager& arena, Vector3 me, float distance) {
+    if (const TileBehavior* tile = NearestLockedTile(arena, me))
+        if ((distance >= clearDistance || SafeToReach(me, tile->gameObject().position())) &&
+            GoTo(Goal::Unlocking, me, tile->gameObject().position()))
+            return;
+    // Keep to the middle of the zone: the Neighbor walks round its edge, and a runner standing
+    // near the edge can still be touched.
+    const Vector3 middle = NearestSafezoneMiddle(arena, me);
+    goal_ = Goal::Staying;
+    hasTarget_ = false;
+    if (Flat(me, middle) < kZoneMiddleReach) Stop();
+    else path_ = {me, middle}, corner_ = 1;
+}
+
+void Autopilot::TakeCover(const GridManager& arena, Vector3 me) {
+    Vector3 zone;
+    for (int attempt = 0; attempt < kPlanAttempts && NearestFreeSafezone(arena, me, threat_, zone); ++attempt)
+        if (GoTo(Goal::Hiding, me, zone)) return;
+    // No zone it reaches first: run for the floor where it is safest, away from the Neighbor.
+    Vector3 best = me;
+    float bestMargin = -std::numeric_limits<float>::infinity();
+    for (const TileBehavior* tile : arena.Tiles) {
+        if (!tile) continue;
+        const Vector3 at = tile->gameObject().position();
+        const float margin = Flat(threat_, at) - Flat(me, at) * kNeighborSpeedRatio;
+        if (margin > bestMargin && !Avoided(at)) bestMargin = margin, best = at;
+    }
+    if (!GoTo(Goal::Evading, me, best)) Stop();
+}
+
+bool Autopilot::SafeToReach(Vector3 me, Vector3 point) const {
+    // The Neighbor is slower than the player's runner (at most four fifths of its speed):
+    // a point is safe when the runner gets there well before the Neighbor could.
+    return Flat(threat_, point) > Flat(me, point) * kNeighborSpeedRatio + kSafetyMargin;
 }
 
 void Autopilot::DecideNeighbor(GridManager& arena, PlayerControls& player) {
     const Vector3 me = player.gameObject().position();
-    if (AIComponent* runner = NearestExposedRunner(me)) {
-        goal_ = Goal::Chasing;
+    // A runner that sees the Neighbor within its detection distance runs for its nearest free
+    // safe zone. Go for the runner whose zone the Neighbor reaches first: waiting there, the
+    // runner comes running towards it. While no race can be won, keep out of sight.
+    const AIComponent* prey = nullptr;
+    Vector3 cover;
+    float bestMargin = -std::numeric_limits<float>::infinity();
+    bool anyExposed = false;
+    for (const auto& ref : cast_.runners) {
+        const AIComponent* runner = ref.get();
+        if (!runner || !Exposed(*runner)) continue;
+        anyExposed = true;
         const Vector3 at = runner->gameObject().position();
-        if (!Plan(me, at)) path_ = {me, at};
+        Vector3 zone;
+        const bool sheltered = NearestFreeSafezone(arena, at, Vector3{1e6f, 0, 1e6f}, zone);
+        const float margin = Flat(me, at) < kPounceDistance || !sheltered
+                                 ? std::numeric_limits<float>::max() - Flat(me, at)
+                                 : Flat(at, zone) - Flat(me, zone) * kRunnerSpeedRatio;
+        if (margin > bestMargin) bestMargin = margin, prey = runner, cover = zone;
+    }
+    // Once the floor is done the runners make for the exits: no time to wait for them.
+    if (prey && (arena.OpenGate || arena.LevelTiles <= kEndgameTiles)) bestMargin = std::max(bestMargin, 1.0f);
+    if (prey && bestMargin > 0) {
+        const Vector3 at = prey->gameObject().position();
+        if (Flat(me, at) < kPounceDistance) {
+            goal_ = targetGoal_ = Goal::Chasing;
+            path_ = {me, at}, corner_ = 1;
+            return;
+        }
+        if (Flat(me, cover) > kGuardReach && GoTo(Goal::Guarding, me, cover)) return;
+        if (!GoTo(Goal::Chasing, me, at)) path_ = {me, at}, corner_ = 1;
         return;
     }
-    goal_ = Goal::Luring;
-    const Vector3 point = LurePoint(arena);
-    if (!Plan(me, point)) Stop();
+    if (anyExposed && prey && Flat(me, prey->gameObject().position()) > kOutOfSight) {
+        goal_ = Goal::Waiting;  // let it stray from its zone
+        Stop();
+        return;
+    }
+    if (!GoTo(Goal::Luring, me, LurePoint(arena))) Stop();
+}
+
+bool Autopilot::GoTo(Goal goal, Vector3 from, Vector3 target) {
+    goal_ = goal;
+    if (Plan(from, target)) {
+        hasTarget_ = true;
+        targetGoal_ = goal;
+        target_ = target;
+        return true;
+    }
+    Avoid(target);
+    return false;
 }
 
 bool Autopilot::Plan(Vector3 from, Vector3 target) {
     auto* nav = world().FindService<engine::NavigationWorld>();
     corner_ = 1;
-    if (!nav || !nav->FindPath(from, target, path_)) {
-        path_.clear();
-        return false;
+    if (!nav) return false;
+    if (!nav->FindPath(from, target, path_)) {
+        // Standing off the mesh (in a safe zone, which is cut out of it while occupied): walk
+        // to the nearest walkable point first.
+        const std::optional<Vector3> onMesh = nav->SamplePosition(from, kOffMeshReach);
+        if (!onMesh || !nav->FindPath(*onMesh, target, path_)) {
+            path_.clear();
+            return false;
+        }
+        path_.insert(path_.begin(), from);
     }
     // The mesh ends short of a target off it (a safe zone's middle, an exit): walk the rest.
     if (Flat(path_.back(), target) > kCornerReach) path_.push_back(target);
+    KeepClearOfHoles();
     return true;
+}
+
+void Autopilot::KeepClearOfHoles() {
+    // The mesh keeps the agent's radius from a hole, but the runner's trigger reaches a little
+    // farther and a touch is a fall: move the turning points a little farther out.
+    for (std::size_t i = 1; i < path_.size(); ++i) {
+        Vector3& corner = path_[i];
+        for (const Vector3& hole : holes_) {
+            const float cx = std::clamp(corner.x, hole.x - holeHalf_.x, hole.x + holeHalf_.x);
+            const float cz = std::clamp(corner.z, hole.z - holeHalf_.y, hole.z + holeHalf_.y);
+            const float d = std::hypot(corner.x - cx, corner.z - cz);
+            if (d <= 0 || d >= kHoleClearance) continue;
+            corner.x = cx + (corner.x - cx) * (kHoleClearance / d);
+            corner.z = cz + (corner.z - cz) * (kHoleClearance / d);
+        }
+    }
 }
 
 void Autopilot::Steer(PlayerControls& player) {
@@ -231,27 +368,41 @@ void Autopilot::Stop() {
 
 void Autopilot::NoteProgress(Vector3 position) {
     const double now = world().time().time;
-    if (Flat(position, progressPoint_) > 0.3f || goal_ == Goal::Staying || path_.empty()) {
+    if (Flat(position, progressPoint_) > kProgressDistance || goal_ == Goal::Staying || path_.empty()) {
         progressPoint_ = position;
         progressTime_ = now;
         return;
     }
     if (now - progressTime_ < stuckSeconds) return;
-    // Held up (by a runner in the way, a closed gate): leave this goal alone for a while.
-    skipped_ = tile_;
-    skippedUntil_ = now + kSkipSeconds;
-    tile_ = nullptr;
+    // Held up (a runner in the way, a corner the body cannot round): leave this goal alone.
+    if (hasTarget_) Avoid(target_);
+    hasTarget_ = false;
+    path_.clear();
     progressTime_ = now;
 }
 
-TileBehavior* Autopilot::NearestLockedTile(const GridManager& arena, Vector3 from) const {
+void Autopilot::Avoid(Vector3 target) { avoided_.push_back({target, world().time().time + kAvoidSeconds}); }
+
+bool Autopilot::Avoided(Vector3 point) const {
+    const double now = world().time().time;
+    return std::any_of(avoided_.begin(), avoided_.end(),
+                       [&](const Avoided_& a) { return a.until > now && Flat(a.point, point) < kSamePoint; });
+}
+
+bool Autopilot::LockedTileAt(const GridManager& arena, Vector3 point) const {
+    return std::any_of(arena.Tiles.begin(), arena.Tiles.end(), [&](const TileBehavior* tile) {
+        return tile && !tile->IsUnlocked() && Flat(tile->gameObject().position(), point) < kSamePoint;
+    });
+}
+
+TileBehavior* Autopilot::NearestLockedTile(const GridManager& arena, Vector3 from, bool safeOnly) const {
     TileBehavior* best = nullptr;
     float bestDistance = std::numeric_limits<float>::infinity();
-    const bool skipping = world().time().time < skippedUntil_;
     for (TileBehavior* tile : arena.Tiles) {
-        if (!tile || tile->IsUnlocked() || (skipping && skipped_.get() == tile)) continue;
-        const float d = Flat(from, tile->gameObject().position());
-        if (d < bestDistance) {
+        if (!tile || tile->IsUnlocked()) continue;
+        const Vector3 at = tile->gameObject().position();
+        const float d = Flat(from, at);
+        if (d < bestDistance && !Avoided(at) && (!safeOnly || SafeToReach(from, at))) {
             bestDistance = d;
             best = tile;
         }
@@ -266,12 +417,27 @@ bool Autopilot::NearestFreeSafezone(const GridManager& arena, Vector3 from, Vect
         if (!zone || !zone->IsFree()) continue;
         const Vector3 at = arena.safezones[i]->position();
         const float d = Flat(from, at);
+        if (Avoided(at)) continue;
         // A zone the Neighbor reaches first is no cover.
-        if (Flat(threat, at) < d * 0.8f || d >= bestDistance) continue;
+        if (Flat(threat, at) < d * kNeighborSpeedRatio || d >= bestDistance) continue;
         bestDistance = d;
         out = at;
     }
     return std::isfinite(bestDistance);
+}
+
+Vector3 Autopilot::NearestSafezoneMiddle(const GridManager& arena, Vector3 from) const {
+    Vector3 best = from;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const engine::GameObject* zone : arena.safezones) {
+        if (!zone) continue;
+        const float d = Flat(from, zone->position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = zone->position();
+        }
+    }
+    return best;
 }
 
 bool Autopilot::NearestExit(const GridManager& arena, Vector3 from, Vector3& out) const {
@@ -302,19 +468,21 @@ AIComponent* Autopilot::NearestExposedRunner(Vector3 from) const {
 }
 
 Vector3 Autopilot::LurePoint(const GridManager& arena) const {
-    // The wander point farthest from the nearest hidden runner: hidden runners come out once
-    // the Neighbor is well away.
+    // A hidden runner comes out once the Neighbor is well away from it: go to the floor tile
+    // farthest from one of them, the one that lets the Neighbor get farthest away.
     Vector3 best = cast_.player ? cast_.player->gameObject().position() : Vector3{};
-    float bestScore = -1;
-    for (const engine::GameObject* point : arena.RandomPoints) {
-        if (!point) continue;
-        float nearest = std::numeric_limits<float>::infinity();
-        for (const auto& ref : cast_.runners)
-            if (const AIComponent* runner = ref.get(); runner && !runner->caught && !runner->escaped)
-                nearest = std::min(nearest, Flat(point->position(), runner->gameObject().position()));
-        if (nearest > bestScore) {
-            bestScore = nearest;
-            best = point->position();
+    float bestDistance = -1;
+    for (const auto& ref : cast_.runners) {
+        const AIComponent* runner = ref.get();
+        if (!runner || runner->caught || runner->escaped) continue;
+        const Vector3 at = runner->gameObject().position();
+        for (const TileBehavior* tile : arena.Tiles) {
+            if (!tile) continue;
+            const float d = Flat(tile->gameObject().position(), at);
+            if (d > bestDistance && !Avoided(tile->gameObject().position())) {
+                bestDistance = d;
+                best = tile->gameObject().position();
+            }
         }
     }
     return best;

@@ -20,8 +20,9 @@ class TileBehavior;
 /// As a runner it walks to the nearest locked tile, runs to the nearest free safe zone when the
 /// Neighbor comes within `dangerDistance`, waits there until the Neighbor is `clearDistance`
 /// away, and heads for the nearest exit once the gates sink. As the Neighbor it chases the
-/// nearest runner out in the open and, while every runner hides, walks off towards the wander
-/// point farthest from them so that they come out. Paths come from the navigation mesh, so
+/// nearest runner out in the open, first waiting at the safe zone that runner would flee to,
+/// and, while every runner hides, walks off to the floor tile farthest from one of them so
+/// that it comes out. Paths come from the navigation mesh, so
 /// holes and walls are walked around.
 ///
 /// It decides on game time every `decisionSeconds`, which is also its reaction time: a person
@@ -30,9 +31,9 @@ class TileBehavior;
 class Autopilot : public engine::Component {
 public:
     /// Neighbor distance (world units, ground plane) at which the runner runs for cover.
-    float dangerDistance = 4.0f;
+    float dangerDistance = 2.5f;
     /// Neighbor distance at which a hidden runner comes out again.
-    float clearDistance = 6.5f;
+    float clearDistance = 3.5f;
     /// Game seconds between decisions. [Limit: > 0]
     float decisionSeconds = 0.2f;
     /// Game seconds without progress after which the current goal is given up for a while.
@@ -46,7 +47,7 @@ public:
     float dialogueSeconds = 2.5f;
 
     /// What the bot is doing, for logs and tests.
-    enum class Goal { Waiting, Tapping, Unlocking, Hiding, Staying, Escaping, Chasing, Luring };
+    enum class Goal { Waiting, Tapping, Unlocking, Hiding, Evading, Staying, Escaping, Chasing, Guarding, Luring };
     Goal goal() const { return goal_; }
     static const char* GoalName(Goal goal);
 
@@ -70,27 +71,53 @@ private:
     void Decide(GridManager& arena, PlayerControls& player);
     void DecideRunner(GridManager& arena, PlayerControls& player);
     void DecideNeighbor(GridManager& arena, PlayerControls& player);
+    /// In a safe zone: out for a tile when it is safe, else wait in the zone's middle.
+    void StayOrLeave(const GridManager& arena, engine::Vector3 me, float distance);
+    /// Out in the open with the Neighbor near: a zone reached first, else the safest floor.
+    void TakeCover(const GridManager& arena, engine::Vector3 me);
+    /// Heads for `target` with `goal`; false (and the target avoided for a while) when no
+    /// path reaches it.
+    bool GoTo(Goal goal, engine::Vector3 from, engine::Vector3 target);
     /// Plans a path to `target`; false when none reaches it.
     bool Plan(engine::Vector3 from, engine::Vector3 target);
+    /// The runner reaches `point` well before the Neighbor could.
+    bool SafeToReach(engine::Vector3 me, engine::Vector3 point) const;
+    void Avoid(engine::Vector3 target);
+    bool Avoided(engine::Vector3 point) const;
+    bool LockedTileAt(const GridManager& arena, engine::Vector3 point) const;
+    /// Pushes the path's turning points out to `kHoleClearance` from every hole.
+    void KeepClearOfHoles();
     void Steer(PlayerControls& player);
     void Stop();
     void NoteProgress(engine::Vector3 position);
 
-    TileBehavior* NearestLockedTile(const GridManager& arena, engine::Vector3 from) const;
+    /// The nearest locked tile not given up on; with `safeOnly`, only one reached well before
+    /// the Neighbor.
+    TileBehavior* NearestLockedTile(const GridManager& arena, engine::Vector3 from, bool safeOnly = true) const;
     bool NearestFreeSafezone(const GridManager& arena, engine::Vector3 from, engine::Vector3 threat,
                              engine::Vector3& out) const;
+    engine::Vector3 NearestSafezoneMiddle(const GridManager& arena, engine::Vector3 from) const;
     bool NearestExit(const GridManager& arena, engine::Vector3 from, engine::Vector3& out) const;
     AIComponent* NearestExposedRunner(engine::Vector3 from) const;
     engine::Vector3 LurePoint(const GridManager& arena) const;
 
     Cast cast_;
+    std::vector<engine::Vector3> holes_;  ///< middles of the arena's holes
+    engine::Vector2 holeHalf_;            ///< a hole's half size in x and z
     PointerDrag drag_;
     Goal goal_ = Goal::Waiting;
     std::vector<engine::Vector3> path_;
     std::size_t corner_ = 0;
-    engine::Ref<TileBehavior> tile_;  ///< the locked tile walked to
-    engine::Ref<TileBehavior> skipped_;  ///< a tile given up on, left alone for a while
-    double skippedUntil_ = 0;
+    /// Where the bot is heading and why; a goal is kept until it is reached or given up.
+    bool hasTarget_ = false;
+    Goal targetGoal_ = Goal::Waiting;
+    engine::Vector3 target_;
+    engine::Vector3 threat_;  ///< where the Neighbor was at the last decision (far off when none)
+    struct Avoided_ {
+        engine::Vector3 point;
+        double until;  ///< game time
+    };
+    std::vector<Avoided_> avoided_;  ///< targets given up on, left alone for a while
     double nextDecision_ = 0;
     double lastTap_ = -1;
     double dialogueSince_ = -1;

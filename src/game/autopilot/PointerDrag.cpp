@@ -33,13 +33,28 @@ void PointerDrag::Steer(engine::Input& input, const engine::Camera& camera, engi
     const float length = std::hypot(direction.x, direction.y);
     if (length > 1) direction = direction * (1 / length);
     if (!held_) {
+        // The press gets a frame of its own: a move fed with it would show in the same frame
+        // and be taken as where the press began.
         anchor_ = anchorPoint;
         held_ = true;
+        beginKnown_ = false;
         input.PointerDown(anchor_);
+        return;
     }
-    // The controls run opposite to the drag: drag world (x, y) = -(direction x, z).
-    const engine::Vector2 offset = direction * (-fullSpeedLength);
-    input.PointerMove(ScreenPointFor(camera, anchor_, offset));
+    // The controls read where the press began once, through the camera as it was then; the
+    // camera follows the character, so the same screen point reads differently later.
+    if (!beginKnown_) {
+        begin_ = Reading(camera, anchor_);
+        beginKnown_ = true;
+    }
+    // They run opposite to the drag: the drag's reading (x, y) = -(direction x, z).
+    const engine::Vector2 wanted = begin_ + direction * (-fullSpeedLength);
+    const engine::Vector2 point = ScreenPointFor(camera, anchor_, wanted - Reading(camera, anchor_));
+    if (std::hypot(point.x - anchor_.x, point.y - anchor_.y) > kMaxDragPixels) {
+        Release(input);  // the finger would leave the screen: lift it, and press again next time
+        return;
+    }
+    input.PointerMove(point);
 }
 
 void PointerDrag::Release(engine::Input& input) {

@@ -25,7 +25,8 @@ public:
 
     /// Holds the pointer down and moves it so that the character runs along `direction`
     /// (world x, z; length 0..1 of top speed, longer is cut to 1). When the pointer is not held
-    /// it first presses at `anchorPoint` (pixels; keep it clear of buttons).
+    /// it only presses at `anchorPoint` (pixels; keep it clear of buttons) in this call, and
+    /// drags from the next one on, as a finger does.
     void Steer(engine::Input& input, const engine::Camera& camera, engine::Vector2 anchorPoint,
                engine::Vector2 direction);
     /// Lets go of the pointer when it is held.
@@ -44,6 +45,12 @@ public:
                                           engine::Vector2 worldOffset);
 
 private:
+    /// Longest drag from the press point, in pixels, before the finger is lifted and put down
+    /// again: far enough for any steering, short enough to stay on the screen.
+    static constexpr float kMaxDragPixels = 200;
+
     bool held_ = false;
+    bool beginKnown_ = false;
     engine::Vector2 anchor_;
+    engine::Vector2 begin_;  ///< the controls' reading of the press point
 };

@@ -24,6 +24,9 @@ void StartMatch(const MatchPlan& plan, GridManager& arena) {
 
 MatchReport MatchSimulation::Play(const MatchPlan& plan, const Progress& progress) {
     engine::Random::InitState(plan.seed);
+    // The world first: the game-wide object puts its fader into the active world.
+    engine::World world;
+    world.MakeActive();
     GameManager& game = GameManager::Instance();
     game.InitializeGame();
     if (SaveData* save = SaveData::Instance(); save && !plan.custom) {
@@ -31,8 +34,6 @@ MatchReport MatchSimulation::Play(const MatchPlan& plan, const Progress& progres
         if (plan.sublevel) save->Sublevel = *plan.sublevel;
     }
 
-    engine::World world;
-    world.MakeActive();
     GamePlayScene::Register(world);
     world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
     world.CreateObject("Autopilot").AddComponent<Autopilot>();

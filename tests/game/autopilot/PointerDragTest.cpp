@@ -26,10 +26,10 @@ protected:
 };
 
 TEST_F(PointerDragTest, TheFoundScreenPointReadsBackAsTheWantedOffset) {
-    // The arena camera, one turned about the vertical and one looking straight down.
+    // The arena camera, one nearer and turned about the vertical, one looking down steeply.
     const struct {
         Vector3 position, euler;
-    } cameras[] = {{{0, 14, -10}, {55, 0, 0}}, {{3, 10, 2}, {40, 30, 0}}, {{0, 20, 0}, {90, 0, 0}}};
+    } cameras[] = {{{0, 14, -10}, {55, 0, 0}}, {{3, 10, 2}, {40, 30, 0}}, {{0, 20, 0}, {80, 0, 0}}};
     const Vector2 offsets[] = {{1.5f, 0}, {0, -1.5f}, {-0.7f, 0.7f}, {0.01f, 0.02f}};
     for (const auto& c : cameras) {
         engine::Camera& camera = MakeCamera(c.position, c.euler);
@@ -53,6 +53,7 @@ TEST_F(PointerDragTest, SteeringPressesOnceThenDragsAndReleaseLetsGo) {
     drag.Steer(input, camera, anchor, {1, 0});
     world().RunFrames(1);
     EXPECT_TRUE(input.GetPointerDown());
+    EXPECT_EQ(input.pointerPosition(), anchor) << "the press frame shows where the press began";
     drag.Steer(input, camera, anchor, {0, 1});
     world().RunFrames(1);
     EXPECT_FALSE(input.GetPointerDown()) << "one press for a whole drag";
