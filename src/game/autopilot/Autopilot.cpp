@@ -51,14 +51,19 @@ constexpr float kSafetyMargin = 1.0f;
 constexpr float kPounceDistance = 2.5f;
 /// A computer runner's top speed over the player's Neighbor's (3.1 / 4).
 constexpr float kRunnerSpeedRatio = 0.8f;
-/// Beyond a runner's detection distance (6), with some room.
-constexpr float kOutOfSight = 6.5f;
 /// Locked tiles left at which the Neighbor stops waiting for runners to stray.
 constexpr int kEndgameTiles = 8;
+/// Lead (world units) in the race to a runner's cover at which a lure is given up for a chase.
+constexpr float kCommitMargin = 1.0f;
 /// Close enough to the zone a runner would flee to.
 constexpr float kGuardReach = 0.8f;
+/// Beyond a runner's detection distance (6), with some room.
+constexpr float kOutOfSight = 6.5f;
 /// Distance the bot keeps between its path and a hole's edge: its trigger's reach and a margin.
 constexpr float kHoleClearance = 0.5f;
+/// Head start (world units) over the Neighbor on the best open floor for the runner to run
+/// rather than hide.
+constexpr float kRoomToRun = 3.0f;
 /// Targets tried in one decision before the bot waits for the next.
 constexpr int kPlanAttempts = 4;
 
@@ -191,9 +196,12 @@ void Autopilot::DecideRunner(GridManager& arena, PlayerControls& player) {
     threat_ = neighbor && neighbor->isActiveAndEnabled() ? neighbor->gameObject().position() : Vector3{1e6f, 0, 1e6f};
     const float distance = Flat(me, threat_);
     if (player.agent && !player.agent->enabled()) {
+        if (!wasHidden_) stayingSince_ = world().time().time;
+        wasHidden_ = true;
         StayOrLeave(arena, me, distance);
         return;
     }
+    wasHidden_ = false;
     // Once running for cover it keeps at it until the Neighbor is well away, or it would dither
     // at the edge of the danger distance.
     const bool fleeing = hasTarget_ && (targetGoal_ == Goal::Hiding || targetGoal_ == Goal::Evading) &&
@@ -203,10 +211,11 @@ void Autopilot::DecideRunner(GridManager& arena, PlayerControls& player) {
         return;
     }
     if (hasTarget_ && targetGoal_ == Goal::Unlocking && LockedTileAt(arena, target_) && !path_.empty() &&
-        SafeToReach(me, target_)) {
+        (daring_ || SafeToReach(me, target_))) {
         goal_ = Goal::Unlocking;
         return;
     }
+    daring_ = false;
     for (int attempt = 0; attempt < kPlanAttempts; ++attempt) {
         const TileBehavior* tile = NearestLockedTile(arena, me);
         if (!tile) break;
@@ -217,10 +226,16 @@ void Autopilot::DecideRunner(GridManager& arena, PlayerControls& player) {
 }
 
 void Autopilot::StayOrLeave(const GridManager& arena, Vector3 me, float distance) {
-    if (const TileBehavior* tile = NearestLockedTile(arena, me))
-        if ((distance >= clearDistance || SafeToReach(me, tile->gameObject().position())) &&
-            GoTo(Goal::Unlocking, me, tile->gameObject().position()))
+    const double now = world().time().time;
+    // Patience runs out: after a while in the zone any tile will do while the Neighbor is not
+    // right there (it may be circling the last tiles).
+    const bool impatient = now - stayingSince_ > patienceSeconds && distance >= dangerDistance;
+    if (const TileBehavior* tile = NearestLockedTile(arena, me, !impatient))
+        if ((distance >= clearDistance || impatient || SafeToReach(me, tile->gameObject().position())) &&
+            GoTo(Goal::Unlocking, me, tile->gameObject().position())) {
+            daring_ = impatient;
             return;
+        }
     // Keep to the middle of the zone: the Neighbor walks round its edge, and a runner standing
     // near the edge can still be touched.
     const Vector3 middle = NearestSafezoneMiddle(arena, me);
@@ -231,19 +246,21 @@ void Autopilot::StayOrLeave(const GridManager& arena, Vector3 me, float distance
 }
 
 void Autopilot::TakeCover(const GridManager& arena, Vector3 me) {
-    Vector3 zone;
-    for (int attempt = 0; attempt < kPlanAttempts && NearestFreeSafezone(arena, me, threat_, zone); ++attempt)
-        if (GoTo(Goal::Hiding, me, zone)) return;
-    // No zone it reaches first: run for the floor where it is safest, away from the Neighbor.
-    Vector3 best = me;
-    float bestMargin = -std::numeric_limits<float>::infinity();
+    // The runner is faster than the Neighbor: with room to run it draws the Neighbor away
+    // across the open floor and comes back for the tiles; cornered, it hides.
+    Vector3 open = me;
+    float openMargin = -std::numeric_limits<float>::infinity();
     for (const TileBehavior* tile : arena.Tiles) {
         if (!tile) continue;
         const Vector3 at = tile->gameObject().position();
         const float margin = Flat(threat_, at) - Flat(me, at) * kNeighborSpeedRatio;
-        if (margin > bestMargin && !Avoided(at)) bestMargin = margin, best = at;
+        if (margin > openMargin && !Avoided(at)) openMargin = margin, open = at;
     }
-    if (!GoTo(Goal::Evading, me, best)) Stop();
+    if (openMargin > kRoomToRun && GoTo(Goal::Evading, me, open)) return;
+    Vector3 zone;
+    for (int attempt = 0; attempt < kPlanAttempts && NearestFreeSafezone(arena, me, threat_, zone); ++attempt)
+        if (GoTo(Goal::Hiding, me, zone)) return;
+    if (!GoTo(Goal::Evading, me, open)) Stop();
 }
 
 bool Autopilot::SafeToReach(Vector3 me, Vector3 point) const {
@@ -273,9 +290,13 @@ void Autopilot::DecideNeighbor(GridManager& arena, PlayerControls& player) {
                                  : Flat(at, zone) - Flat(me, zone) * kRunnerSpeedRatio;
         if (margin > bestMargin) bestMargin = margin, prey = runner, cover = zone;
     }
-    // Once the floor is done the runners make for the exits: no time to wait for them.
-    if (prey && (arena.OpenGate || arena.LevelTiles <= kEndgameTiles)) bestMargin = std::max(bestMargin, 1.0f);
-    if (prey && bestMargin > 0) {
+    // Near the end of the floor the runners will make for the exits: no time to wait for them.
+    if (prey && (arena.OpenGate || arena.LevelTiles <= kEndgameTiles))
+        bestMargin = std::max(bestMargin, kCommitMargin * 0.5f);
+    // Walking off to lure a runner out, the Neighbor keeps at it unless a runner is clearly
+    // catchable, or it would turn back and forth at the edge of a runner's detection distance.
+    const bool luring = hasTarget_ && targetGoal_ == Goal::Luring && !path_.empty();
+    if (prey && bestMargin > (luring ? kCommitMargin : 0.0f)) {
         const Vector3 at = prey->gameObject().position();
         if (Flat(me, at) < kPounceDistance) {
             goal_ = targetGoal_ = Goal::Chasing;

@@ -20,9 +20,9 @@ class TileBehavior;
 /// As a runner it walks to the nearest locked tile, runs to the nearest free safe zone when the
 /// Neighbor comes within `dangerDistance`, waits there until the Neighbor is `clearDistance`
 /// away, and heads for the nearest exit once the gates sink. As the Neighbor it chases the
-/// nearest runner out in the open, first waiting at the safe zone that runner would flee to,
-/// and, while every runner hides, walks off to the floor tile farthest from one of them so
-/// that it comes out. Paths come from the navigation mesh, so
+/// runner that strayed farthest from cover, waits out of sight while none has strayed far, and,
+/// while every runner hides, walks off to the floor tile farthest from one of them so that it
+/// comes out. Paths come from the navigation mesh, so
 /// holes and walls are walked around.
 ///
 /// It decides on game time every `decisionSeconds`, which is also its reaction time: a person
@@ -36,6 +36,8 @@ public:
     float clearDistance = 3.5f;
     /// Game seconds between decisions. [Limit: > 0]
     float decisionSeconds = 0.2f;
+    /// Game seconds a hidden runner waits before it goes for a tile the Neighbor is nearer to.
+    float patienceSeconds = 6.0f;
     /// Game seconds without progress after which the current goal is given up for a while.
     float stuckSeconds = 1.5f;
 
@@ -120,6 +122,9 @@ private:
     std::vector<Avoided_> avoided_;  ///< targets given up on, left alone for a while
     double nextDecision_ = 0;
     double lastTap_ = -1;
+    double stayingSince_ = 0;  ///< game time the runner last came into a safe zone
+    bool wasHidden_ = false;
+    bool daring_ = false;  ///< out of patience: heading for a tile nearer the Neighbor
     double dialogueSince_ = -1;
     engine::Vector3 progressPoint_;
     double progressTime_ = 0;
