@@ -14,6 +14,7 @@
 #include "game/pieces/Safezone.h"
 #include "game/pieces/TileBehavior.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -53,6 +54,10 @@ constexpr float kPounceDistance = 2.5f;
 constexpr float kRunnerSpeedRatio = 0.8f;
 /// Locked tiles left at which the Neighbor stops waiting for runners to stray.
 constexpr int kEndgameTiles = 8;
+/// Game seconds without a catch after which the Neighbor leaves the runners be until the gates sink.
+constexpr double kNoCatchSeconds = 60.0;
+/// Game seconds between the wander points of a Neighbor with nowhere to keep out of sight.
+constexpr double kWanderSeconds = 5.0;
 /// Lead (world units) in the race to a runner's cover at which a lure is given up for a chase.
 constexpr float kCommitMargin = 1.0f;
 /// Close enough to the zone a runner would flee to.
@@ -64,6 +69,8 @@ constexpr float kHoleClearance = 0.5f;
 /// Head start (world units) over the Neighbor on the best open floor for the runner to run
 /// rather than hide.
 constexpr float kRoomToRun = 3.0f;
+/// Neighbor distance at which a runner out of patience still turns back.
+constexpr float kDaringDistance = 1.5f;
 /// Targets tried in one decision before the bot waits for the next.
 constexpr int kPlanAttempts = 4;
 
@@ -179,10 +186,6 @@ void Autopilot::Decide(GridManager& arena, PlayerControls& player) {
     NoteProgress(player.gameObject().position());
     if (player.isNeighbor) DecideNeighbor(arena, player);
     else DecideRunner(arena, player);
-    if (getenv("TC_DEBUG")) {
-        const Vector3 p = player.gameObject().position();
-        fprintf(stderr, "t=%.1f goal=%s me=(%.2f,%.2f) target=(%.2f,%.2f) has=%d path=%zu corner=%zu held=%d left=%d open=%d avoided=%zu n=(%.2f,%.2f) pt=%.1f pp=(%.2f,%.2f)\n", world().time().time, GoalName(goal_), p.x, p.z, target_.x, target_.z, hasTarget_, path_.size(), corner_, drag_.held(), arena.LevelTiles, arena.OpenGate, avoided_.size(), cast_.neighbor ? cast_.neighbor->gameObject().position().x : 99.f, cast_.neighbor ? cast_.neighbor->gameObject().position().z : 99.f, progressTime_, progressPoint_.x, progressPoint_.z);
-    }
 }
 
 void Autopilot::DecideRunner(GridManager& arena, PlayerControls& player) {
@@ -206,7 +209,9 @@ void Autopilot::DecideRunner(GridManager& arena, PlayerControls& player) {
     // at the edge of the danger distance.
     const bool fleeing = hasTarget_ && (targetGoal_ == Goal::Hiding || targetGoal_ == Goal::Evading) &&
                          distance < clearDistance;
-    if (distance < dangerDistance || fleeing) {
+    // Out of patience it only turns back when the Neighbor is all but on it.
+    const float danger = daring_ ? kDaringDistance : dangerDistance;
+    if (distance < danger || (fleeing && !daring_)) {
         TakeCover(arena, me);
         return;
     }
@@ -307,12 +312,48 @@ void Autopilot::DecideNeighbor(GridManager& arena, PlayerControls& player) {
         if (!GoTo(Goal::Chasing, me, at)) path_ = {me, at}, corner_ = 1;
         return;
     }
+    if (GiveRoom(arena, me)) return;
     if (anyExposed && prey && Flat(me, prey->gameObject().position()) > kOutOfSight) {
         goal_ = Goal::Waiting;  // let it stray from its zone
         Stop();
         return;
     }
     if (!GoTo(Goal::Luring, me, LurePoint(arena))) Stop();
+}
+
+bool Autopilot::GiveRoom(const GridManager& arena, Vector3 me) {
+    // Runners that will not come out of hiding finish the floor once the Neighbor leaves them
+    // be, and then must run for the exits: after a long spell without a catch, stand where
+    // they can least see it and wait for that.
+    int left = 0;
+    for (const auto& ref : cast_.runners)
+        if (const AIComponent* runner = ref.get(); runner && !runner->caught && !runner->escaped) ++left;
+    const double now = world().time().time;
+    if (left != runnersLeft_) runnersLeft_ = left, lastCatch_ = now;
+    if (now - lastCatch_ < kNoCatchSeconds || arena.OpenGate) return false;
+    Vector3 best = me;
+    float bestDistance = -1;
+    for (const TileBehavior* tile : arena.Tiles) {
+        if (!tile) continue;
+        const Vector3 at = tile->gameObject().position();
+        float nearest = std::numeric_limits<float>::infinity();
+        for (const auto& ref : cast_.runners)
+            if (const AIComponent* runner = ref.get(); runner && !runner->caught && !runner->escaped)
+                nearest = std::min(nearest, Flat(at, runner->gameObject().position()));
+        if (nearest > bestDistance) bestDistance = nearest, best = at;
+    }
+    if (bestDistance < kOutOfSight && !arena.Tiles.empty()) {
+        // Nowhere out of their sight: walk about, so that their comings and goings change.
+        if (now >= nextWander_ || !hasTarget_) {
+            nextWander_ = now + kWanderSeconds;
+            const TileBehavior* tile = arena.Tiles[engine::Random::Range(0, static_cast<int>(arena.Tiles.size()))];
+            if (tile) GoTo(Goal::Luring, me, tile->gameObject().position());
+        }
+        return true;
+    }
+    if (Flat(me, best) < kCornerReach || !GoTo(Goal::Waiting, me, best)) Stop();
+    goal_ = Goal::Waiting;
+    return true;
 }
 
 bool Autopilot::GoTo(Goal goal, Vector3 from, Vector3 target) {

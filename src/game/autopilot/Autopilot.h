@@ -73,6 +73,9 @@ private:
     void Decide(GridManager& arena, PlayerControls& player);
     void DecideRunner(GridManager& arena, PlayerControls& player);
     void DecideNeighbor(GridManager& arena, PlayerControls& player);
+    /// After a long spell without a catch: stands where the runners least see it until the
+    /// gates sink. True while it does.
+    bool GiveRoom(const GridManager& arena, engine::Vector3 me);
     /// In a safe zone: out for a tile when it is safe, else wait in the zone's middle.
     void StayOrLeave(const GridManager& arena, engine::Vector3 me, float distance);
     /// Out in the open with the Neighbor near: a zone reached first, else the safest floor.
@@ -124,7 +127,10 @@ private:
     double lastTap_ = -1;
     double stayingSince_ = 0;  ///< game time the runner last came into a safe zone
     bool wasHidden_ = false;
-    bool daring_ = false;  ///< out of patience: heading for a tile nearer the Neighbor
+    bool daring_ = false;
+    int runnersLeft_ = -1;   ///< runners not yet caught or escaped, as last counted
+    double lastCatch_ = 0;   ///< game time that count last changed
+    double nextWander_ = 0;  ///< out of patience: heading for a tile nearer the Neighbor
     double dialogueSince_ = -1;
     engine::Vector3 progressPoint_;
     double progressTime_ = 0;
