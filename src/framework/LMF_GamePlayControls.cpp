@@ -1,8 +1,8 @@
 // LMF_GamePlay: pause, resume, leave, replay, the revive button, and the sound call sites.
 #include <string>
 
-#include "framework/LMF_GamePlay.h"
 #include "framework/LMFSettings.h"
+#include "framework/LMF_GamePlay.h"
 #include "game/GameManager.h"
 #include "game/GridManager.h"
 #include "platform/core/Log.h"
@@ -27,8 +27,10 @@ constexpr const char* kMainMenuPanel = "MainMenu";
 }  // namespace
 
 void LMF_GamePlay::PauseGame() {
-    if (PausePlacement) adGate.ShowAds(*PausePlacement);
-    else WarnPlacementMissing("PauseScreen");
+    if (PausePlacement) {
+        if (adGate.ShowAds) adGate.ShowAds(*PausePlacement);
+    } else
+        WarnPlacementMissing("PauseScreen");
     ButtonPressedSFX();
     SetActive(PauseDialogue, true);
     ShowArcadeOnly(PauseDialogue.get(), 3);
@@ -71,12 +73,14 @@ void LMF_GamePlay::ReloadGame() {
 
 void LMF_GamePlay::Revive() {
     ButtonPressedSFX();
-    adGate.ShowRewardedVideo(RevivePlacement);
+    if (adGate.ShowRewardedVideo) adGate.ShowRewardedVideo(RevivePlacement);
 }
 
 void LMF_GamePlay::ShowGamePlayAd() {
-    if (MainMenuPlacement) adGate.ShowAds(*MainMenuPlacement);
-    else WarnPlacementMissing("MainMenu");
+    if (MainMenuPlacement) {
+        if (adGate.ShowAds) adGate.ShowAds(*MainMenuPlacement);
+    } else
+        WarnPlacementMissing("MainMenu");
 }
 
 engine::Routine LMF_GamePlay::Delay() {
@@ -120,7 +124,9 @@ void LMF_GamePlay::RestartGamePlayPanel() {
 
 // The audio controller is not part of the game yet, so IsSFXControllerAvailable is false and
 // these return at once; each is where the controller's call goes.
-void LMF_GamePlay::ButtonPressedSFX() { PlaySingleSFX(SoundType::ButtonPressed); }
+void LMF_GamePlay::ButtonPressedSFX() {
+    PlaySingleSFX(SoundType::ButtonPressed);
+}
 
 void LMF_GamePlay::PlayGamePlayMusic() {
     if (!GameManager::Instance().IsSFXControllerAvailable()) return;
