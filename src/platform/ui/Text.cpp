@@ -35,6 +35,7 @@ void Text::Configure(const Json& j) {
     if (Read(j, "fontSize", fontSize)) fontSize = std::max(fontSize, 1);
     Read(j, "color", color);
     Read(j, "richText", richText);
+    Read(j, "shadowColor", shadowColor);
     std::string a;
     if (Read(j, "alignment", a)) ParseTextAnchor(a, alignment);
 }
