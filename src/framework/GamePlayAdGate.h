@@ -9,8 +9,7 @@
 ///
 /// The ad gate is not part of the game yet. Until it is, WithoutAds() answers: requests are
 /// dropped, as the gate drops them before mediation has started, and no rewarded video is ever
-/// available, so the revive offer stays hidden. Tests put their own answers in. A call left
-/// empty is skipped (and an empty availability query answers no).
+/// available, so the revive offer stays hidden. Tests put their own answers in.
 struct GamePlayAdGate {
     /// Interstitial or house ad for a placement (pause, replay).
     std::function<void(const AdPlacements&)> ShowAds;

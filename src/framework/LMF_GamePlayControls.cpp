@@ -1,8 +1,8 @@
 // LMF_GamePlay: pause, resume, leave, replay, the revive button, and the sound call sites.
 #include <string>
 
-#include "framework/LMFSettings.h"
 #include "framework/LMF_GamePlay.h"
+#include "framework/LMFSettings.h"
 #include "game/GameManager.h"
 #include "game/GridManager.h"
 #include "platform/core/Log.h"
@@ -27,10 +27,8 @@ constexpr const char* kMainMenuPanel = "MainMenu";
 }  // namespace
 
 void LMF_GamePlay::PauseGame() {
-    if (PausePlacement) {
-        if (adGate.ShowAds) adGate.ShowAds(*PausePlacement);
-    } else
-        WarnPlacementMissing("PauseScreen");
+    if (!PausePlacement) WarnPlacementMissing("PauseScreen");
+    else if (adGate.ShowAds) adGate.ShowAds(*PausePlacement);
     ButtonPressedSFX();
     SetActive(PauseDialogue, true);
     ShowArcadeOnly(PauseDialogue.get(), 3);
@@ -77,10 +75,8 @@ void LMF_GamePlay::Revive() {
 }
 
 void LMF_GamePlay::ShowGamePlayAd() {
-    if (MainMenuPlacement) {
-        if (adGate.ShowAds) adGate.ShowAds(*MainMenuPlacement);
-    } else
-        WarnPlacementMissing("MainMenu");
+    if (!MainMenuPlacement) WarnPlacementMissing("MainMenu");
+    else if (adGate.ShowAds) adGate.ShowAds(*MainMenuPlacement);
 }
 
 engine::Routine LMF_GamePlay::Delay() {
@@ -124,9 +120,7 @@ void LMF_GamePlay::RestartGamePlayPanel() {
 
 // The audio controller is not part of the game yet, so IsSFXControllerAvailable is false and
 // these return at once; each is where the controller's call goes.
-void LMF_GamePlay::ButtonPressedSFX() {
-    PlaySingleSFX(SoundType::ButtonPressed);
-}
+void LMF_GamePlay::ButtonPressedSFX() { PlaySingleSFX(SoundType::ButtonPressed); }
 
 void LMF_GamePlay::PlayGamePlayMusic() {
     if (!GameManager::Instance().IsSFXControllerAvailable()) return;
