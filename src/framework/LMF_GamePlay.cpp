@@ -249,7 +249,7 @@ void LMF_GamePlay::CalculateRewards(bool /*win: wins and losses pay alike*/) {
             break;
         case RewardMultipliers::Score: {
             const PlayerControls* player = world().FindObjectOfType<PlayerControls>(true);
-            const int s = player ? player->ScoreFactor : 0;
+            const int s = player ? player->ScoreFactor() : 0;
             const GridManager* grid = GameManager::Instance().gManager.get();
             rewardAmount = grid && grid->playerType == PlayerType::Neighbor ? s * 10 : s;
             break;
