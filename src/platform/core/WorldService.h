@@ -11,6 +11,8 @@ enum class ServicePhase {
     UiEvents,    ///< FrameStep: the pointer becomes widget presses, before anything moves
     Navigation,  ///< FrameStep: the crowd moves the agents
     Animation,   ///< FrameStep: animators advance, after the agents moved
+    Delivery,    ///< FrameStep: web requests and the platform SDK sandboxes deliver their answers
+    Audio,       ///< FrameStep: sounds follow their sources and the mixers, last
 };
 
 /// A per-world system (physics, navigation, audio...) created on demand with World::Service<T>().
