@@ -86,6 +86,30 @@ int CharacterFixture::InnerSafezone() const {
     return best;
 }
 
+float CharacterFixture::OpenRow() const {
+    const auto tileAt = [&](int x, int z) {
+        for (const TileBehavior* t : grid->Tiles) {
+            const engine::Vector3 p = t->gameObject().position();
+            if (p.x == static_cast<float>(x) && p.z == static_cast<float>(z)) return true;
+        }
+        return false;
+    };
+    const auto holeNear = [&](int x, int z) {
+        for (const engine::GameObject* child : grid->gameObject().children())
+            if (child->CompareTag("Hole") && std::abs(child->position().x - static_cast<float>(x)) <= 1.5f &&
+                std::abs(child->position().z - static_cast<float>(z)) <= 1.5f)
+                return true;
+        return false;
+    };
+    for (int r = -2; r <= 2; ++r) {
+        bool open = true;
+        for (int x = -2; x <= 2 && open; ++x) open = tileAt(x, r) && !holeNear(x, r);
+        if (open) return static_cast<float>(r);
+    }
+    ADD_FAILURE() << "no open row";
+    return 0;
+}
+
 void CharacterFixture::UnlockAllBut(std::initializer_list<int> keep) {
     for (std::size_t i = 0; i < grid->Tiles.size(); ++i) {
         if (std::find(keep.begin(), keep.end(), static_cast<int>(i)) != keep.end()) continue;

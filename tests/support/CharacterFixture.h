@@ -49,6 +49,9 @@ protected:
     engine::Vector3 OnFloor(const engine::GameObject& piece) const;
     /// The index of the safe zone nearest the arena's centre that lies away from the walls.
     int InnerSafezone() const;
+    /// A row z = r whose cells x = −2 … 2 are floor tiles with no hole next to them, away from
+    /// the walls, so characters put there stand exactly where they are put and run freely.
+    float OpenRow() const;
     /// Unlocks every tile but those listed (LevelTiles follows).
     void UnlockAllBut(std::initializer_list<int> keep);
 

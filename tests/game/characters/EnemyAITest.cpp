@@ -24,30 +24,6 @@ using engine::Vector3;
 
 class NeighborAI : public testsupport::CharacterFixture {
 protected:
-    /// A row z = r whose cells x = −2 … 2 are floor tiles with no hole next to them, away from
-    /// the walls, so characters put there stand exactly where they are put.
-    float OpenRow() const {
-        const auto tileAt = [&](int x, int z) {
-            for (TileBehavior* t : grid->Tiles)
-                if (t->gameObject().position().x == static_cast<float>(x) && t->gameObject().position().z == static_cast<float>(z))
-                    return true;
-            return false;
-        };
-        const auto holeNear = [&](int x, int z) {
-            for (GameObject* child : grid->gameObject().children())
-                if (child->CompareTag("Hole") && std::abs(child->position().x - static_cast<float>(x)) <= 1.5f &&
-                    std::abs(child->position().z - static_cast<float>(z)) <= 1.5f)
-                    return true;
-            return false;
-        };
-        for (int r = -2; r <= 2; ++r) {
-            bool open = true;
-            for (int x = -2; x <= 2 && open; ++x) open = tileAt(x, r) && !holeNear(x, r);
-            if (open) return static_cast<float>(r);
-        }
-        ADD_FAILURE() << "no open row";
-        return 0;
-    }
     /// Runners that stand still where they are put: their decisions are switched off.
     AIComponent& StillRunner(Vector3 at) {
         AIComponent& r = Runner(at);
