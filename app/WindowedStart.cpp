@@ -1,14 +1,18 @@
 #include <optional>
 
+#include "AdLayerStart.h"
 #include "Commands.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
 #include "game/GamePlayScene.h"
 #include "game/GridManager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio_sdl/SdlMixerBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/links/Links.h"
+#include "platform/render/DesktopNative.h"
 #include "platform/render/RunWindowed.h"
 #include "platform/render/Window.h"
 
@@ -20,11 +24,15 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     OpenPlayerLog();
     RegisterGameComponents();
     engine::Links::SetLaunchEnabled(true);  // store and social buttons open the desktop's browser
+    // The window's world sounds through the device; without one it plays silently (logged).
+    engine::AudioSystem::SetDeviceOpener(&engine::audio_sdl::SdlMixerBackend::Open);
 
     engine::World world;
     world.MakeActive();
     world.time().targetFrameRate = 60;
+    engine::render::InstallDesktopNativeServices(world);
     GameManager::Instance().InitializeGame();
+    StartAdLayer(world, false);
     GamePlayScene::Register(world);
     world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
     // Until the menus exist the game opens straight into an arcade match.

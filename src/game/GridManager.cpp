@@ -17,6 +17,7 @@
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/AuthoredValues.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -36,6 +37,18 @@ std::vector<const engine::Template*> FolderSortedByName(const std::string& folde
 }
 
 Vector3 Measure(const engine::Template* t) { return t ? t->BoundsSize() : Vector3::Zero(); }
+
+/// Real seconds between the match setup and the layout (the countdown runs meanwhile).
+constexpr float kStartDelay = 0.7f;
+/// The poles sink this far below their gate's height.
+constexpr float kPoleClearance = 0.02f;
+/// The gate opening stops once the first pole's local height is at or below this.
+constexpr float kPoleDownHeight = -1.002f;
+/// Physics layer of a runner player leaving through the opened gates.
+constexpr int kEscapingLayer = 11;
+/// Arcade draws: below this the player is the Neighbor; above the other a sub-level 2 match is harder.
+constexpr float kNeighborSideChance = 0.5f;
+constexpr float kHardSublevelDraw = 0.8f;
 
 struct EnvSize {
     float cells;
@@ -79,8 +92,8 @@ void GridManager::Configure(const engine::Json& j) {
     gate = TemplateAt(j, "gate", gate);
     hole = TemplateAt(j, "hole", hole);
     exit = TemplateAt(j, "exit", exit);
-    engine::Read(j, "gridSize", gridSize);
-    engine::Read(j, "doorSpeed", doorSpeed);
+    engine::AuthoredValues::Read(j, "gridSize", gridSize, {10, 50});  // cells a side, as `arena --grid`
+    engine::AuthoredValues::Read(j, "doorSpeed", doorSpeed, {0, 100});
 }
 
 void GridManager::Awake() {
@@ -154,7 +167,7 @@ void GridManager::SetEnvSize(int size) {
 
 void GridManager::ApplyArcadeRules() {
     environment = world().FindWithTag("Environment");
-    playerType = engine::Random::Value() < 0.5f ? PlayerType::Neighbor : PlayerType::Runner;
+    playerType = engine::Random::Value() < kNeighborSideChance ? PlayerType::Neighbor : PlayerType::Runner;
     const SaveData& save = Progress();
     const int bonus = (save.Level <= 40 && save.Level % 10 == 0) ? save.Level / 10 : 0;
     switch (save.Sublevel) {
@@ -167,7 +180,7 @@ void GridManager::ApplyArcadeRules() {
         case 2:
             SetEnvSize(2);
             PlayerCount = 6 + bonus;
-            SelectDifficulty(engine::Random::Value() > 0.8f ? 3 : 2);
+            SelectDifficulty(engine::Random::Value() > kHardSublevelDraw ? 3 : 2);
             break;
         default:
             SetEnvSize(1);
@@ -180,9 +193,9 @@ void GridManager::ApplyArcadeRules() {
 engine::Routine GridManager::StartGame() {
     if (!customGame) ApplyArcadeRules();
     // Real time: the countdown runs at the pause time scale meanwhile.
-    co_await engine::WaitForSecondsRealtime{0.7f};
-    CreateGrid();
-    if (!poles.empty()) doorOpenPos = poles[0]->localPosition().y - (gateB.y + 0.02f);
+    co_await engine::WaitForSecondsRealtime{kStartDelay};
+    if (!LayOut({gridSize, PlayerCount}).ok()) co_return;  // refused and logged: no arena to spawn on
+    if (!poles.empty()) doorOpenPos = poles[0]->localPosition().y - (gateB.y + kPoleClearance);
     SpawnCharacters();
     SpawnEnemy();
 }
@@ -287,7 +300,7 @@ void GridManager::Update() {
     if (once) {
         once = false;
         auto* player = world().FindObjectOfType<PlayerControls>();
-        if (player && !player->isNeighbor) player->gameObject().SetLayer(11);
+        if (player && !player->isNeighbor) player->gameObject().SetLayer(kEscapingLayer);
     }
     OpenDoor();
 }
@@ -299,5 +312,5 @@ void GridManager::OpenDoor() {
         const Vector3 p = pole->localPosition();
         pole->SetLocalPosition(Vector3::Slerp(p, {p.x, doorOpenPos, p.z}, t));
     }
-    if (poles[0]->localPosition().y <= -1.002f) OpenGate = false;
+    if (poles[0]->localPosition().y <= kPoleDownHeight) OpenGate = false;
 }
