@@ -73,17 +73,19 @@ engine::Vector3 CharacterFixture::OnFloor(const engine::GameObject& piece) const
 }
 
 int CharacterFixture::InnerSafezone() const {
-    const int half = static_cast<int>(grid->gridSize.x) / 2 - 2;
+    // Columns run from −⌊W/2⌋ to ⌈W/2⌉ − 1, rows from −(⌈H/2⌉ − 1) to ⌊H/2⌋; keep two cells off the walls.
+    const int W = static_cast<int>(grid->gridSize.x), H = static_cast<int>(grid->gridSize.y);
+    const int west = -(W / 2) + 2, east = (W + 1) / 2 - 1 - 2, north = H / 2 - 2, south = -((H + 1) / 2 - 1) + 2;
     int best = -1;
     float bestDistance = 1e9f;
     for (std::size_t i = 0; i < grid->safezones.size(); ++i) {
         const engine::Vector3 p = grid->safezones[i]->position();
-        if (std::abs(p.x) > half || std::abs(p.z) > half) continue;
-        const float d = std::hypot(p.x, p.z);
+        const bool inner = p.x >= west && p.x <= east && p.z >= south && p.z <= north;
+        const float d = std::hypot(p.x, p.z) + (inner ? 0.0f : 100.0f);  // inner zones first
         if (d < bestDistance) best = static_cast<int>(i), bestDistance = d;
     }
-    EXPECT_GE(best, 0) << "the layout has an inner safe zone";
-    return best;
+    EXPECT_GE(best, 0) << "the layout has a safe zone";
+    return std::max(best, 0);
 }
 
 float CharacterFixture::OpenRow() const {

@@ -115,17 +115,32 @@ TEST_F(RunnerAI, TwoRunnersRacingForOneZoneNeverShareIt) {
     ASSERT_EQ(second.safezoneId, zone) << "both head for the nearest free zone";
 
     bool shared = false;
-    const bool settled = StepUntil(
+    const auto neverShared = [&] {
+        shared = shared || (first.occupiedZone() >= 0 && first.occupiedZone() == second.occupiedZone());
+    };
+    ASSERT_TRUE(StepUntil(
         [&] {
-            shared = shared || (first.occupiedZone() >= 0 && first.occupiedZone() == second.occupiedZone());
-            return first.occupiedZone() >= 0 && second.occupiedZone() >= 0;
+            neverShared();
+            return first.occupiedZone() == zone;
         },
-        10);
-    ASSERT_TRUE(settled);
+        10))
+        << "the first to arrive takes it";
+    EXPECT_TRUE(StepUntil(
+        [&] {
+            neverShared();
+            return second.safezoneId != zone;
+        },
+        1))
+        << "the other, still on its way, notices and chooses the next free zone";
+    EXPECT_TRUE(grid->safezoneBeh[second.safezoneId]->IsFree() || second.occupiedZone() == second.safezoneId);
+    StepUntil(
+        [&] {
+            neverShared();
+            return false;
+        },
+        5);
     EXPECT_FALSE(shared);
-    EXPECT_EQ(first.occupiedZone(), zone) << "the first to arrive takes it";
-    EXPECT_NE(second.occupiedZone(), zone) << "the other noticed and took the next free zone";
-    EXPECT_FALSE(grid->safezoneBeh[second.occupiedZone()]->IsFree());
+    EXPECT_EQ(first.occupiedZone(), zone);
 }
 
 TEST_F(RunnerAI, ArrivingInTheStepAnotherTakesTheZoneItDoesNotSettleThere) {

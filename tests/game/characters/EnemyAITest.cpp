@@ -1,10 +1,8 @@
 #include "game/characters/EnemyAI.h"
 
 #include <gtest/gtest.h>
-#include <cstdio>
 
 #include <cmath>
-#include <cstdio>
 
 #include "game/characters/AIComponent.h"
 #include "game/characters/PlaneDistance.h"
@@ -81,8 +79,6 @@ TEST_F(NeighborAI, ChasesTheNearestExposedRunnerTheEarlierOnATie) {
     Step();
     AgentOf(hidden).SetEnabled(false);
     grid->GameStart = true;
-    for (auto& c : neighbor.characters) std::printf("char %.3f %.3f\n", c->position().x, c->position().z);
-    std::printf("nb %.3f %.3f\n", neighbor.gameObject().position().x, neighbor.gameObject().position().z);
     Step();
     EXPECT_EQ(neighbor.currentTarget.get(), &left.gameObject()) << "equal distance: the earlier in the list";
     EXPECT_EQ(neighbor.currentTargetIndex, 0);
