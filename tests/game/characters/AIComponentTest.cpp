@@ -397,6 +397,23 @@ TEST_F(RunnerAI, WithoutANeighborItUnlocksTilesAndNeverFlees) {
     EXPECT_GE(before - grid->LevelTiles, 3);
 }
 
+TEST_F(RunnerAI, AnArenaWithoutTilesZonesOrEscapePointsDoesNotTripIt) {
+    testsupport::LogCapture log;
+    MakeGrid();  // nothing laid out: no tiles, safe zones, gates, escape points or mesh
+    AIComponent& r = Runner({0, kFloor, 0});
+    GameObject& neighbor = Marker({2, kFloor, 0}, "Neighbor");
+    r.SetEnemy(&neighbor);
+    Step();
+    grid->GameStart = true;
+    Step(5);
+    EXPECT_EQ(r.currentState, States::goSafePoint) << "it wants to hide and finds nowhere";
+    EXPECT_EQ(r.safezoneId, -1);
+    neighbor.SetPosition({50, kFloor, 0});
+    Step(5);
+    EXPECT_EQ(r.currentState, States::escape) << "no locked tile: it escapes, to the arena's origin";
+    EXPECT_TRUE(log.Contains("Escappee start"));
+}
+
 TEST_F(RunnerAI, CaughtItStopsTouchingAtOnceSinksAfterTwoAndAHalfSecondsAndDisappears) {
     Arena();
     AIComponent& r = Runner(OnFloor(grid->Tiles[0]->gameObject()));
