@@ -12,6 +12,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace {
 struct Tuning {
@@ -31,7 +32,9 @@ constexpr float kRepathShare = 0.1f;
 constexpr float kRepathFloor = 0.05f;
 }  // namespace
 
-void EnemyAI::Configure(const engine::Json& j) { engine::Read(j, "wanderLegSeconds", wanderLegSeconds); }
+void EnemyAI::Configure(const engine::Json& j) {
+    engine::AuthoredValues::Read(j, "wanderLegSeconds", wanderLegSeconds, {0, 3600});
+}
 
 void EnemyAI::Awake() { agent = gameObject().GetComponent<engine::NavMeshAgent>(); }
 
