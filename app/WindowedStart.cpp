@@ -5,6 +5,8 @@
 #include "game/GameManager.h"
 #include "game/GamePlayScene.h"
 #include "game/GridManager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio_sdl/SdlMixerBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
@@ -20,6 +22,8 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     OpenPlayerLog();
     RegisterGameComponents();
     engine::Links::SetLaunchEnabled(true);  // store and social buttons open the desktop's browser
+    // The window's world sounds through the device; without one it plays silently (logged).
+    engine::AudioSystem::SetDeviceOpener(&engine::audio_sdl::SdlMixerBackend::Open);
 
     engine::World world;
     world.MakeActive();

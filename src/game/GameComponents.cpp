@@ -1,5 +1,7 @@
 #include "game/GameComponents.h"
 
+#include "framework/LMF_GamePlay.h"
+
 #include "game/GridManager.h"
 #include "game/characters/AIComponent.h"
 #include "game/characters/EnemyAI.h"
@@ -23,4 +25,5 @@ void RegisterGameComponents() {
     ComponentTypes::Register<AIComponent>("AIComponent");
     ComponentTypes::Register<EnemyAI>("EnemyAI");
     ComponentTypes::Register<PlayerControls>("PlayerControls");
+    ComponentTypes::Register<LMF_GamePlay>("LMF_GamePlay");
 }

@@ -1,5 +1,7 @@
 #include "game/GamePlayScene.h"
 
+#include "framework/LMF_GamePlay.h"
+
 #include "game/GridManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -22,7 +24,11 @@ void GamePlayScene::Register(engine::World& world) {
 void GamePlayScene::Build(engine::World& world) {
     Place(world, "Game/Environment");
     Place(world, "Game/MainCamera");
+    // The screen first: its activation resets the score that the arena's layout then adds to.
+    Place(world, "Game/GamePlayScreen");
     Place(world, "Game/GridManager");
 }
 
 GridManager* GamePlayScene::Arena(engine::World& world) { return world.FindObjectOfType<GridManager>(); }
+
+LMF_GamePlay* GamePlayScene::Screen(engine::World& world) { return world.FindObjectOfType<LMF_GamePlay>(); }

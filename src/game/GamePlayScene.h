@@ -5,9 +5,10 @@ class World;
 }
 
 class GridManager;
+class LMF_GamePlay;
 
 /// The gameplay scene: the surroundings tagged "Environment", the main camera that follows the
-/// player, and the arena manager of the first match.
+/// player, the gameplay screen with its flow controller, and the arena manager of the first match.
 class GamePlayScene {
 public:
     static constexpr const char* kName = "GamePlay";
@@ -18,4 +19,6 @@ public:
     static void Build(engine::World& world);
     /// The arena manager of the loaded scene, or nullptr.
     static GridManager* Arena(engine::World& world);
+    /// The gameplay screen's flow controller while the screen is shown, or nullptr.
+    static LMF_GamePlay* Screen(engine::World& world);
 };

@@ -37,6 +37,18 @@ std::vector<const engine::Template*> FolderSortedByName(const std::string& folde
 
 Vector3 Measure(const engine::Template* t) { return t ? t->BoundsSize() : Vector3::Zero(); }
 
+/// Real seconds between the match setup and the layout (the countdown runs meanwhile).
+constexpr float kStartDelay = 0.7f;
+/// The poles sink this far below their gate's height.
+constexpr float kPoleClearance = 0.02f;
+/// The gate opening stops once the first pole's local height is at or below this.
+constexpr float kPoleDownHeight = -1.002f;
+/// Physics layer of a runner player leaving through the opened gates.
+constexpr int kEscapingLayer = 11;
+/// Arcade draws: below this the player is the Neighbor; above the other a sub-level 2 match is harder.
+constexpr float kNeighborSideChance = 0.5f;
+constexpr float kHardSublevelDraw = 0.8f;
+
 struct EnvSize {
     float cells;
     bool detailShown;
@@ -154,7 +166,7 @@ void GridManager::SetEnvSize(int size) {
 
 void GridManager::ApplyArcadeRules() {
     environment = world().FindWithTag("Environment");
-    playerType = engine::Random::Value() < 0.5f ? PlayerType::Neighbor : PlayerType::Runner;
+    playerType = engine::Random::Value() < kNeighborSideChance ? PlayerType::Neighbor : PlayerType::Runner;
     const SaveData& save = Progress();
     const int bonus = (save.Level <= 40 && save.Level % 10 == 0) ? save.Level / 10 : 0;
     switch (save.Sublevel) {
@@ -167,7 +179,7 @@ void GridManager::ApplyArcadeRules() {
         case 2:
             SetEnvSize(2);
             PlayerCount = 6 + bonus;
-            SelectDifficulty(engine::Random::Value() > 0.8f ? 3 : 2);
+            SelectDifficulty(engine::Random::Value() > kHardSublevelDraw ? 3 : 2);
             break;
         default:
             SetEnvSize(1);
@@ -180,9 +192,9 @@ void GridManager::ApplyArcadeRules() {
 engine::Routine GridManager::StartGame() {
     if (!customGame) ApplyArcadeRules();
     // Real time: the countdown runs at the pause time scale meanwhile.
-    co_await engine::WaitForSecondsRealtime{0.7f};
-    CreateGrid();
-    if (!poles.empty()) doorOpenPos = poles[0]->localPosition().y - (gateB.y + 0.02f);
+    co_await engine::WaitForSecondsRealtime{kStartDelay};
+    if (!LayOut({gridSize, PlayerCount}).ok()) co_return;  // refused and logged: no arena to spawn on
+    if (!poles.empty()) doorOpenPos = poles[0]->localPosition().y - (gateB.y + kPoleClearance);
     SpawnCharacters();
     SpawnEnemy();
 }
@@ -287,7 +299,7 @@ void GridManager::Update() {
     if (once) {
         once = false;
         auto* player = world().FindObjectOfType<PlayerControls>();
-        if (player && !player->isNeighbor) player->gameObject().SetLayer(11);
+        if (player && !player->isNeighbor) player->gameObject().SetLayer(kEscapingLayer);
     }
     OpenDoor();
 }
@@ -299,5 +311,5 @@ void GridManager::OpenDoor() {
         const Vector3 p = pole->localPosition();
         pole->SetLocalPosition(Vector3::Slerp(p, {p.x, doorOpenPos, p.z}, t));
     }
-    if (poles[0]->localPosition().y <= -1.002f) OpenGate = false;
+    if (poles[0]->localPosition().y <= kPoleDownHeight) OpenGate = false;
 }

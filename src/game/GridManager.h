@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "game/GridLayout.h"
+#include "game/GridLayoutDef.h"
 #include "game/PlayerType.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -100,6 +102,11 @@ public:
     int RunnerCount() const { return static_cast<int>(playerRunner.size()); }
 
     // Layout.
+    /// Lays out the whole arena for `def` and returns what it laid. A size the layout cannot
+    /// hold (see GridLayoutDef) is refused: logged as an error, nothing laid, the reason in the
+    /// result. Runs once per arena manager: its lists and counters are never reset.
+    GridLayout LayOut(const GridLayoutDef& def);
+    /// LayOut for the arena manager's own gridSize and PlayerCount.
     void CreateGrid();
     void CreateBoundary(engine::Vector3 pos, int iVal, int jVal, int XVal, int YVal);
     int CreateDoor(engine::Vector3 pos, int gateCounter, bool rotate);
@@ -122,9 +129,9 @@ private:
         int west, east, north, south;  ///< column of −x and +x, row of +z and −z
     };
     Edges ArenaEdges() const;
-    void WalkQuadrant(const Quadrant& q);
-    /// Lays one cell; returns the gate counter after it.
-    int LayCell(const Quadrant& q, int c, int r, int gateCounter);
+    void WalkQuadrant(const Quadrant& q, GridLayout& laid);
+    /// Lays one cell and counts it in `laid`; returns the gate counter after it.
+    int LayCell(const Quadrant& q, int c, int r, int gateCounter, GridLayout& laid);
     bool OnGateEdge(const Edges& e, int c, int r) const;
     void ApplyArcadeRules();
     engine::GameObject& Spawn(const engine::Template& t, engine::Vector3 position, engine::Quaternion rotation,

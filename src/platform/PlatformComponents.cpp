@@ -8,6 +8,7 @@ void RegisterPhysicsComponents();
 void RegisterNavigationComponents();
 void RegisterUiComponents();
 void RegisterAnimationComponents();
+void RegisterAudioComponents();
 
 void RegisterPlatformComponents() {
     ComponentTypes::Register<Renderer>("Renderer");
@@ -16,6 +17,7 @@ void RegisterPlatformComponents() {
     RegisterNavigationComponents();
     RegisterUiComponents();
     RegisterAnimationComponents();
+    RegisterAudioComponents();
 }
 
 }  // namespace engine

@@ -103,7 +103,8 @@ TEST_F(ArenaCommand, MatchFormsAddTheSetupAndTheCharacters) {
 }
 
 TEST_F(ArenaCommand, BadArgumentsGetOneLineAndStatusTwo) {
-    for (const char* args : {"--grid 9x10", "--grid 10by10", "--player-count 0", "--player-count 100 --grid 10x10",
+    for (const char* args : {"--grid 9x10", "--grid 1x10", "--grid 10x1", "--grid 10.5x10", "--grid 10x12.5",
+                             "--grid 51x10", "--grid 10by10", "--player-count 0", "--player-count 100 --grid 10x10",
                              "--custom --side both", "--custom --map-size 6", "--arcade --custom"}) {
         const testsupport::Outcome o = testsupport::RunTilechase(std::string("arena ") + args, dir);
         EXPECT_EQ(o.status, 2) << args;

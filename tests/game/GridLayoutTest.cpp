@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -8,6 +9,7 @@
 #include "game/GameManager.h"
 #include "game/pieces/TileBehavior.h"
 #include "support/ArenaFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -236,6 +238,72 @@ TEST_F(GridLayout, TooManyRunnersForTheFloorStillLaysOutWithSpacingOne) {
     GridManager& g = LayOut(10, 10, 200, 3);
     EXPECT_EQ(g.safezoneGap, 1);
     EXPECT_EQ(g.tileCounter, 64);
+}
+
+TEST_F(GridLayout, TheLayoutReturnsWhatItLaid) {
+    for (unsigned seed : {3u, 4u, 5u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::Random::InitState(seed);
+        GameManager::Instance().Score = 0;
+        GridManager& g = MakeGrid();
+        const ::GridLayout laid = g.LayOut({{13, 11}, 5});
+        ASSERT_TRUE(laid.ok()) << laid.error;
+        Survey s = Read(g);
+        EXPECT_EQ(g.gridSize, (engine::Vector2{13, 11}));
+        EXPECT_EQ(g.PlayerCount, 5);
+        EXPECT_EQ(laid.safezoneGap, g.safezoneGap);
+        EXPECT_EQ(laid.floorTiles, g.LevelTiles);
+        EXPECT_EQ(laid.floorTiles, s.kinds["Tile"]);
+        EXPECT_EQ(laid.safezones, static_cast<int>(g.safezones.size()));
+        EXPECT_EQ(laid.holes, s.kinds["Hole"]);
+        EXPECT_EQ(laid.walls, s.kinds["wall"]);
+        EXPECT_EQ(laid.corners, 4);
+        EXPECT_EQ(laid.gates, 12);
+        EXPECT_EQ(laid.floorTiles + laid.safezones + laid.holes, 11 * 9);
+        world().Destroy(&g.gameObject());
+        world().FlushDestroyed();
+    }
+}
+
+TEST_F(GridLayout, SizesTheLayoutCannotHoldAreRefusedAndNothingIsLaid) {
+    const engine::Vector2 refused[] = {{1, 10}, {10, 1}, {0, 0}, {-10, 10}, {10.5f, 10}, {10, 12.25f},
+                                       {7, 10}, {10, 7}, {101, 10}, {10, 1e9f}, {std::nanf(""), 10},
+                                       {10, std::numeric_limits<float>::infinity()}};
+    for (const engine::Vector2 size : refused) {
+        SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
+        GameManager::Instance().Score = 0;
+        GridManager& g = MakeGrid();
+        testsupport::LogCapture log;
+        const ::GridLayout laid = g.LayOut({size, 3});
+        EXPECT_FALSE(laid.ok());
+        EXPECT_NE(laid.error.find("cannot be laid out"), std::string::npos) << laid.error;
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].level, engine::LogLevel::Error);
+        EXPECT_EQ(log.lines[0].text, laid.error);
+        EXPECT_TRUE(g.gameObject().children().empty());
+        EXPECT_EQ(g.tileCounter, 0);
+        EXPECT_EQ(g.LevelTiles, 0);
+        EXPECT_EQ(GameManager::Instance().Score, 0);
+        world().Destroy(&g.gameObject());
+        world().FlushDestroyed();
+    }
+}
+
+TEST_F(GridLayout, TheSmallestArenaStillHasFourCornersAndTwelveGatesInBothPinwheels) {
+    std::set<int> firstSides;
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        GameManager::Instance().Score = 0;
+        GridManager& g = LayOut(GridLayoutDef::kMinCells, GridLayoutDef::kMinCells, 2, seed);
+        Survey s = Read(g);
+        EXPECT_EQ(s.kinds["corner"], 4);
+        EXPECT_EQ(s.kinds["Gate"], 12);
+        EXPECT_EQ(s.duplicates, 0);
+        firstSides.insert(g.gateSide);  // the last quadrant's side tells the pinwheel
+        world().Destroy(&g.gameObject());
+        world().FlushDestroyed();
+    }
+    EXPECT_EQ(firstSides.size(), 2u) << "both pinwheels were laid";
 }
 
 }  // namespace

@@ -327,4 +327,19 @@ TEST_F(MatchSetup, TemplatesAreLoadedSortedAndMeasured) {
     EXPECT_EQ(GameManager::Instance().gManager.get(), &g);
 }
 
+TEST_F(MatchSetup, AnArenaSizeTheLayoutRefusesSpawnsNobody) {
+    GridManager& g = MakeGrid();
+    g.gridSize = {1, 10};  // as a broken arena template could set it; map size 6 keeps it
+    testsupport::LogCapture log;
+    g.CustomGame(PlayerType::Runner, 2, 3, 6);
+    Seconds(0.75f);
+    EXPECT_TRUE(g.spawned.empty());
+    EXPECT_TRUE(g.Tiles.empty());
+    EXPECT_EQ(g.PlayerLeft, 0);
+    bool logged = false;
+    for (const auto& line : log.lines)
+        logged |= line.level == engine::LogLevel::Error && line.text.find("cannot be laid out") != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
 }  // namespace

@@ -9,6 +9,9 @@ class PlayerControls : public engine::Component {
 public:
     /// True on neighbor characters, false on every runner. Template key "isNeighbor".
     bool isNeighbor = true;
+    /// The player's scoring events in this match: tiles newly unlocked by a runner, runners
+    /// caught by a neighbor. The score-based reward reads it.
+    int ScoreFactor = 0;
 
     void Configure(const engine::Json& j) { engine::Read(j, "isNeighbor", isNeighbor); }
 };

@@ -14,6 +14,8 @@ class World;
 /// the order they were first enabled. Animators register themselves when enabled.
 class AnimatorSystem : public WorldService {
 public:
+    static constexpr ServicePhase kPhase = ServicePhase::Animation;
+
     explicit AnimatorSystem(World& world) : world_(world) {}
 
     void Add(Animator& animator);

@@ -20,7 +20,10 @@ World::~World() {
     destroyPending_ = true;
     FlushDestroyed();
     routines_.Clear();  // routines started by OnDestroy handlers
-    services_.clear();
+    stepOrder_.clear();
+    joining_.clear();
+    // Newest first: a service may hold on to one it asked for while it was being made.
+    while (!services_.empty()) services_.pop_back();
     if (gActive == this) gActive = nullptr;
 }
 
@@ -199,10 +202,42 @@ void World::RunStarts() {
     }
 }
 
+void World::AddService(std::type_index type, ServicePhase phase, std::unique_ptr<WorldService> service) {
+    WorldService* raw = service.get();
+    services_.push_back({type, std::move(service)});
+    if (phase == ServicePhase::Passive) return;
+    joining_.push_back({phase, raw});
+    if (!stepping_) JoinSteppers();
+}
+
+void World::JoinSteppers() {
+    for (const Stepper& s : joining_) {
+        const auto after = std::upper_bound(stepOrder_.begin(), stepOrder_.end(), s.phase,
+                                            [](ServicePhase p, const Stepper& e) { return p < e.phase; });
+        stepOrder_.insert(after, s);
+    }
+    joining_.clear();
+}
+
+std::vector<ServicePhase> World::SteppingPhases() const {
+    std::vector<ServicePhase> out;
+    for (const Stepper& s : stepOrder_) out.push_back(s.phase);
+    return out;
+}
+
+template <class Fn>
+void World::StepServices(Fn&& fn) {
+    stepping_ = true;
+    for (const Stepper& s : stepOrder_) fn(*s.service);
+    stepping_ = false;
+    JoinSteppers();
+}
+
 void World::RunFixedStep() {
     time_.deltaTime = time_.fixedDeltaTime;
     ForEachActive([](Component& c) { c.FixedUpdate(); });
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->FixedStep(time_.fixedDeltaTime);
+    const float dt = time_.fixedDeltaTime;
+    StepServices([dt](WorldService& s) { s.FixedStep(dt); });
 }
 
 void World::Frame(float realDeltaSeconds) {
@@ -228,7 +263,7 @@ void World::Frame(float realDeltaSeconds) {
     time_.deltaTime = scaled;
 
     // 4. Per-frame systems (navigation), then Update.
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i].second->FrameStep(scaled);
+    StepServices([scaled](WorldService& s) { s.FrameStep(scaled); });
     RunStarts();
     ForEachActive([](Component& c) { c.Update(); });
 

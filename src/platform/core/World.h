@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <utility>
 #include <vector>
@@ -20,7 +21,8 @@ class Template;
 ///
 /// Frame order: starts, fixed steps (FixedUpdate, services' FixedStep with the physics step and
 /// its contact handlers), services' FrameStep, Update, routines, LateUpdate, deferred destroys.
-/// Input is polled by the caller before Frame and rendering happens after it.
+/// Input is polled by the caller before Frame and rendering happens after it. Services step in
+/// the order of their ServicePhase, never in the order they were first asked for.
 class World {
 public:
     World();
@@ -74,21 +76,26 @@ public:
     const Time& time() const { return time_; }
     RoutineScheduler& routines() { return routines_; }
 
-    /// The world's service of type S, created on first use.
+    /// The world's service of type S, created on first use. It steps in its declared phase.
     template <class S>
     S& Service() {
+        static_assert(std::is_base_of_v<WorldService, S>, "a world service derives from WorldService");
+        static_assert(!StepsItself<S>() || S::kPhase != ServicePhase::Passive,
+                      "a world service that overrides FixedStep or FrameStep declares its kPhase");
         if (S* s = FindService<S>()) return *s;
         auto owned = std::make_unique<S>(*this);
         S& ref = *owned;
-        services_.emplace_back(std::type_index(typeid(S)), std::move(owned));
+        AddService(std::type_index(typeid(S)), S::kPhase, std::move(owned));
         return ref;
     }
     template <class S>
     S* FindService() const {
-        for (auto& [type, s] : services_)
-            if (type == std::type_index(typeid(S))) return static_cast<S*>(s.get());
+        for (auto& entry : services_)
+            if (entry.type == std::type_index(typeid(S))) return static_cast<S*>(entry.service.get());
         return nullptr;
     }
+    /// The phases of the stepping services, in the order they step (for tests and tools).
+    std::vector<ServicePhase> SteppingPhases() const;
 
     /// Runs one frame that took `realDeltaSeconds` of real time.
     void Frame(float realDeltaSeconds);
@@ -114,6 +121,24 @@ private:
     void BeginBatch() { ++batchDepth_; }
     void EndBatch();
     GameObject& Build(const Template& t, std::size_t node, GameObject* parent);
+    template <class S>
+    static constexpr bool StepsItself() {
+        using Step = void (WorldService::*)(float);
+        return !std::is_same_v<decltype(&S::FixedStep), Step> || !std::is_same_v<decltype(&S::FrameStep), Step>;
+    }
+    void AddService(std::type_index type, ServicePhase phase, std::unique_ptr<WorldService> service);
+    template <class Fn>
+    void StepServices(Fn&& fn);
+
+    struct ServiceEntry {
+        std::type_index type;
+        std::unique_ptr<WorldService> service;
+    };
+    struct Stepper {
+        ServicePhase phase;
+        WorldService* service;
+    };
+    void JoinSteppers();
 
     Time time_;
     RoutineScheduler routines_{time_};
@@ -124,7 +149,12 @@ private:
     int batchDepth_ = 0;
     bool destroyPending_ = false;
     double fixedAccumulator_ = 0;
-    std::vector<std::pair<std::type_index, std::unique_ptr<WorldService>>> services_;
+    std::vector<ServiceEntry> services_;  ///< in creation order
+    /// The stepping services by phase (creation order within a phase). A service created while
+    /// the services step joins once that walk is over, so a walk never sees the list change.
+    std::vector<Stepper> stepOrder_;
+    std::vector<Stepper> joining_;
+    bool stepping_ = false;
 };
 
 }  // namespace engine

@@ -37,6 +37,8 @@ class World;
 ///   4. arrivals are noted, and objects follow their agents in x and z and turn to their velocity.
 class NavigationWorld : public WorldService {
 public:
+    static constexpr ServicePhase kPhase = ServicePhase::Navigation;
+
     explicit NavigationWorld(World& world);
     ~NavigationWorld() override;
     NavigationWorld(const NavigationWorld&) = delete;

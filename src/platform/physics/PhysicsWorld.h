@@ -35,6 +35,8 @@ class World;
 /// Box2D only reports a contact when at least one body is dynamic.
 class PhysicsWorld : public WorldService {
 public:
+    static constexpr ServicePhase kPhase = ServicePhase::Physics;
+
     explicit PhysicsWorld(World& world);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;

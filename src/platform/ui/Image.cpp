@@ -12,7 +12,8 @@ void Image::Configure(const Json& j) {
     Read(j, "sprite", sprite);
     Read(j, "color", color);
     std::string s;
-    if (Read(j, "type", s)) {
+    // In a template "type" names the component, so the image's own type has a key of its own.
+    if (Read(j, "imageType", s) || Read(j, "type", s)) {
         if (s == "Simple") type = Type::Simple;
         else if (s == "Sliced") type = Type::Sliced;
         else if (s == "Tiled") type = Type::Tiled;

@@ -25,8 +25,10 @@ public:
     /// Clamped to 0..1; a NaN reads as 0.
     void SetFillAmount(float amount);
 
-    /// Template keys: Widget's, plus "sprite", "color", "type" (Simple, Sliced, Tiled, Filled),
-    /// "fillMethod" (Horizontal, Vertical, Radial360), "fillAmount".
+    /// Template keys: Widget's, plus "sprite", "color", "imageType" (Simple, Sliced, Tiled,
+    /// Filled; a template's "type" is the component's type name, so only a prototype made
+    /// directly may give the image's type as "type"), "fillMethod" (Horizontal, Vertical,
+    /// Radial360), "fillAmount".
     void Configure(const Json& j);
 
 private:

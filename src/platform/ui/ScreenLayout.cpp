@@ -1,5 +1,7 @@
 #include "platform/ui/ScreenLayout.h"
 
+#include <algorithm>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/ui/Widget.h"
@@ -45,13 +47,23 @@ void CollectFrom(GameObject& o, Rect parentRect, Vector2 screen, std::vector<Scr
     for (GameObject* child : o.children()) CollectFrom(*child, childParent, screen, out);
 }
 
+int SortingOrderOf(const GameObject& root) {
+    const Widget* w = root.GetComponent<Widget>();
+    return w ? w->sortingOrder : 0;
+}
+
 }  // namespace
 
 std::vector<ScreenLayout::Placed> ScreenLayout::Collect(const World& world, Vector2 screenSize) {
+    std::vector<GameObject*> roots;
+    for (const auto& o : world.objects())
+        if (o->IsAlive() && !o->parent()) roots.push_back(o.get());
+    std::stable_sort(roots.begin(), roots.end(), [](const GameObject* a, const GameObject* b) {
+        return SortingOrderOf(*a) < SortingOrderOf(*b);
+    });
     std::vector<Placed> out;
     const Rect screen{0, 0, screenSize.x, screenSize.y};
-    for (const auto& o : world.objects())
-        if (o->IsAlive() && !o->parent()) CollectFrom(*o, screen, screenSize, out);
+    for (GameObject* o : roots) CollectFrom(*o, screen, screenSize, out);
     return out;
 }
 

@@ -26,9 +26,10 @@ public:
         Widget* widget;
         Rect rect;
     };
-    /// Every enabled widget on an active object, in drawing order (root objects in creation
-    /// order, each followed by its children depth-first; widgets of one object in component
-    /// order), with its rectangle. Later entries are drawn over earlier ones.
+    /// Every enabled widget on an active object, in drawing order (root objects by their
+    /// sortingOrder, in creation order within one order, each followed by its children
+    /// depth-first; widgets of one object in component order), with its rectangle. Later
+    /// entries are drawn over earlier ones.
     static std::vector<Placed> Collect(const World& world, Vector2 screenSize);
 };
 

@@ -21,6 +21,8 @@ class World;
 /// Exists once asked for (the windowed loop asks at start; a headless test may too).
 class UiPointer : public WorldService {
 public:
+    static constexpr ServicePhase kPhase = ServicePhase::UiEvents;
+
     explicit UiPointer(World& world) : world_(world) {}
 
     void FrameStep(float dt) override;

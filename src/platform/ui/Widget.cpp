@@ -19,6 +19,7 @@ void Widget::Configure(const Json& j) {
     Read(j, "size", size);
     Read(j, "pivot", pivot);
     Read(j, "raycastTarget", raycastTarget);
+    Read(j, "sortingOrder", sortingOrder);
 }
 
 }  // namespace engine

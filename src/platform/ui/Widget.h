@@ -34,12 +34,18 @@ public:
     /// Whether the pointer can hit this widget: a hit widget takes the press from anything
     /// drawn under it (a panel blocks the buttons behind it). Off for decoration.
     bool raycastTarget = true;
+    /// Drawing layer of the tree this widget is the root of, as an overlay canvas has: root
+    /// objects are drawn in ascending order of their first widget's sortingOrder (objects
+    /// without a widget count as 0), in creation order within one order. Only a root object's
+    /// first widget is read. Overlays such as test ads use a high order to stay on top of
+    /// panels created after them.
+    int sortingOrder = 0;
 
     /// This widget's rectangle on the world's current screen (see Screen).
     Rect ScreenRect() const;
 
     /// Template keys "anchorMin", "anchorMax", "offset", "size", "pivot" (each [x, y]),
-    /// "raycastTarget".
+    /// "raycastTarget", "sortingOrder".
     void Configure(const Json& j);
 };
 

@@ -29,6 +29,8 @@ class World;
 /// text(). A request to an address that is not http(s) ends at once as ConnectionError.
 class WebClient : public WorldService {
 public:
+    static constexpr ServicePhase kPhase = ServicePhase::Delivery;
+
     /// Form fields, sent in this order.
     using FormFields = std::vector<std::pair<std::string, std::string>>;
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/resources/ComponentTypes.h"
+#include "platform/resources/Template.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 
@@ -32,6 +33,19 @@ TEST(ImageTest, TemplateValues) {
     EXPECT_EQ(image->type, engine::Image::Type::Filled);
     EXPECT_EQ(image->fillMethod, engine::Image::FillMethod::Radial360);
     EXPECT_FLOAT_EQ(image->fillAmount(), 1);
+}
+
+TEST(ImageTest, TemplateGivesTheImageTypeBesideTheComponentType) {
+    engine::RegisterPlatformComponents();
+    std::string error;
+    auto t = engine::Template::FromJson(engine::Json::parse(R"({"name": "Bar", "components": [
+        {"type": "Image", "imageType": "Filled", "fillMethod": "Vertical", "fillAmount": 0.25}]})"),
+                                        "UI/Bar", &error);
+    ASSERT_TRUE(t) << error;
+    auto image = std::static_pointer_cast<engine::Image>(t->nodes()[0].components[0]());
+    EXPECT_EQ(image->type, engine::Image::Type::Filled);
+    EXPECT_EQ(image->fillMethod, engine::Image::FillMethod::Vertical);
+    EXPECT_FLOAT_EQ(image->fillAmount(), 0.25f);
 }
 
 TEST(ImageTest, RawImageTemplateNamesItsTexture) {

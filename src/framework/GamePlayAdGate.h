@@ -1,0 +1,24 @@
+#pragma once
+
+#include <functional>
+
+#include "framework/AdPlacements.h"
+#include "shared/SharedEnums.h"
+
+/// What the gameplay screen asks of the ad gate, as replaceable calls.
+///
+/// The ad gate is not part of the game yet. Until it is, WithoutAds() answers: requests are
+/// dropped, as the gate drops them before mediation has started, and no rewarded video is ever
+/// available, so the revive offer stays hidden. Tests put their own answers in.
+struct GamePlayAdGate {
+    /// Interstitial or house ad for a placement (pause, replay).
+    std::function<void(const AdPlacements&)> ShowAds;
+    std::function<void()> HideBanner;
+    /// Asked on a loss: whether the revive offer can be made.
+    std::function<bool()> IsRewardVideoAvailable;
+    /// The revive button's request.
+    std::function<void(TovaniInteractive::Shared::PlacementNames)> ShowRewardedVideo;
+
+    /// The answers of a game without an ad layer.
+    static GamePlayAdGate WithoutAds();
+};

@@ -1,0 +1,143 @@
+// LMF_GamePlay: pause, resume, leave, replay, the revive button, and the sound call sites.
+#include <string>
+
+#include "framework/LMF_GamePlay.h"
+#include "framework/LMFSettings.h"
+#include "game/GameManager.h"
+#include "game/GridManager.h"
+#include "platform/core/Log.h"
+#include "platform/core/World.h"
+#include "shared/SharedUtils.h"
+
+using TovaniInteractive::Shared::SharedUtils;
+
+namespace {
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.get()) o->SetActive(active);
+}
+
+void WarnPlacementMissing(const char* placement) {
+    SharedUtils::ShowWarning_LMF(std::string("Placement not defined for ") + placement + " in LMFSettings !");
+}
+
+/// Name of the main menu panel of the gameplay scene.
+constexpr const char* kMainMenuPanel = "MainMenu";
+
+}  // namespace
+
+void LMF_GamePlay::PauseGame() {
+    if (PausePlacement) adGate.ShowAds(*PausePlacement);
+    else WarnPlacementMissing("PauseScreen");
+    ButtonPressedSFX();
+    SetActive(PauseDialogue, true);
+    ShowArcadeOnly(PauseDialogue.get(), 3);
+    PauseMusicLoop();
+    SetTimeScale(LMFSettings::GetPauseTimeScale());
+}
+
+void LMF_GamePlay::ResumeGame() {
+    SetTimeScale(LMFSettings::GetDefaultTimeScale());
+    ButtonPressedSFX();
+    SetActive(PauseDialogue, false);
+    ResumeMusicLoop();
+}
+
+void LMF_GamePlay::LoadMainMenu() {
+    const bool menuShown = ShowMainMenuPanel();
+    GameManager::Instance().gameType = GameType::None;
+    for (GridManager* grid : world().FindObjectsOfType<GridManager>(true)) {
+        grid->DisableEnvironment();
+        world().Destroy(&grid->gameObject());
+    }
+    CreateGridManager();
+    SetTimeScale(LMFSettings::GetDefaultTimeScale());
+    ResumeMusicLoop();
+    if (menuShown) return;
+    // No menu to go back to: play on, as the menu's arcade button would, on the fresh arena.
+    RestartGamePlayPanel();
+    if (GridManager* grid = GameManager::Instance().gManager.get()) grid->StartArcade();
+}
+
+void LMF_GamePlay::ReloadGame() {
+    ShowGamePlayAd();
+    // The screen restarts at once (no screen fade yet), so the default time scale is set first
+    // and the restarted countdown's pause time scale holds until the tap, as after a fade.
+    SetTimeScale(LMFSettings::GetDefaultTimeScale());
+    ResumeMusicLoop();
+    RestartGamePlayPanel();
+    StartCoroutine(Delay());
+}
+
+void LMF_GamePlay::Revive() {
+    ButtonPressedSFX();
+    adGate.ShowRewardedVideo(RevivePlacement);
+}
+
+void LMF_GamePlay::ShowGamePlayAd() {
+    if (MainMenuPlacement) adGate.ShowAds(*MainMenuPlacement);
+    else WarnPlacementMissing("MainMenu");
+}
+
+engine::Routine LMF_GamePlay::Delay() {
+    DestroyGridManager();
+    co_await engine::WaitForSecondsRealtime{0.3f};
+    engine::Log::Info("game started");
+    if (GridManager* grid = GameManager::Instance().gManager.get()) grid->StartArcade();
+}
+
+void LMF_GamePlay::DestroyGridManager() {
+    for (GridManager* grid : world().FindObjectsOfType<GridManager>(true)) world().Destroy(&grid->gameObject());
+    CreateGridManager();
+}
+
+void LMF_GamePlay::CreateGridManager() {
+    if (!gridManager) {
+        engine::Log::Error("The gameplay screen has no arena manager template; no new arena manager");
+        return;
+    }
+    // Its Awake registers it as GameManager's gManager.
+    world().Instantiate(*gridManager, engine::Vector3::Zero(), engine::Quaternion::Identity(), nullptr);
+}
+
+bool LMF_GamePlay::ShowMainMenuPanel() {
+    engine::GameObject* menu = nullptr;
+    for (const auto& o : world().objects())
+        if (o->IsAlive() && !o->parent() && o->name() == kMainMenuPanel) menu = o.get();
+    if (!menu) return false;
+    SetTimeScale(LMFSettings::GetDefaultTimeScale());
+    gameObject().SetActive(false);
+    menu->SetActive(true);
+    return true;
+}
+
+void LMF_GamePlay::RestartGamePlayPanel() {
+    // Hiding and showing the screen runs its activation again: reset match, new countdown.
+    SetTimeScale(LMFSettings::GetDefaultTimeScale());
+    gameObject().SetActive(false);
+    gameObject().SetActive(true);
+}
+
+// The audio controller is not part of the game yet, so IsSFXControllerAvailable is false and
+// these return at once; each is where the controller's call goes.
+void LMF_GamePlay::ButtonPressedSFX() { PlaySingleSFX(SoundType::ButtonPressed); }
+
+void LMF_GamePlay::PlayGamePlayMusic() {
+    if (!GameManager::Instance().IsSFXControllerAvailable()) return;
+    // Cross-fade of the music loop to GamePlayMusic.
+}
+
+void LMF_GamePlay::PauseMusicLoop() {
+    if (!GameManager::Instance().IsSFXControllerAvailable()) return;
+    // PauseMusicLoop of the audio controller.
+}
+
+void LMF_GamePlay::ResumeMusicLoop() {
+    if (!GameManager::Instance().IsSFXControllerAvailable()) return;
+    // ResumMusicLoop of the audio controller.
+}
+
+void LMF_GamePlay::PlaySingleSFX(SoundType /*sound*/) {
+    if (!GameManager::Instance().IsSFXControllerAvailable()) return;
+    // PlaySingleSFX(sound) of the audio controller.
+}
