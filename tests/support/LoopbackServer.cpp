@@ -27,7 +27,11 @@ LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) 
 }
 
 LoopbackServer::~LoopbackServer() {
-    Release();
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    released_.notify_all();
     server_->stop();
     if (thread_.joinable()) thread_.join();
 }
@@ -44,7 +48,10 @@ void LoopbackServer::Handle(const std::string& method, const std::string& path, 
         return;
     }
     const Reply reply = it->second;
-    if (reply.hold) released_.wait(lock, [this] { return releasing_; });
+    if (reply.hold) {
+        const int at = releases_;
+        released_.wait(lock, [this, at] { return stopping_ || releases_ > at; });
+    }
     status = reply.status;
     out = reply.body;
     outType = reply.contentType;
@@ -58,9 +65,15 @@ void LoopbackServer::Set(const std::string& path, Reply reply) {
 void LoopbackServer::Release() {
     {
         std::lock_guard lock(mutex_);
-        releasing_ = true;
+        ++releases_;
     }
     released_.notify_all();
+}
+
+void LoopbackServer::Clear() {
+    std::lock_guard lock(mutex_);
+    replies_.clear();
+    seen_.clear();
 }
 
 std::string LoopbackServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }

@@ -39,8 +39,10 @@ public:
     LoopbackServer& operator=(const LoopbackServer&) = delete;
 
     void Set(const std::string& path, Reply reply);
-    /// Lets every held reply go.
+    /// Lets every reply held so far go (later ones are held again).
     void Release();
+    /// Forgets every reply and every recorded request.
+    void Clear();
 
     int port() const { return port_; }
     /// "http://127.0.0.1:<port>"
@@ -59,7 +61,8 @@ private:
     int port_ = 0;
     mutable std::mutex mutex_;
     std::condition_variable released_;
-    bool releasing_ = false;
+    int releases_ = 0;
+    bool stopping_ = false;
     std::map<std::string, Reply> replies_;
     std::vector<Seen> seen_;
 };

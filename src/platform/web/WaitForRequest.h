@@ -11,7 +11,11 @@ namespace engine {
 /// in the frame the client delivered it.
 ///
 ///   auto request = world().Service<WebClient>().Get(url);
-///   co_await WaitForRequest{request};
+///   const WaitForRequest answered{request};
+///   co_await answered;
+///
+/// Keep it a named local as above: GCC 12 destroys a temporary with a non-trivial destructor
+/// written inside the co_await expression twice.
 ///   if (request->isError()) ...
 struct WaitForRequest {
     std::shared_ptr<const WebRequest> request;

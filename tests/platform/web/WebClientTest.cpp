@@ -214,7 +214,8 @@ struct Waiter : engine::Component {
     long resumedFrame = -1;
     WebRequest::Result seen = WebRequest::Result::InProgress;
     engine::Routine Wait() {
-        co_await engine::WaitForRequest{request};
+        const engine::WaitForRequest answered{request};
+        co_await answered;
         resumedFrame = world().time().frameCount;
         seen = request->result();
     }
