@@ -197,7 +197,7 @@ TEST_F(LMF_InitializerTest, EmptyPlacementsLeaveEveryScreenWithoutOne) {
 
 TEST_F(LMF_InitializerTest, TheAdLayerStartsBeforeSlowPlacementsArrive) {
     server.Set(kProject, {200, kGoodRecord});
-    server.Set(kPlacements, {200, R"({"Data": [])" R"(])", "text/plain", /*hold=*/true});
+    server.Set(kPlacements, {200, "{\"Data\": []}", "text/plain", /*hold=*/true});
     ads = &AddAdLayer();
     world().CreateObject("LMF_Initializer").AddComponent<LMF_Initializer>();
     ASSERT_TRUE(Until([&] { return AdLayerStarted() && PostsTo(kPlacements).size() == 1; }));
