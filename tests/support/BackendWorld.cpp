@@ -31,6 +31,7 @@ void BackendWorld::SetUp() {
     HeadlessWorld::SetUp();
     engine::Application::SetPersistentDataPath(data_.path());
     engine::PlayerPrefs::Reload();
+    engine::PlayerPrefs::DeleteAll();  // a case run again in the same test starts afresh too
     server.Clear();
     log.lines.clear();
     using TovaniInteractive::Shared::BackendAddresses;
