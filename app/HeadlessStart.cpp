@@ -2,15 +2,18 @@
 
 #include "Commands.h"
 #include "Validators.h"
+#include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/web/WebClient.h"
 
 namespace {
 
 /// Frame time of a headless run: fixed, so a run with a given seed replays exactly.
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+constexpr int kHeadlessFrameMs = 17;
 
 /// Handshake handler of the start: runs once, when the save record is ready.
 struct StartScreen {
@@ -45,8 +48,14 @@ int RunHeadlessStart(const StartOptions& options) {
     GameManager& game = GameManager::Instance();
     game.OnGameInitialized.Add(&screen, &StartScreen::OnGameInitialized);
     game.InitializeGame();
+    StartupObjects::Create(world);
 
-    world.RunFrames(options.frames, kHeadlessFrameSeconds);
+    for (int i = 0; i < options.frames; ++i) {
+        // While the network is busy a frame lasts up to its real length, so answers can
+        // arrive within the run; otherwise frames run as fast as they can.
+        if (auto* web = world.FindService<engine::WebClient>()) web->WaitForActivity(kHeadlessFrameMs);
+        world.Frame(kHeadlessFrameSeconds);
+    }
     engine::Log::Info("Headless start finished after " + std::to_string(options.frames) + " frames");
     return 0;
 }

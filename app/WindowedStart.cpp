@@ -1,6 +1,7 @@
 #include <optional>
 
 #include "Commands.h"
+#include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
 #include "game/GamePlayScene.h"
@@ -29,6 +30,7 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     world.MakeActive();
     world.time().targetFrameRate = 60;
     GameManager::Instance().InitializeGame();
+    StartupObjects::Create(world);
     GamePlayScene::Register(world);
     world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
     // Until the menus exist the game opens straight into an arcade match.
