@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include "AdLayerStart.h"
 #include "Commands.h"
 #include "Validators.h"
 #include "framework/StartupObjects.h"
@@ -48,6 +49,7 @@ int RunHeadlessStart(const StartOptions& options) {
     GameManager& game = GameManager::Instance();
     game.OnGameInitialized.Add(&screen, &StartScreen::OnGameInitialized);
     game.InitializeGame();
+    StartAdLayer(world, true);
     StartupObjects::Create(world);
 
     for (int i = 0; i < options.frames; ++i) {

@@ -4,6 +4,7 @@
 
 #include "framework/FadeSystem.h"
 #include "framework/LMF_GamePlay.h"
+#include "framework/LMF_SFXController.h"
 #include "framework/LMF_SaveSystem.h"
 #include "framework/SaveData.h"
 #include "game/GridManager.h"
@@ -55,7 +56,7 @@ void GameManager::InitializeGame() {
     if (OnGameInitialized.HasSubscribers()) OnGameInitialized.Invoke();
 }
 
-bool GameManager::IsSFXControllerAvailable() const { return false; }
+bool GameManager::IsSFXControllerAvailable() const { return LMF_SFXController::Instance() != nullptr; }
 
 void GameManager::StartCounterComplete() {
     if (OnStartCounterCompleted.HasSubscribers()) OnStartCounterCompleted.Invoke();

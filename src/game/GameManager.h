@@ -48,8 +48,8 @@ public:
     /// Creates and loads the save record on the first call only (SaveData::Instance,
     /// LMF_SaveSystem::LoadProgress), then raises OnGameInitialized if anyone subscribed.
     void InitializeGame();
-    /// True when the sound controller exists and is live. The sound controller is not built
-    /// yet, so this is false and every caller plays nothing.
+    /// True when a live sound controller (LMF_SFXController::Instance) exists; callers play
+    /// nothing while it is false.
     bool IsSFXControllerAvailable() const;
     /// Raises OnStartCounterCompleted when it has subscribers.
     void StartCounterComplete();
