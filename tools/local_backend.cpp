@@ -12,9 +12,9 @@
 // request is logged as method, path and status on stderr; form values never are (they carry
 // the owner's signature). See docs/backend.md.
 
-#include <CLI/CLI.hpp>
 #include <httplib.h>
 
+#include <CLI/CLI.hpp>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
         });
     }
     const fs::path region = folder / "pubvendors.json";
-    server.Get("/getconfig/pubvendors", [region](const httplib::Request&, httplib::Response& res) { Answer(region, res); });
+    server.Get("/getconfig/pubvendors",
+               [region](const httplib::Request&, httplib::Response& res) { Answer(region, res); });
     // httplib refuses paths that leave the mount point ("..", encoded or not).
     if (!server.set_mount_point("/tovaniads/ads", (folder / "tovaniads" / "ads").string()))
         std::cerr << "local_backend: no creatives folder " << (folder / "tovaniads" / "ads") << "\n";

@@ -44,8 +44,10 @@ engine::Routine AW_PrivacyConsent::DetectRegionViaGoogleService() {
         Region = EEARegionStatus::Unknown;
     } else {
         const auto response = GoogleServiceResponse::FromAnswer(request->text());
-        if (!response) Region = EEARegionStatus::Unknown;
-        else Region = response->IsFromEEA() ? EEARegionStatus::InEEA : EEARegionStatus::NotInEEA;
+        if (!response)
+            Region = EEARegionStatus::Unknown;
+        else
+            Region = response->IsFromEEA() ? EEARegionStatus::InEEA : EEARegionStatus::NotInEEA;
         SharedUtils::ShowMessage_AW("Region Status : " + std::string(ToString(Region)));
     }
     InitializeConsent();

@@ -37,10 +37,18 @@ PrivacyPages PrivacyPages::FromJson(const engine::Json& j) {
 std::optional<std::string> PrivacyPages::PageOf(Brands brand) const {
     const std::string* site = nullptr;
     switch (brand) {
-        case Brands::PulsarGames: site = &PulsarGames; break;
-        case Brands::EmberlineStudio: site = &EmberlineStudio; break;
-        case Brands::Greyquill: site = &Greyquill; break;
-        case Brands::NorthpawGames: site = &NorthpawGames; break;
+        case Brands::PulsarGames:
+            site = &PulsarGames;
+            break;
+        case Brands::EmberlineStudio:
+            site = &EmberlineStudio;
+            break;
+        case Brands::Greyquill:
+            site = &Greyquill;
+            break;
+        case Brands::NorthpawGames:
+            site = &NorthpawGames;
+            break;
     }
     if (!site) return std::nullopt;
     return "https://" + *site + "/privacy.html";
@@ -55,4 +63,6 @@ const PrivacyPages& PrivacyPages::Current() {
     return *held;
 }
 
-void PrivacyPages::Reset() { Held().reset(); }
+void PrivacyPages::Reset() {
+    Held().reset();
+}

@@ -12,7 +12,7 @@ std::optional<AdPlacements> AdPlacementsServer::ToPlacement() const {
 }
 
 std::optional<std::vector<AdPlacements>> AdPlacementsServer::ListFromAnswer(const std::string& answer,
-                                                                           std::string& why) {
+                                                                            std::string& why) {
     const engine::Json j = engine::Json::parse(answer, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         why = "the answer is not a JSON object";

@@ -33,7 +33,8 @@ std::optional<LMFVariables> LMFVariables::FromAnswer(const std::string& answer, 
     LMFVariables v;
     if (TakeSwitch(j, "TestAds", v.TestAds, why) && TakeSwitch(j, "ShowAds", v.ShowAds, why) &&
         TakeSwitch(j, "ShowCrossPromo", v.ShowCrossPromo, why) && TakeSwitch(j, "EnableLog", v.EnableLog, why) &&
-        TakeCampaign(j, "CampaignType", v.Campaign, why) && TakeCampaign(j, "CampaignOverride", v.CampaignOverride, why))
+        TakeCampaign(j, "CampaignType", v.Campaign, why) &&
+        TakeCampaign(j, "CampaignOverride", v.CampaignOverride, why))
         return v;
     return std::nullopt;
 }

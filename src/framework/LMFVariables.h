@@ -9,10 +9,10 @@
 /// JSON: {"TestAds": bool, "ShowAds": bool, "ShowCrossPromo": bool, "EnableLog": bool,
 ///        "CampaignType": int, "CampaignOverride": int}; an absent member takes the value below.
 struct LMFVariables {
-    bool TestAds = false;          ///< Becomes EnableTestAds.
-    bool ShowAds = true;           ///< Becomes EnableAdvertisements.
-    bool ShowCrossPromo = false;   ///< Becomes EnableCrossPromo.
-    bool EnableLog = false;        ///< Becomes EnableLogs.
+    bool TestAds = false;                                         ///< Becomes EnableTestAds.
+    bool ShowAds = true;                                          ///< Becomes EnableAdvertisements.
+    bool ShowCrossPromo = false;                                  ///< Becomes EnableCrossPromo.
+    bool EnableLog = false;                                       ///< Becomes EnableLogs.
     CampaignType Campaign = CampaignType::LocalCampaign;          ///< JSON "CampaignType".
     CampaignType CampaignOverride = CampaignType::LocalCampaign;  ///< Becomes ReceiveUniversalAds.
 

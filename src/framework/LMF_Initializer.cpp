@@ -17,7 +17,9 @@ namespace {
 
 constexpr const char* kNoProjectId = "Project Id hasn't been assigned. Please sync this project !";
 
-std::string PlatformName() { return std::string(ToString(LMFSettings::GetPlatform())); }
+std::string PlatformName() {
+    return std::string(ToString(LMFSettings::GetPlatform()));
+}
 
 }  // namespace
 
@@ -48,7 +50,8 @@ engine::Routine LMF_Initializer::FetchProjectData() {
         {"Version", engine::Application::version()},
         {"Platform", PlatformName()},
     };
-    auto request = world().Service<engine::WebClient>().PostForm(BackendAddresses::Current().Backend(kProjectPath), form);
+    auto request =
+        world().Service<engine::WebClient>().PostForm(BackendAddresses::Current().Backend(kProjectPath), form);
     const engine::WaitForRequest answered{request};
     co_await answered;
 

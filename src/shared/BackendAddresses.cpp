@@ -65,6 +65,8 @@ bool BackendAddresses::OverrideRegion(const std::string& url) {
     return true;
 }
 
-void BackendAddresses::Reset() { Held().reset(); }
+void BackendAddresses::Reset() {
+    Held().reset();
+}
 
 }  // namespace TovaniInteractive::Shared

@@ -11,8 +11,8 @@
 #include "support/BackendWorld.h"
 
 using engine::PlayerPrefs;
-using TovaniInteractive::Shared::Brands;
 using testsupport::LoopbackServer;
+using TovaniInteractive::Shared::Brands;
 
 namespace {
 
@@ -44,8 +44,8 @@ TEST_F(AW_PrivacyConsentTest, TheRegionAndTheStoredChoiceDecideDialogueAndConsen
         std::string answer;
         std::optional<int> stored;  // "ConsentGiven" before the start; none = never stored
         EEARegionStatus region;
-        int after;                  // "ConsentGiven" after the region check
-        bool dialogue;              // shown, mediation waits
+        int after;      // "ConsentGiven" after the region check
+        bool dialogue;  // shown, mediation waits
         std::string logLine;
     };
     const std::string unknown = "Coinweave: Region Status : Unknown";

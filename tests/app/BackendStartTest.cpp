@@ -1,14 +1,14 @@
 // The game started against a backend on this machine: what goes over the wire at start-up and
 // what the game makes of the answers.
 
-#include <gtest/gtest.h>
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -33,8 +33,9 @@ constexpr const char* kPackagedSignature = "3f78fd4b632ac10104c76acb89b090612f07
 class BackendStartTest : public ::testing::Test {
 protected:
     Outcome Start(const std::string& base, int frames = 600) const {
-        return testsupport::RunTilechase("--headless --frames " + std::to_string(frames) + " --seed 3 --data-dir " + (dir / "data").string() +
-                                             " --backend " + base + " --region-url " + base + "/getconfig/pubvendors",
+        return testsupport::RunTilechase("--headless --frames " + std::to_string(frames) + " --seed 3 --data-dir " +
+                                             (dir / "data").string() + " --backend " + base + " --region-url " + base +
+                                             "/getconfig/pubvendors",
                                          dir);
     }
     testsupport::TempFolder temp{"backend-start"};
@@ -62,9 +63,10 @@ TEST_F(BackendStartTest, StartUpFetchesTheProjectThenPlacementsAndStartsMediatio
 
     const std::string log = testsupport::ReadText(dir / "data" / "Player.log");
     EXPECT_NE(log.find("Lumenframe: Project record fetched from server for Project ID: 1042 - Platform: Google"),
-              std::string::npos) << log;
-    EXPECT_NE(log.find("Lumenframe: Project ad placements fetched from server for Project ID: 1042"),
-              std::string::npos) << log;
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Lumenframe: Project ad placements fetched from server for Project ID: 1042"), std::string::npos)
+        << log;
     EXPECT_NE(log.find("Coinweave: Initializing Mediation!"), std::string::npos) << log;
     EXPECT_EQ(log.find(kPackagedSignature), std::string::npos);
     EXPECT_EQ(o.err.find(kPackagedSignature), std::string::npos);
@@ -135,8 +137,8 @@ TEST_F(BackendStartTest, TheLocalBackendServesTheGamesLiveSwitches) {
     const std::string log = testsupport::ReadText(dir / "data" / "Player.log");
     EXPECT_NE(log.find("Lumenframe: Project record fetched from server for Project ID: 1042"), std::string::npos)
         << log;
-    EXPECT_NE(log.find("Lumenframe: Project ad placements fetched from server for Project ID: 1042"),
-              std::string::npos) << log;
+    EXPECT_NE(log.find("Lumenframe: Project ad placements fetched from server for Project ID: 1042"), std::string::npos)
+        << log;
     EXPECT_NE(log.find("Coinweave: Region Status : NotInEEA"), std::string::npos) << log;
 }
 

@@ -74,8 +74,8 @@ TEST_F(LMF_InitializerTest, ProjectAnswersAreTestedAndAppliedWholeOrNotAtAll) {
         const char* name;
         int status;
         std::string answer;
-        bool applied;          // the record overrode the settings
-        std::string logLine;   // a line that must be there ("" = none checked)
+        bool applied;         // the record overrode the settings
+        std::string logLine;  // a line that must be there ("" = none checked)
     };
     const Case cases[] = {
         {"full record", 200, kGoodRecord, true, "Lumenframe: Project record fetched from server" + kTail},
@@ -151,20 +151,25 @@ TEST_F(LMF_InitializerTest, PlacementAnswersReplaceTheWholeListOrNothing) {
     const std::string fetched = "Lumenframe: Project ad placements fetched from server" + kTail;
     const std::string notSynced = "Lumenframe: Project ad placements were not synced to server" + kTail;
     const Case cases[] = {
-        {"two placements, Use 2 is on", 200, R"({"Data": [)" + menuCross + "," + failedOff + "]}",
+        {"two placements, Use 2 is on",
+         200,
+         R"({"Data": [)" + menuCross + "," + failedOff + "]}",
          {P(true, PlacementNames::MainMenu, PlacementTypes::CrossPromo),
           P(false, PlacementNames::LevelFailed, PlacementTypes::Both)},
          fetched},
-        {"failed alone is no error", 200, R"({"Note": "sync failed once", "Data": [)" + menuCross + "]}",
-         {P(true, PlacementNames::MainMenu, PlacementTypes::CrossPromo)}, fetched},
+        {"failed alone is no error",
+         200,
+         R"({"Note": "sync failed once", "Data": [)" + menuCross + "]}",
+         {P(true, PlacementNames::MainMenu, PlacementTypes::CrossPromo)},
+         fetched},
         {"empty Data", 200, R"({"Data": []})", {}, fetched},
         {"sorry", 200, "Sorry, no placements", authored, notSynced},
         {"Invalid", 200, "Invalid project", authored, notSynced},
         {"http 500", 500, R"({"Data": []})", authored, "Lumenframe: HTTP status 500"},
         {"unknown placement", 200, R"({"Data": [{"Placement": "Nowhere", "PlacementType": "Network", "Use": 1}]})",
          authored, ""},
-        {"unknown type", 200, R"({"Data": [{"Placement": "MainMenu", "PlacementType": "Radio", "Use": 1}]})",
-         authored, ""},
+        {"unknown type", 200, R"({"Data": [{"Placement": "MainMenu", "PlacementType": "Radio", "Use": 1}]})", authored,
+         ""},
         {"one bad element among good", 200,
          R"({"Data": [)" + menuCross + R"(, {"Placement": "PauseScreen", "PlacementType": "Network", "Use": "1"}]})",
          authored, ""},
@@ -218,7 +223,8 @@ TEST_F(LMF_InitializerTest, NoAnswerStillStartsTheAdLayerWithTheAuthoredSettings
         TearDown();
         SetUp();
         if (c.refuse) {
-            ASSERT_TRUE(BackendAddresses::OverrideBase("http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort())));
+            ASSERT_TRUE(
+                BackendAddresses::OverrideBase("http://127.0.0.1:" + std::to_string(LoopbackServer::ClosedPort())));
         } else {
             server.Set(kProject, {200, kGoodRecord, "text/plain", /*hold=*/true});
             world().Service<engine::WebClient>().limits.requestTimeoutMs = 200;
@@ -240,7 +246,8 @@ TEST_F(LMF_InitializerTest, WithoutAProjectNumberNothingIsRequestedAndTheAdLayer
     EXPECT_TRUE(PostsTo(kProject).empty());
     EXPECT_FALSE(AdLayerStarted());
     int lines = 0;
-    for (auto& l : log.lines) lines += l.text == "Lumenframe: Project Id hasn't been assigned. Please sync this project !";
+    for (auto& l : log.lines)
+        lines += l.text == "Lumenframe: Project Id hasn't been assigned. Please sync this project !";
     EXPECT_EQ(lines, 1);
 }
 

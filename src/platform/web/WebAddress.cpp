@@ -1,9 +1,9 @@
 #include "platform/web/WebAddress.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <arpa/inet.h>
 #include <cctype>
 
 namespace engine {

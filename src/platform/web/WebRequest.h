@@ -14,12 +14,12 @@ namespace engine {
 class WebRequest {
 public:
     enum class Result {
-        InProgress,          ///< Not ended yet.
-        Success,             ///< An answer with a status below 400 arrived in full.
-        ConnectionError,     ///< No answer: refused, unreachable, name not found, TLS failure, time-out.
-        ProtocolError,       ///< The server answered with a status of 400 or above.
-        DataProcessingError, ///< The answer could not be taken: larger than the cap, or the file could not be written.
-        Aborted,             ///< Abort() or the client went away first.
+        InProgress,           ///< Not ended yet.
+        Success,              ///< An answer with a status below 400 arrived in full.
+        ConnectionError,      ///< No answer: refused, unreachable, name not found, TLS failure, time-out.
+        ProtocolError,        ///< The server answered with a status of 400 or above.
+        DataProcessingError,  ///< The answer could not be taken: larger than the cap, or the file could not be written.
+        Aborted,              ///< Abort() or the client went away first.
     };
     enum class Method { Get, Post };
 

@@ -29,7 +29,9 @@ protected:
     LoopbackServer server;
 };
 
-std::string ReadFile(const std::filesystem::path& p) { return engine::Files::ReadAll(p).value_or("<missing>"); }
+std::string ReadFile(const std::filesystem::path& p) {
+    return engine::Files::ReadAll(p).value_or("<missing>");
+}
 
 TEST_F(WebClientTest, FormPostSendsTheFieldsInTheGivenOrderFormEncoded) {
     struct Case {
@@ -111,9 +113,9 @@ TEST_F(WebClientTest, AnswersOverTheCapAreRefusedAndAtTheCapKept) {
         std::size_t size;
         WebRequest::Result result;
     };
-    for (const Case c : {Case{999, WebRequest::Result::Success}, Case{1000, WebRequest::Result::Success},
-                         Case{1001, WebRequest::Result::DataProcessingError},
-                         Case{200000, WebRequest::Result::DataProcessingError}}) {
+    for (const Case c :
+         {Case{999, WebRequest::Result::Success}, Case{1000, WebRequest::Result::Success},
+          Case{1001, WebRequest::Result::DataProcessingError}, Case{200000, WebRequest::Result::DataProcessingError}}) {
         server.Set("/big", {200, std::string(c.size, 'x')});
         auto r = web().Get(server.base() + "/big");
         Finish(r);
