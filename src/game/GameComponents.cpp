@@ -7,6 +7,7 @@
 #include "framework/LMF_PlayerSelection.h"
 #include "framework/LMF_StoreManager.h"
 
+#include "ads/ConsentDialogue.h"
 #include "game/GridManager.h"
 #include "game/characters/AIComponent.h"
 #include "game/characters/EnemyAI.h"
@@ -36,4 +37,5 @@ void RegisterGameComponents() {
     ComponentTypes::Register<LMF_PlayerSelection>("LMF_PlayerSelection");
     ComponentTypes::Register<LMF_NotificationManager>("LMF_NotificationManager");
     ComponentTypes::Register<LMF_LeaderboardManager>("LMF_LeaderboardManager");
+    ComponentTypes::Register<ConsentDialogue>("ConsentDialogue");
 }
