@@ -1,0 +1,70 @@
+// The gameplay screen's revive offer asks the placement gate: offered only while a rewarded
+// video is there, and its button plays one.
+
+#include <gtest/gtest.h>
+
+#include "ads/AdsFixture.h"
+#include "framework/GamePlayAdGate.h"
+#include "framework/LMF_GamePlay.h"
+#include "game/GameManager.h"
+#include "game/GamePlayScene.h"
+#include "platform/core/SceneManager.h"
+
+namespace {
+
+class RevivePlacementTest : public testsupport::AdsFixture {
+protected:
+    LMF_GamePlay& Screen() {
+        GameManager::Instance().InitializeGame();
+        GamePlayScene::Register(world());
+        world().Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
+        Frames(1);
+        LMF_GamePlay* screen = GamePlayScene::Screen(world());
+        EXPECT_NE(screen, nullptr);
+        return *screen;
+    }
+};
+
+TEST_F(RevivePlacementTest, TheReviveOfferFollowsTheRewardedVideosAvailability) {
+    struct Case {
+        const char* name;
+        bool wrapper;
+        float fill;
+        bool offered;
+    };
+    for (const Case c : {Case{"no ad layer", false, 1, false}, Case{"video loaded", true, 1, true},
+                         Case{"no video to be had", true, 0, false}}) {
+        SCOPED_TRACE(c.name);
+        Answer(c.fill, 0);
+        if (c.wrapper) StartedWrapper();
+        LMF_GamePlay& screen = Screen();
+        ASSERT_TRUE(screen.EnableReviveSystem);
+        screen.GameLoose();
+        ASSERT_NE(screen.ReviveButton.get(), nullptr);
+        EXPECT_EQ(screen.ReviveButton->activeSelf(), c.offered);
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(RevivePlacementTest, TheReviveButtonPlaysTheGatesRewardedVideo) {
+    StartedWrapper();
+    LMF_GamePlay& screen = Screen();
+    screen.GameLoose();
+    screen.Revive();
+    EXPECT_TRUE(sandbox().rewardedVideoShowing());
+    EXPECT_TRUE(log.Contains("Lumenframe: Rewarded Video Called ----------> Generic"));
+}
+
+TEST_F(RevivePlacementTest, ThePauseAdGoesThroughTheGateAndIsDroppedBeforeMediationStarts) {
+    GamePlayAdGate gate = GamePlayAdGate::ThroughAdsManager();
+    gate.ShowAds({true, TovaniInteractive::Shared::PlacementNames::PauseScreen,
+                  TovaniInteractive::Shared::PlacementTypes::Network});
+    EXPECT_TRUE(log.Contains("Lumenframe: Adweave Instance Not Available !"));
+    StartedWrapper();
+    gate.ShowAds({true, TovaniInteractive::Shared::PlacementNames::PauseScreen,
+                  TovaniInteractive::Shared::PlacementTypes::Network});
+    EXPECT_TRUE(sandbox().interstitialShowing());
+}
+
+}  // namespace
