@@ -1,5 +1,5 @@
-// The gameplay screen's revive offer asks the placement gate: offered only while a rewarded
-// video is there, and its button plays one.
+// The gameplay screen asks the placement gate: the revive offer only while a rewarded video is
+// there, its button plays one, and the pause button shows the pause placement's ad.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,12 @@
 #include "game/GameManager.h"
 #include "game/GamePlayScene.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
 
 namespace {
 
-class RevivePlacementTest : public testsupport::AdsFixture {
+class GamePlayAdsTest : public testsupport::AdsFixture {
 protected:
     LMF_GamePlay& Screen() {
         GameManager::Instance().InitializeGame();
@@ -25,7 +27,7 @@ protected:
     }
 };
 
-TEST_F(RevivePlacementTest, TheReviveOfferFollowsTheRewardedVideosAvailability) {
+TEST_F(GamePlayAdsTest, TheReviveOfferFollowsTheRewardedVideosAvailability) {
     struct Case {
         const char* name;
         bool wrapper;
@@ -47,7 +49,7 @@ TEST_F(RevivePlacementTest, TheReviveOfferFollowsTheRewardedVideosAvailability) 
     }
 }
 
-TEST_F(RevivePlacementTest, TheReviveButtonPlaysTheGatesRewardedVideo) {
+TEST_F(GamePlayAdsTest, TheReviveButtonPlaysTheGatesRewardedVideo) {
     StartedWrapper();
     LMF_GamePlay& screen = Screen();
     screen.GameLoose();
@@ -56,7 +58,7 @@ TEST_F(RevivePlacementTest, TheReviveButtonPlaysTheGatesRewardedVideo) {
     EXPECT_TRUE(log.Contains("Lumenframe: Rewarded Video Called ----------> Generic"));
 }
 
-TEST_F(RevivePlacementTest, ThePauseAdGoesThroughTheGateAndIsDroppedBeforeMediationStarts) {
+TEST_F(GamePlayAdsTest, ThePauseAdGoesThroughTheGateAndIsDroppedBeforeMediationStarts) {
     GamePlayAdGate gate = GamePlayAdGate::ThroughAdsManager();
     gate.ShowAds({true, TovaniInteractive::Shared::PlacementNames::PauseScreen,
                   TovaniInteractive::Shared::PlacementTypes::Network});
@@ -65,6 +67,23 @@ TEST_F(RevivePlacementTest, ThePauseAdGoesThroughTheGateAndIsDroppedBeforeMediat
     gate.ShowAds({true, TovaniInteractive::Shared::PlacementNames::PauseScreen,
                   TovaniInteractive::Shared::PlacementTypes::Network});
     EXPECT_TRUE(sandbox().interstitialShowing());
+}
+
+TEST_F(GamePlayAdsTest, PausingAMatchShowsThePausePlacementsInterstitialAndCountsTheRotation) {
+    LMFSettings::ResetInstance();  // the packaged settings: PauseScreen is a "Both" placement
+    ASSERT_EQ(LMFSettings::GetPlacementByName(TovaniInteractive::Shared::PlacementNames::PauseScreen)->PlacementType,
+              TovaniInteractive::Shared::PlacementTypes::Both);
+    StartedWrapper();
+    Screen();
+    engine::GameObject* pause = world().Find("PauseButton");
+    ASSERT_NE(pause, nullptr);
+    ASSERT_TRUE(pause->GetComponent<engine::Button>()->Click());
+    // Counter 0 asks for a house ad; with no house-ads client it falls back to the network card.
+    EXPECT_TRUE(sandbox().interstitialShowing());
+    EXPECT_EQ(save->TovaniAdsConditionalCounter, 1);
+    Frames(1);
+    sandbox().views().interstitialCloseButton()->Click();
+    EXPECT_FALSE(sandbox().interstitialShowing());
 }
 
 }  // namespace
