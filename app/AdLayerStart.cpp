@@ -41,14 +41,16 @@ void AddAdOptions(CLI::App& app) {
         ->check(CLI::Range(-1.0f, 600.0f));
 }
 
-void StartAdLayer(engine::World& world, bool headless) {
+void ConfigureTestAds(engine::World& world, bool headless) {
     const AdOptions& o = Options();
     engine::sdk::MediationSandboxConfig config = engine::sdk::MediationSandboxConfig::Load();
     config.Override(o.fill, o.latency);
     if (o.autoClose) config.autoCloseSeconds = *o.autoClose;
     else if (headless && config.autoCloseSeconds < 0) config.autoCloseSeconds = kHeadlessAutoCloseSeconds;
     world.Service<engine::sdk::MediationSandbox>().Configure(config);
+}
 
-    Adweave& wrapper = world.CreateObject("Adweave").AddComponent<Adweave>();
-    wrapper.Initialize();
+void StartAdLayerWithoutBootstrap(engine::World& world) {
+    if (!Adweave::Instance()) world.CreateObject("Adweave").AddComponent<Adweave>();
+    Adweave::Instance()->Initialize();
 }

@@ -47,7 +47,8 @@ int RunHeadlessStart(const StartOptions& options) {
     GameManager& game = GameManager::Instance();
     game.OnGameInitialized.Add(&screen, &StartScreen::OnGameInitialized);
     game.InitializeGame();
-    StartAdLayer(world, true);
+    ConfigureTestAds(world, true);
+    StartAdLayerWithoutBootstrap(world);
 
     int frames = 0;
     while (frames < options.frames && !engine::Application::quitRequested()) {

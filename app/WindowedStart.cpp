@@ -32,7 +32,8 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     world.time().targetFrameRate = 60;
     engine::render::InstallDesktopNativeServices(world);
     GameManager::Instance().InitializeGame();
-    StartAdLayer(world, false);
+    ConfigureTestAds(world, false);
+    StartAdLayerWithoutBootstrap(world);
     GamePlayScene::Register(world);
     world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
     // Until the menus exist the game opens straight into an arcade match.
