@@ -41,16 +41,14 @@ void AddAdOptions(CLI::App& app) {
         ->check(CLI::Range(-1.0f, 600.0f));
 }
 
-void ConfigureTestAds(engine::World& world, bool headless) {
+void StartAdLayer(engine::World& world, bool headless) {
     const AdOptions& o = Options();
     engine::sdk::MediationSandboxConfig config = engine::sdk::MediationSandboxConfig::Load();
     config.Override(o.fill, o.latency);
     if (o.autoClose) config.autoCloseSeconds = *o.autoClose;
     else if (headless && config.autoCloseSeconds < 0) config.autoCloseSeconds = kHeadlessAutoCloseSeconds;
     world.Service<engine::sdk::MediationSandbox>().Configure(config);
-}
 
-void StartAdLayerWithoutBootstrap(engine::World& world) {
+    // The project bootstrap (StartupObjects) starts it once its project request has ended.
     if (!Adweave::Instance()) world.CreateObject("Adweave").AddComponent<Adweave>();
-    Adweave::Instance()->Initialize();
 }

@@ -2,6 +2,7 @@
 
 #include "AdLayerStart.h"
 #include "Commands.h"
+#include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
 #include "game/GamePlayScene.h"
@@ -32,8 +33,8 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     world.time().targetFrameRate = 60;
     engine::render::InstallDesktopNativeServices(world);
     GameManager::Instance().InitializeGame();
-    ConfigureTestAds(world, false);
-    StartAdLayerWithoutBootstrap(world);
+    StartAdLayer(world, false);
+    StartupObjects::Create(world);
     GamePlayScene::Register(world);
     world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
     // Until the menus exist the game opens straight into an arcade match.
