@@ -6,6 +6,7 @@
 #include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/web/WebClient.h"
@@ -52,12 +53,14 @@ int RunHeadlessStart(const StartOptions& options) {
     StartAdLayer(world, true);
     StartupObjects::Create(world);
 
-    for (int i = 0; i < options.frames; ++i) {
+    int frames = 0;
+    while (frames < options.frames && !engine::Application::quitRequested()) {
         // While the network is busy a frame lasts up to its real length, so answers can
         // arrive within the run; otherwise frames run as fast as they can.
         if (auto* web = world.FindService<engine::WebClient>()) web->WaitForActivity(kHeadlessFrameMs);
         world.Frame(kHeadlessFrameSeconds);
+        ++frames;
     }
-    engine::Log::Info("Headless start finished after " + std::to_string(options.frames) + " frames");
+    engine::Log::Info("Headless start finished after " + std::to_string(frames) + " frames");
     return 0;
 }
