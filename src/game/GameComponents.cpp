@@ -1,6 +1,14 @@
 #include "game/GameComponents.h"
 
+#include "framework/FadeEvents.h"
+#include "framework/FadeVisual.h"
+#include "framework/LMF_Demo.h"
 #include "framework/LMF_GamePlay.h"
+#include "framework/LMF_InterfaceController.h"
+#include "framework/LMF_LoadingScreen.h"
+#include "framework/LMF_MainMenu.h"
+#include "framework/LMF_SplashScreen.h"
+#include "game/GameSelection.h"
 
 #include "game/GridManager.h"
 #include "game/characters/AIComponent.h"
@@ -26,4 +34,12 @@ void RegisterGameComponents() {
     ComponentTypes::Register<EnemyAI>("EnemyAI");
     ComponentTypes::Register<PlayerControls>("PlayerControls");
     ComponentTypes::Register<LMF_GamePlay>("LMF_GamePlay");
+    ComponentTypes::Register<FadeEvents>("FadeEvents");
+    ComponentTypes::Register<FadeVisual>("FadeVisual");
+    ComponentTypes::Register<LMF_SplashScreen>("LMF_SplashScreen");
+    ComponentTypes::Register<LMF_LoadingScreen>("LMF_LoadingScreen");
+    ComponentTypes::Register<LMF_InterfaceController>("LMF_InterfaceController");
+    ComponentTypes::Register<LMF_MainMenu>("LMF_MainMenu");
+    ComponentTypes::Register<LMF_Demo>("LMF_Demo");
+    ComponentTypes::Register<GameSelection>("GameSelection");
 }
