@@ -25,6 +25,10 @@
 namespace CLI {
 class App;
 }
+namespace engine {
+class UiScriptRunner;
+class World;
+}
 
 /// Options every command shares.
 struct GlobalOptions {
@@ -47,6 +51,8 @@ struct StartOptions {
     int windowFrames = 0;
     /// --screenshot: PNG of the window's last frame (--frames) or of frame 120.
     std::string screenshot;
+    /// --ui-script: a UI script to follow (docs/ui-scripts.md); its end ends the run.
+    std::string uiScript;
 };
 
 /// Adds --data-dir, --resources and --seed to the top-level app and applies them once parsing
@@ -74,12 +80,30 @@ void AddStartOptions(CLI::App& app, StartOptions& options);
 
 /// Starts the game without a window: creates GameManager, runs InitializeGame (creating or
 /// loading and checking the save file), runs `options.frames` frames of a world and returns
-/// the exit status. (app/HeadlessStart.cpp)
+/// the exit status. With a UI script it runs the whole game from the splash instead and
+/// follows the script to its end (RunUiScript). (app/HeadlessStart.cpp)
 int RunHeadlessStart(const StartOptions& options);
 
-/// Starts the game in a window: the gameplay scene with an arcade match. Returns the exit
-/// status, or none when no window can be opened (nothing was started then). (app/WindowedStart.cpp)
+/// Starts the game in a window: the splash, then the main menu. With a UI script the window
+/// follows it and closes at its end. Returns the exit status, or none when no window can be
+/// opened (nothing was started then). (app/WindowedStart.cpp)
 std::optional<int> RunWindowedStart(const StartOptions& options);
+
+/// The start of the game in `world`: the scenes registered and the splash loaded.
+/// (app/GameStart.cpp)
+void LoadGameStart(engine::World& world);
+
+/// Reads and checks the UI script of `options` and puts its runner into `world`. Returns the
+/// runner, or none after printing the script's first bad line (the run then ends with 1).
+/// (app/GameStart.cpp)
+engine::UiScriptRunner* AddUiScript(engine::World& world, const StartOptions& options, bool windowed);
+
+/// Exit status of a finished script run: 0, or 1 after printing the failed line. (app/GameStart.cpp)
+int UiScriptStatus(const engine::UiScriptRunner& runner);
+
+/// When a UI script runs without --data-dir: makes a fresh temporary folder the data folder,
+/// never the player's own, and returns it (none when it cannot be made). (app/GameStart.cpp)
+std::optional<std::filesystem::path> UseTemporaryDataFolder();
 
 /// Adds `arena`: lay out one arena headless and print it as JSON. (app/ArenaCommand.cpp)
 void AddArenaCommand(CLI::App& app);

@@ -7,6 +7,9 @@
 #include "game/GameManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/app/Application.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/UiScriptRunner.h"
 
 namespace {
 
@@ -21,6 +24,20 @@ struct StartScreen {
     }
 };
 
+/// The whole game from the splash, following the script to its end.
+int RunScript(engine::World& world, const StartOptions& options) {
+    GameManager::Instance().InitializeGame();
+    StartAdLayer(world, true);
+    engine::UiScriptRunner* runner = AddUiScript(world, options, false);
+    if (!runner) return 1;
+    LoadGameStart(world);
+    const engine::Ref<engine::UiScriptRunner> alive(runner);
+    while (alive && !alive->finished() && !engine::Application::quitRequested()) world.Frame(kHeadlessFrameSeconds);
+    if (!alive) return 1;
+    engine::Log::Info("UI script " + options.uiScript + (alive->failed() ? " failed" : " passed"));
+    return UiScriptStatus(*alive);
+}
+
 }  // namespace
 
 void AddStartOptions(CLI::App& app, StartOptions& options) {
@@ -31,8 +48,15 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
         ->check(appcli::WholeNumber<int>(0, 100000000))
         ->each([&options](const std::string& text) { options.windowFrames = std::stoi(text); })
         ->capture_default_str();
-    app.add_option("--screenshot", options.screenshot, "Write a PNG of the window's last frame (or of frame 120)")
+    app.add_option("--screenshot", options.screenshot,
+                   "Write a PNG of the window's last frame (or of frame 120); with --ui-script, of frame --frames")
         ->type_name("FILE");
+    app.add_option("--ui-script", options.uiScript,
+                   "Follow a UI script (wait, press, press-text, slide, expect, expect-text, answer, autopilot, dump; "
+                   "see docs/ui-scripts.md) from the splash on; its end ends the run, exit status 1 names a failed "
+                   "line. Without --data-dir it runs on a temporary data folder")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
 }
 
 int RunHeadlessStart(const StartOptions& options) {
@@ -41,6 +65,7 @@ int RunHeadlessStart(const StartOptions& options) {
 
     engine::World world;
     world.MakeActive();
+    if (!options.uiScript.empty()) return RunScript(world, options);
 
     StartScreen screen;
     GameManager& game = GameManager::Instance();

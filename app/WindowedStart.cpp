@@ -1,16 +1,17 @@
+#include <iostream>
 #include <optional>
 
 #include "AdLayerStart.h"
 #include "Commands.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
-#include "game/GamePlayScene.h"
-#include "game/GridManager.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio_sdl/SdlMixerBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/UiScriptRunner.h"
 #include "platform/links/Links.h"
 #include "platform/render/DesktopNative.h"
 #include "platform/render/RunWindowed.h"
@@ -33,15 +34,22 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     engine::render::InstallDesktopNativeServices(world);
     GameManager::Instance().InitializeGame();
     StartAdLayer(world, false);
-    GamePlayScene::Register(world);
-    world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
-    // Until the menus exist the game opens straight into an arcade match.
-    if (GridManager* arena = GamePlayScene::Arena(world)) arena->StartArcade();
+    engine::UiScriptRunner* runner = nullptr;
+    if (!options.uiScript.empty() && !(runner = AddUiScript(world, options, true))) return 1;
+    LoadGameStart(world);
 
-    window.maxFrames = options.windowFrames;
+    // With a script its end closes the window; --frames then only picks the screenshot's frame.
+    window.maxFrames = runner ? 0 : options.windowFrames;
     if (!options.screenshot.empty()) {
         window.screenshotPath = options.screenshot;
         window.screenshotAfterFrames = options.windowFrames > 0 ? options.windowFrames : 120;
     }
-    return engine::render::RunWindowed(world, screen, window);
+    const engine::Ref<engine::UiScriptRunner> alive(runner);
+    const int status = engine::render::RunWindowed(world, screen, window);
+    if (!runner) return status;
+    if (!alive || !alive->finished()) {
+        std::cerr << "tilechase: the window closed before the UI script " << options.uiScript << " ended\n";
+        return 1;
+    }
+    return status != 0 ? status : UiScriptStatus(*alive);
 }

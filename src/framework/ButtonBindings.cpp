@@ -1,11 +1,24 @@
 #include "framework/ButtonBindings.h"
 
+#include <algorithm>
+
 #include "framework/ChildPath.h"
 #include "platform/core/Log.h"
+#include "platform/core/World.h"
 #include "platform/ui/Button.h"
 
+engine::GameObject* FindScenePath(engine::GameObject& from, const std::string& path) {
+    if (!path.starts_with('/')) return FindChildPath(from, path);
+    const std::size_t end = std::min(path.find('/', 1), path.size());
+    const std::string rootName = path.substr(1, end - 1);
+    for (const auto& o : from.world().objects())
+        if (o->IsAlive() && !o->parent() && o->name() == rootName)
+            return end >= path.size() ? o.get() : FindChildPath(*o, path.substr(end + 1));
+    return nullptr;
+}
+
 engine::GameObject* ResolvePath(engine::GameObject& root, const std::string& path, const std::string& type) {
-    engine::GameObject* o = FindChildPath(root, path);
+    engine::GameObject* o = FindScenePath(root, path);
     if (!o) engine::Log::Warning(type + ": nothing at " + path + " below " + root.name());
     return o;
 }
@@ -41,6 +54,6 @@ void ButtonBindings::Bind(engine::GameObject& root, const void* owner, const Loo
 
 void ButtonBindings::Unbind(engine::GameObject& root, const void* owner) const {
     for (const Control& c : controls_)
-        if (engine::GameObject* object = FindChildPath(root, c.button))
+        if (engine::GameObject* object = FindScenePath(root, c.button))
             if (engine::Button* button = object->GetComponent<engine::Button>()) button->RemoveListener(owner);
 }

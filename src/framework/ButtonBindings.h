@@ -9,7 +9,8 @@
 
 /// The button wiring of a panel, as authored in its template:
 ///   "controls": [{"button": "Window/PlayButton", "action": "PlayGame"}, ...]
-/// Paths are child paths below the panel's object. Bind looks each action up and adds a
+/// Paths are child paths below the panel's object; a path that starts with '/' begins at a
+/// root object of the scene by name ("/ModeSelection/ArcadeButton"). Bind looks each action up and adds a
 /// listener (keyed by `owner`) to the button; an unknown path or action is logged and skipped.
 class ButtonBindings {
 public:
@@ -33,5 +34,8 @@ private:
     std::vector<Control> controls_;
 };
 
-/// The object at a child path below `root`, or null (logged, naming `type`) when there is none.
+/// The object at `path` (a child path below `from`, or from a root object when it starts with
+/// '/'), or null.
+engine::GameObject* FindScenePath(engine::GameObject& from, const std::string& path);
+/// The object at a path (as FindScenePath) from `root`, or null (logged, naming `type`) when there is none.
 engine::GameObject* ResolvePath(engine::GameObject& root, const std::string& path, const std::string& type);

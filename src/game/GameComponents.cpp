@@ -4,6 +4,7 @@
 #include "framework/FadeVisual.h"
 #include "framework/LMF_Demo.h"
 #include "framework/LMF_GamePlay.h"
+#include "framework/LMF_GameSettings.h"
 #include "framework/LMF_InterfaceController.h"
 #include "framework/LMF_LoadingScreen.h"
 #include "framework/LMF_MainMenu.h"
@@ -34,6 +35,7 @@ void RegisterGameComponents() {
     ComponentTypes::Register<EnemyAI>("EnemyAI");
     ComponentTypes::Register<PlayerControls>("PlayerControls");
     ComponentTypes::Register<LMF_GamePlay>("LMF_GamePlay");
+    ComponentTypes::Register<LMF_GameSettings>("LMF_GameSettings");
     ComponentTypes::Register<FadeEvents>("FadeEvents");
     ComponentTypes::Register<FadeVisual>("FadeVisual");
     ComponentTypes::Register<LMF_SplashScreen>("LMF_SplashScreen");

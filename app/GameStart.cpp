@@ -1,0 +1,53 @@
+#include <cstdlib>
+#include <iostream>
+#include <system_error>
+
+#include "Commands.h"
+#include "framework/SaveData.h"
+#include "game/GameScenes.h"
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
+#include "platform/ui/UiScript.h"
+#include "platform/ui/UiScriptRunner.h"
+
+void LoadGameStart(engine::World& world) {
+    GameScenes::Register(world);
+    world.Service<engine::SceneManager>().LoadScene(GameScenes::kSplash);
+}
+
+engine::UiScriptRunner* AddUiScript(engine::World& world, const StartOptions& options, bool windowed) {
+    std::string error;
+    const std::optional<std::string> text = engine::UiScript::ReadFile(options.uiScript, error);
+    if (!text) {
+        std::cerr << "tilechase: --ui-script: " << error << "\n";
+        return nullptr;
+    }
+    std::vector<engine::UiScript::Problem> problems;
+    std::optional<std::vector<engine::UiScript::Step>> steps = engine::UiScript::Parse(*text, problems);
+    if (!steps) {
+        for (const auto& p : problems) std::cerr << "tilechase: " << options.uiScript << ":" << p.line << ": " << p.message << "\n";
+        return nullptr;
+    }
+    auto& runner = world.CreateObject("UiScript").AddComponent<engine::UiScriptRunner>();
+    runner.Load(std::move(*steps), options.uiScript);
+    runner.dumpOut = &std::cout;
+    runner.quitWhenDone = windowed;
+    return &runner;
+}
+
+int UiScriptStatus(const engine::UiScriptRunner& runner) {
+    if (!runner.failed()) return 0;
+    std::cerr << "tilechase: " << runner.failure() << "\n";
+    return 1;
+}
+
+std::optional<std::filesystem::path> UseTemporaryDataFolder() {
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    std::string pattern = ((ec ? std::filesystem::path("/tmp") : base) / "tilechase-ui-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return std::nullopt;
+    engine::Application::SetPersistentDataPath(pattern);
+    return std::filesystem::path(pattern);
+}
