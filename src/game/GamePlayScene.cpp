@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "ads/AdsManager.h"
 #include "framework/LMF_GamePlay.h"
 #include "framework/LMF_InterfaceController.h"
 #include "game/GameManager.h"
@@ -33,8 +34,15 @@ void PlaceHidden(engine::World& world, const char* path) {
         (*j)["active"] = false;
         t = engine::Template::FromJson(*j, path, &error);
     }
-    if (t) world.Instantiate(*t).SetName(t->name());
-    else engine::Log::Error(std::string("The gameplay scene misses ") + path + (error.empty() ? "" : ": " + error));
+    if (!t) {
+        engine::Log::Error(std::string("The gameplay scene misses ") + path + (error.empty() ? "" : ": " + error));
+        return;
+    }
+    engine::GameObject& screen = world.Instantiate(*t);
+    screen.SetName(t->name());
+    // The menu's banner leaves with the menu: the match screen hides it through the ad gate.
+    // (Its other ad requests keep the screen's own answers.)
+    if (auto* flow = screen.GetComponent<LMF_GamePlay>()) flow->adGate.HideBanner = [] { AdsManager::HideBanner(); };
 }
 
 }  // namespace

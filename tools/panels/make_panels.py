@@ -79,9 +79,9 @@ def overlay(name, title, width, height, children, order):
 
 
 def main_menu():
-    col = [("PlayButton", "PLAY", GREEN, 70), ("CharactersButton", "CHARACTERS", BLUE, -30),
-           ("SettingsButton", "SETTINGS", GREY, -130)]
-    big = [button(n, l, c, rect(offset=(0, y), size=(420, 84)), font=38) for n, l, c, y in col]
+    col = [("PlayButton", "PLAY", GREEN, 20), ("CharactersButton", "CHARACTERS", BLUE, -72),
+           ("SettingsButton", "SETTINGS", GREY, -164)]
+    big = [button(n, l, c, rect(offset=(0, y), size=(420, 80)), font=38) for n, l, c, y in col]
     row = [("ShareButton", "SHARE"), ("RateButton", "RATE"), ("MoreGamesButton", "MORE GAMES"),
            ("LeaderboardButton", "LEADERBOARD"), ("RemoveAdsButton", "REMOVE ADS"),
            ("RestoreButton", "RESTORE"), ("PrivacyButton", "PRIVACY"), ("ResetButton", "RESET")]
@@ -130,17 +130,18 @@ def main_menu():
         "controls": [{"button": b, "action": a} for b, a in controls],
     }
     return obj("MainMenu", [backdrop(), menu], [
-        text("Title", "TILECHASE", 96, rect((0.5, 1), (0, -40), (900, 120), (0.5, 1)), color=GOLD),
-        text("Subtitle", "Unlock every tile. Escape the Neighbor.", 28, rect((0.5, 1), (0, -160), (900, 40), (0.5, 1))),
+        # The top strip is left to the menu's banner ad.
+        text("Title", "TILECHASE", 96, rect((0.5, 1), (0, -100), (900, 110), (0.5, 1)), color=GOLD),
+        text("Subtitle", "Unlock every tile. Escape the Neighbor.", 28, rect((0.5, 1), (0, -208), (900, 40), (0.5, 1))),
         *big, *small, *social,
-        button("ExitButton", "EXIT", RED, rect((1, 1), (-24, -24), (120, 52), (1, 1)), font=22),
+        button("ExitButton", "EXIT", RED, rect((1, 1), (-24, -110), (120, 52), (1, 1)), font=22),
         settings, exit_screen,
     ])
 
 
 def mode_selection():
     return obj("ModeSelection", [backdrop()], [
-        text("Title", "CHOOSE A MODE", 72, rect((0.5, 1), (0, -60), (900, 100), (0.5, 1))),
+        text("Title", "CHOOSE A MODE", 64, rect((0.5, 1), (0, -100), (900, 90), (0.5, 1))),
         button("ArcadeButton", "ARCADE", GREEN, rect(offset=(-230, 0), size=(400, 220)), font=48),
         text("ArcadeHint", "Level by level, side drawn at random", 22, rect(offset=(-230, -140), size=(420, 36))),
         button("CustomButton", "CUSTOM", ORANGE, rect(offset=(230, 0), size=(400, 220)), font=48),
@@ -150,9 +151,9 @@ def mode_selection():
 
 
 def custom_setup():
-    side = [button(n, l, c, rect(offset=(-110 + i * 220, 170), size=(200, 70)), font=28, highlight=True)
+    side = [button(n, l, c, rect(offset=(-110 + i * 220, 140), size=(200, 70)), font=28, highlight=True)
             for i, (n, l, c) in enumerate([("RunnerButton", "RUNNER", BLUE), ("NeighborButton", "NEIGHBOR", RED)])]
-    diff = [button("Difficulty%d" % (i + 1), l, GREY, rect(offset=(-255 + i * 170, 60), size=(150, 64)), font=24,
+    diff = [button("Difficulty%d" % (i + 1), l, GREY, rect(offset=(-255 + i * 170, 45), size=(150, 64)), font=24,
                    highlight=True) for i, l in enumerate(["EASY", "NORMAL", "HARD", "EXPERT"])]
     controller = {
         "type": "GameSelection",
@@ -166,25 +167,25 @@ def custom_setup():
                     + [{"button": "StartButton", "action": "PlayCustomGame"}, {"button": "BackButton", "action": "Back"}],
     }
     return obj("CustomGameSelection", [backdrop(), controller], [
-        text("Title", "CUSTOM MATCH", 64, rect((0.5, 1), (0, -30), (900, 90), (0.5, 1))),
-        text("SideLabel", "SIDE", 26, rect(offset=(-440, 170), size=(200, 40)), align="MiddleLeft"),
+        text("Title", "CUSTOM MATCH", 56, rect((0.5, 1), (0, -96), (900, 70), (0.5, 1))),
+        text("SideLabel", "SIDE", 26, rect(offset=(-440, 140), size=(200, 40)), align="MiddleLeft"),
         *side,
-        text("DifficultyLabel", "DIFFICULTY", 26, rect(offset=(-440, 60), size=(200, 40)), align="MiddleLeft"),
+        text("DifficultyLabel", "DIFFICULTY", 26, rect(offset=(-440, 45), size=(200, 40)), align="MiddleLeft"),
         *diff,
-        text("RunnersLabel", "RUNNERS", 26, rect(offset=(-440, -40), size=(200, 40)), align="MiddleLeft"),
-        slider("RunnerCountSlider", 1, 10, rect(offset=(-10, -40), size=(520, 28))),
-        text("RunnerCountText", "1", 34, rect(offset=(330, -40), size=(140, 44)), color=GOLD),
-        text("MapSizeLabel", "MAP SIZE", 26, rect(offset=(-440, -120), size=(200, 40)), align="MiddleLeft"),
-        slider("MapSizeSlider", 1, 5, rect(offset=(-10, -120), size=(520, 28))),
-        text("MapSizeText", "SMALL", 34, rect(offset=(330, -120), size=(140, 44)), color=GOLD),
-        button("StartButton", "START", GREEN, rect((0.5, 0), (0, 40), (360, 90), (0.5, 0)), font=44),
+        text("RunnersLabel", "RUNNERS", 26, rect(offset=(-440, -45), size=(200, 40)), align="MiddleLeft"),
+        slider("RunnerCountSlider", 1, 10, rect(offset=(-10, -45), size=(520, 28))),
+        text("RunnerCountText", "1", 34, rect(offset=(330, -45), size=(140, 44)), color=GOLD),
+        text("MapSizeLabel", "MAP SIZE", 26, rect(offset=(-440, -125), size=(200, 40)), align="MiddleLeft"),
+        slider("MapSizeSlider", 1, 5, rect(offset=(-10, -125), size=(520, 28))),
+        text("MapSizeText", "SMALL", 34, rect(offset=(330, -125), size=(140, 44)), color=GOLD),
+        button("StartButton", "START", GREEN, rect((0.5, 0), (0, 30), (360, 90), (0.5, 0)), font=44),
         button("BackButton", "BACK", GREY, rect((0, 0), (24, 24), (180, 64), (0, 0)), font=28),
     ], active=False)
 
 
 def player_selection():
     return obj("PlayerSelection", [backdrop()], [
-        text("Title", "CHARACTERS", 72, rect((0.5, 1), (0, -60), (900, 100), (0.5, 1))),
+        text("Title", "CHARACTERS", 64, rect((0.5, 1), (0, -100), (900, 90), (0.5, 1))),
         text("Message", "Runners and Neighbors unlock as you level up.", 28, rect(size=(900, 50))),
         button("BackButton", "BACK", GREY, rect((0, 0), (24, 24), (180, 64), (0, 0)), font=28),
     ], active=False)
