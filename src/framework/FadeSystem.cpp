@@ -57,6 +57,7 @@ void FadeSystem::LoadScene(engine::GameObject* objectToHide, engine::GameObject*
 }
 
 void FadeSystem::StartFade() {
+    ++pending_;
     OnSceneLoaded.Add(this, &FadeSystem::OnLoadSceneCompleted);
     if (fadeAnim) {
         fadeAnim->SetTrigger("FadeOut");
@@ -67,6 +68,7 @@ void FadeSystem::StartFade() {
 }
 
 void FadeSystem::OnLoadSceneCompleted() {
+    if (pending_ > 0) --pending_;
     if (engine::GameObject* hide = hideObj.get()) hide->SetActive(false);
     if (engine::GameObject* show = showObj.get()) show->SetActive(true);
     if (!SceneName.empty()) world().Service<engine::SceneManager>().LoadScene(SceneName);

@@ -51,7 +51,7 @@ public:
     void OnLoadSceneCompleted();
 
     /// Whether a fade is waiting for the end of its fade-out.
-    bool IsFading() const { return OnSceneLoaded.HasSubscribers(); }
+    bool IsFading() const { return pending_ > 0; }
 
 protected:
     void Awake() override;
@@ -59,6 +59,7 @@ protected:
 private:
     void StartFade();
     void BuildVisual();
+    int pending_ = 0;  ///< fades started and not yet at the end of their fade-out
     /// Weak, so a fader destroyed with its world reads as none.
     static engine::Ref<FadeSystem>& Live();
 };

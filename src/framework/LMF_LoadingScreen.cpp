@@ -58,8 +58,10 @@ engine::Routine LMF_LoadingScreen::StartLevelLoad() {
     Async = world().Service<engine::SceneManager>().LoadSceneAsync(scene);
     if (!Async) co_return;
     Async->allowSceneActivation = false;
-    const std::shared_ptr<engine::AsyncSceneLoad> load = Async;
-    co_await engine::WaitUntil{[load] { return load->isDone(); }};
+    // A named awaitable: a temporary one with captures is destroyed twice by GCC 12 when the
+    // routine is dropped while it waits (the scene change destroys this screen mid-wait).
+    const engine::WaitUntil loaded{[load = Async] { return load->isDone(); }};
+    co_await loaded;
 }
 
 float LMF_LoadingScreen::NextFill(float fill, float progress, float dt) {

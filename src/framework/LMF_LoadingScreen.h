@@ -34,7 +34,7 @@ public:
     bool LevelLoadComplete = false;
     std::optional<AdPlacements> NativePlacement;  ///< Declared; the placement is read from the settings.
 
-    ScreenAdGate adGate = ScreenAdGate::Ads();
+    ScreenAdGate adGate = ScreenAdGate::Default();
 
     void InitializeController();
     void InitializeAds();

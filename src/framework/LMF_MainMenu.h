@@ -28,7 +28,7 @@ public:
     engine::Ref<engine::GameObject> ExitScreen;
     Scenes CurrentScene = Scenes::GamePlay;  ///< Not read.
 
-    ScreenAdGate adGate = ScreenAdGate::Ads();
+    ScreenAdGate adGate = ScreenAdGate::Default();
 
     void PlayGame();
     void ArcadeGame();

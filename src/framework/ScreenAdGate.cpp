@@ -13,3 +13,8 @@ ScreenAdGate ScreenAdGate::Ads() {
     gate.HideCrosspromoNativeAd = [] { AdsManager::HideCrosspromoNativeAd(); };
     return gate;
 }
+
+ScreenAdGate& ScreenAdGate::Default() {
+    static ScreenAdGate gate = Ads();
+    return gate;
+}

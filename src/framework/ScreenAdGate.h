@@ -19,4 +19,7 @@ struct ScreenAdGate {
 
     /// The gate of the game: AdsManager.
     static ScreenAdGate Ads();
+    /// The gate screens take when they are created: Ads() unless a test put its recorder here
+    /// (it must put Ads() back).
+    static ScreenAdGate& Default();
 };

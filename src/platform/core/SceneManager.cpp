@@ -55,7 +55,10 @@ void SceneManager::FrameStep(float /*dt*/) {
             step();
         }
         ++load->stepsRun_;
-        load->progress_ = 0.9f * static_cast<float>(load->stepsRun_) / static_cast<float>(total);
+        // Exactly 0.9 once prepared: callers test for it.
+        load->progress_ = load->stepsRun_ == total
+                              ? 0.9f
+                              : 0.9f * static_cast<float>(load->stepsRun_) / static_cast<float>(total);
         return;
     }
     if (!load->allowSceneActivation) return;

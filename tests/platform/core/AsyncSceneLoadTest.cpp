@@ -38,7 +38,7 @@ TEST_F(AsyncSceneLoadTest, PreparesOverFramesAndHoldsAtNineTenthsUntilAllowed) {
     }
     EXPECT_FLOAT_EQ(load->progress(), 0.9f);
     Frames(30);
-    EXPECT_FLOAT_EQ(load->progress(), 0.9f) << "held";
+    EXPECT_EQ(load->progress(), 0.9f) << "held, at exactly 0.9";
     EXPECT_FALSE(load->isDone());
     EXPECT_EQ(builds, 0);
     EXPECT_NE(world().Find("LoadingBar"), nullptr) << "the open scene runs on meanwhile";
