@@ -39,6 +39,12 @@ struct GlobalOptions {
     std::optional<std::filesystem::path> resources;
     /// --seed: seed of the process-wide random source. Default: drawn at start and logged.
     std::optional<std::uint64_t> seed;
+    /// --backend: base address of the maker's backend for this run (https, or http to this
+    /// machine), e.g. http://127.0.0.1:8080. Default: the "Backend" settings resource.
+    std::optional<std::string> backend;
+    /// --region-url: full address of the EEA region endpoint for this run, ending in
+    /// /getconfig/pubvendors. Default: the "Backend" settings resource.
+    std::optional<std::string> regionUrl;
 };
 
 /// Options of the default action (no subcommand): start the game.
@@ -51,11 +57,19 @@ struct StartOptions {
     int windowFrames = 0;
     /// --screenshot: PNG of the window's last frame (--frames) or of frame 120.
     std::string screenshot;
+    /// True when --frames was given: a headless start then runs that many frames; without it a
+    /// headless start plays one autopilot match to its end.
+    bool framesGiven = false;
+    /// --autopilot: in the window, the bot plays every match (attract mode).
+    bool autopilot = false;
+    /// True when --data-dir was given (filled in by main): a bot's match then plays on that
+    /// folder's save; otherwise on a temporary one, so the player's progress is never changed.
+    bool dataDirGiven = false;
     /// --ui-script: a UI script to follow (docs/ui-scripts.md); its end ends the run.
     std::string uiScript;
 };
 
-/// Adds --data-dir, --resources and --seed to the top-level app and applies them once parsing
+/// Adds --data-dir, --resources, --seed, --backend and --region-url to the top-level app and applies them once parsing
 /// is complete, before any command runs. (app/GlobalOptions.cpp)
 void AddGlobalOptions(CLI::App& app, GlobalOptions& options);
 
@@ -78,35 +92,37 @@ std::optional<int> ClaimStart(std::optional<engine::FolderLock>& claim);
 /// Adds --headless and --frames, the options of starting the game. (app/HeadlessStart.cpp)
 void AddStartOptions(CLI::App& app, StartOptions& options);
 
-/// Starts the game without a window: creates GameManager, runs InitializeGame (creating or
-/// loading and checking the save file), runs `options.frames` frames of a world and returns
-/// the exit status. With a UI script it runs the whole game from the splash instead and
-/// follows the script to its end (RunUiScript). (app/HeadlessStart.cpp)
+/// Starts the game without a window. With --ui-script: the whole game from the splash,
+/// following the script to its end. With --frames: creates GameManager, runs InitializeGame
+/// (creating or loading and checking the save file), runs that many frames of a world. Without:
+/// plays one arcade match with the autopilot, printing its progress and result on stdout.
+/// Returns the exit status. (app/HeadlessStart.cpp)
 int RunHeadlessStart(const StartOptions& options);
 
-/// Starts the game in a window: the splash, then the main menu. With a UI script the window
-/// follows it and closes at its end. Returns the exit status, or none when no window can be
-/// opened (nothing was started then). (app/WindowedStart.cpp)
+/// Starts the game in a window: the splash, then the main menu (with --autopilot the bot leaves
+/// the menu for arcade matches by itself). With a UI script the window follows it and closes at
+/// its end. Returns the exit status, or none when no window can be opened (nothing was started
+/// then). (app/WindowedStart.cpp)
 std::optional<int> RunWindowedStart(const StartOptions& options);
 
 /// The start of the game in `world`: the scenes registered and the splash loaded.
 /// (app/GameStart.cpp)
 void LoadGameStart(engine::World& world);
 
-/// Reads and checks the UI script of `options` and puts its runner into `world`. Returns the
-/// runner, or none after printing the script's first bad line (the run then ends with 1).
-/// (app/GameStart.cpp)
+/// Reads and checks the UI script of `options` and puts its runner into `world`, with the
+/// autopilot switch of `autopilot on|off`. Returns the runner, or none after printing the
+/// script's bad lines (the run then ends with 1). (app/GameStart.cpp)
 engine::UiScriptRunner* AddUiScript(engine::World& world, const StartOptions& options, bool windowed);
 
 /// Exit status of a finished script run: 0, or 1 after printing the failed line. (app/GameStart.cpp)
 int UiScriptStatus(const engine::UiScriptRunner& runner);
 
-/// When a UI script runs without --data-dir: makes a fresh temporary folder the data folder,
-/// never the player's own, and returns it (none when it cannot be made). (app/GameStart.cpp)
-std::optional<std::filesystem::path> UseTemporaryDataFolder();
-
 /// Adds `arena`: lay out one arena headless and print it as JSON. (app/ArenaCommand.cpp)
 void AddArenaCommand(CLI::App& app);
+
+/// Adds `simulate`: play whole matches headless with the autopilot and print JSON lines.
+/// (app/SimulateCommand.cpp)
+void AddSimulateCommand(CLI::App& app);
 
 /// True when a display is there to open a window on ($DISPLAY or $WAYLAND_DISPLAY set).
 bool DisplayAvailable();

@@ -1,10 +1,9 @@
-#include <cstdlib>
 #include <iostream>
-#include <system_error>
 
 #include "Commands.h"
 #include "framework/SaveData.h"
 #include "game/GameScenes.h"
+#include "game/autopilot/Autopilot.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -34,6 +33,18 @@ engine::UiScriptRunner* AddUiScript(engine::World& world, const StartOptions& op
     runner.Load(std::move(*steps), options.uiScript);
     runner.dumpOut = &std::cout;
     runner.quitWhenDone = windowed;
+    engine::World* in = &world;
+    runner.autopilot = [in](bool on) -> std::string {
+        engine::GameObject* bot = in->Find("Autopilot");
+        if (on && !bot) {
+            engine::GameObject& o = in->CreateObject("Autopilot");
+            o.DontDestroyOnLoad();
+            o.AddComponent<Autopilot>();  // plays the player's side; stops at the end dialogue
+        } else if (!on && bot) {
+            in->Destroy(bot);
+        }
+        return {};
+    };
     return &runner;
 }
 
@@ -41,13 +52,4 @@ int UiScriptStatus(const engine::UiScriptRunner& runner) {
     if (!runner.failed()) return 0;
     std::cerr << "tilechase: " << runner.failure() << "\n";
     return 1;
-}
-
-std::optional<std::filesystem::path> UseTemporaryDataFolder() {
-    std::error_code ec;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(ec);
-    std::string pattern = ((ec ? std::filesystem::path("/tmp") : base) / "tilechase-ui-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return std::nullopt;
-    engine::Application::SetPersistentDataPath(pattern);
-    return std::filesystem::path(pattern);
 }

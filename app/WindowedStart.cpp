@@ -3,14 +3,17 @@
 
 #include "AdLayerStart.h"
 #include "Commands.h"
+#include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
+#include "game/AttractMode.h"
+#include "game/autopilot/Autopilot.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio_sdl/SdlMixerBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
-#include "platform/core/World.h"
 #include "platform/core/Ref.h"
+#include "platform/core/World.h"
 #include "platform/ui/UiScriptRunner.h"
 #include "platform/links/Links.h"
 #include "platform/render/DesktopNative.h"
@@ -34,9 +37,16 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     engine::render::InstallDesktopNativeServices(world);
     GameManager::Instance().InitializeGame();
     StartAdLayer(world, false);
+    StartupObjects::Create(world);
     engine::UiScriptRunner* runner = nullptr;
     if (!options.uiScript.empty() && !(runner = AddUiScript(world, options, true))) return 1;
     LoadGameStart(world);
+    if (options.autopilot) {
+        engine::GameObject& bot = world.CreateObject("Autopilot");
+        bot.DontDestroyOnLoad();
+        bot.AddComponent<Autopilot>().playOn = true;
+        bot.AddComponent<AttractMode>();  // and leaves the menu for an arcade match
+    }
 
     // With a script its end closes the window; --frames then only picks the screenshot's frame.
     window.maxFrames = runner ? 0 : options.windowFrames;

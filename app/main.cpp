@@ -4,12 +4,12 @@
 #include <CLI/CLI.hpp>
 
 #include <exception>
-#include <filesystem>
 #include <iostream>
-#include <system_error>
 
 #include "AdLayerStart.h"
 #include "Commands.h"
+#include "TempDataFolder.h"
+#include "platform/app/Application.h"
 
 namespace {
 
@@ -24,23 +24,14 @@ int ReportBadArguments(const CLI::ParseError& error) {
 
 /// Default action, when no subcommand is given: the window when a display exists, headless
 /// otherwise or with --headless.
-int Start(const StartOptions& options, const GlobalOptions& global) {
+int Start(const StartOptions& options) {
     // A script never plays on the player's own data unless --data-dir names it.
-    std::optional<std::filesystem::path> scratch;
-    if (!options.uiScript.empty() && !global.dataDir) {
-        scratch = UseTemporaryDataFolder();
-        if (!scratch) {
-            std::cerr << "tilechase: --ui-script: no temporary data folder could be made; give --data-dir\n";
-            return 2;
-        }
+    std::optional<TempDataFolder> scratch;
+    if (!options.uiScript.empty() && !options.dataDirGiven) {
+        scratch.emplace();
+        if (!scratch->ok()) return 2;
+        engine::Application::SetPersistentDataPath(scratch->path());
     }
-    struct Cleanup {
-        const std::optional<std::filesystem::path>& folder;
-        ~Cleanup() {
-            std::error_code ec;
-            if (folder) std::filesystem::remove_all(*folder, ec);
-        }
-    } cleanup{scratch};
     std::optional<engine::FolderLock> claim;  // held until the game has ended
     if (const std::optional<int> refused = ClaimStart(claim)) return *refused;
     if (!options.headless && DisplayAvailable()) {
@@ -65,10 +56,12 @@ int main(int argc, char** argv) {
     AddStartOptions(app, start);
     AddAdOptions(app);
     AddArenaCommand(app);
+    AddSimulateCommand(app);
 
     app.final_callback([&] {
         if (!app.get_subcommands().empty()) return;
-        if (const int status = Start(start, global); status != 0) throw CLI::RuntimeError(status);
+        start.dataDirGiven = global.dataDir.has_value();
+        if (const int status = Start(start); status != 0) throw CLI::RuntimeError(status);
     });
 
     try {

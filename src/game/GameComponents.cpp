@@ -11,6 +11,7 @@
 #include "framework/LMF_SplashScreen.h"
 #include "game/GameSelection.h"
 
+#include "ads/ConsentDialogue.h"
 #include "game/GridManager.h"
 #include "game/characters/AIComponent.h"
 #include "game/characters/EnemyAI.h"
@@ -35,6 +36,7 @@ void RegisterGameComponents() {
     ComponentTypes::Register<EnemyAI>("EnemyAI");
     ComponentTypes::Register<PlayerControls>("PlayerControls");
     ComponentTypes::Register<LMF_GamePlay>("LMF_GamePlay");
+    ComponentTypes::Register<ConsentDialogue>("ConsentDialogue");
     ComponentTypes::Register<LMF_GameSettings>("LMF_GameSettings");
     ComponentTypes::Register<FadeEvents>("FadeEvents");
     ComponentTypes::Register<FadeVisual>("FadeVisual");
