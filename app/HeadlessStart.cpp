@@ -63,11 +63,12 @@ int RunScript(const StartOptions& options) {
     RegisterGameComponents();
     engine::World world;
     world.MakeActive();
+    // The script is checked before anything is written.
+    engine::UiScriptRunner* runner = AddUiScript(world, options, false);
+    if (!runner) return 1;
     GameManager::Instance().InitializeGame();
     StartAdLayer(world, true);
     StartupObjects::Create(world);
-    engine::UiScriptRunner* runner = AddUiScript(world, options, false);
-    if (!runner) return 1;
     LoadGameStart(world);
     const engine::Ref<engine::UiScriptRunner> alive(runner);
     while (alive && !alive->finished() && !engine::Application::quitRequested()) world.Frame(kHeadlessFrameSeconds);

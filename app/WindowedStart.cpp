@@ -35,11 +35,12 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     world.MakeActive();
     world.time().targetFrameRate = 60;
     engine::render::InstallDesktopNativeServices(world);
+    // The script is checked before anything is written.
+    engine::UiScriptRunner* runner = nullptr;
+    if (!options.uiScript.empty() && !(runner = AddUiScript(world, options, true))) return 1;
     GameManager::Instance().InitializeGame();
     StartAdLayer(world, false);
     StartupObjects::Create(world);
-    engine::UiScriptRunner* runner = nullptr;
-    if (!options.uiScript.empty() && !(runner = AddUiScript(world, options, true))) return 1;
     LoadGameStart(world);
     if (options.autopilot) {
         engine::GameObject& bot = world.CreateObject("Autopilot");

@@ -63,6 +63,14 @@ std::string TypeOf(const Widget* w) {
     return "Widget";
 }
 
+/// Whether `name` names `o`: its own name, its whole path, or the end of its path from some
+/// ancestor on ("PauseDialogue/Window/MenuButton").
+bool Names(const GameObject& o, const std::string& name) {
+    if (o.name() == name) return true;
+    const std::string path = UiScriptRunner::PathOf(o);
+    return path == name || (path.size() > name.size() && path.ends_with(name) && path[path.size() - name.size() - 1] == '/');
+}
+
 bool OnScreen(const Rect& r, Vector2 size) {
     return r.width > 0 && r.height > 0 && r.xMax() > 0 && r.yMax() > 0 && r.x < size.x && r.y < size.y;
 }
@@ -121,7 +129,7 @@ Widget* UiScriptRunner::FindWidget(const std::string& name, bool wantHandler) co
     for (const ScreenLayout::Placed& p : ScreenLayout::Collect(world(), size)) {
         if (!OnScreen(p.rect, size)) continue;
         const GameObject& o = p.widget->gameObject();
-        if (o.name() != name && PathOf(o) != name) continue;
+        if (!Names(o, name)) continue;
         if (wantHandler) {
             Widget* handler = UiPointer::HandlerFor(p.widget);
             if (handler && &handler->gameObject() == &o) found = handler;
