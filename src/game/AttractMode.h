@@ -8,7 +8,7 @@
 class AttractMode : public engine::Component {
 public:
     /// Real seconds a panel stays before the next press.
-    float lingerSeconds = 1.5f;
+    float lingerSeconds = 0.3f;
 
 protected:
     void Update() override;
