@@ -74,6 +74,9 @@ constexpr float kDaringDistance = 1.5f;
 /// Targets tried in one decision before the bot waits for the next.
 constexpr int kPlanAttempts = 4;
 
+/// The floor is done: the gates are sinking or sunk (OpenGate only lasts while they sink).
+bool GatesOpen(const GridManager& arena) { return arena.OpenGate || arena.LevelTiles <= 0; }
+
 bool Exposed(const AIComponent& runner) {
     const engine::NavMeshAgent* agent = runner.agent;
     return runner.isActiveAndEnabled() && agent && agent->isActiveAndEnabled() && !runner.caught &&
@@ -191,7 +194,7 @@ void Autopilot::Decide(GridManager& arena, PlayerControls& player) {
 void Autopilot::DecideRunner(GridManager& arena, PlayerControls& player) {
     const Vector3 me = player.gameObject().position();
     Vector3 target;
-    if (arena.OpenGate && NearestExit(arena, me, target)) {
+    if (GatesOpen(arena) && NearestExit(arena, me, target)) {
         GoTo(Goal::Escaping, me, target);
         return;
     }
@@ -296,7 +299,7 @@ void Autopilot::DecideNeighbor(GridManager& arena, PlayerControls& player) {
         if (margin > bestMargin) bestMargin = margin, prey = runner, cover = zone;
     }
     // Near the end of the floor the runners will make for the exits: no time to wait for them.
-    if (prey && (arena.OpenGate || arena.LevelTiles <= kEndgameTiles))
+    if (prey && (GatesOpen(arena) || arena.LevelTiles <= kEndgameTiles))
         bestMargin = std::max(bestMargin, kCommitMargin * 0.5f);
     // Walking off to lure a runner out, the Neighbor keeps at it unless a runner is clearly
     // catchable, or it would turn back and forth at the edge of a runner's detection distance.
@@ -330,7 +333,7 @@ bool Autopilot::GiveRoom(const GridManager& arena, Vector3 me) {
         if (const AIComponent* runner = ref.get(); runner && !runner->caught && !runner->escaped) ++left;
     const double now = world().time().time;
     if (left != runnersLeft_) runnersLeft_ = left, lastCatch_ = now;
-    if (now - lastCatch_ < kNoCatchSeconds || arena.OpenGate) return false;
+    if (now - lastCatch_ < kNoCatchSeconds || GatesOpen(arena)) return false;
     Vector3 best = me;
     float bestDistance = -1;
     for (const TileBehavior* tile : arena.Tiles) {
@@ -506,7 +509,7 @@ bool Autopilot::NearestExit(const GridManager& arena, Vector3 from, Vector3& out
     float bestDistance = std::numeric_limits<float>::infinity();
     for (const Vector3& exit : arena.escapePoint) {
         const float d = Flat(from, exit);
-        if (d < bestDistance) {
+        if (d < bestDistance && !Avoided(exit)) {
             bestDistance = d;
             out = exit;
         }
