@@ -237,6 +237,8 @@ void Autopilot::StayOrLeave(const GridManager& arena, Vector3 me, float distance
 }
 
 void Autopilot::TakeCover(const GridManager& arena, Vector3 me) {
+    // The tile it was heading for led it to the Neighbor: try another one next time.
+    if (hasTarget_ && targetGoal_ == Goal::Unlocking) Avoid(target_);
     // The runner is faster than the Neighbor: with room to run it draws the Neighbor away
     // across the open floor and comes back for the tiles; cornered, it hides.
     Vector3 open = me;
