@@ -3,7 +3,6 @@
 #include <optional>
 #include <string>
 
-#include "ads/AdsManager.h"
 #include "framework/LMF_GamePlay.h"
 #include "framework/LMF_InterfaceController.h"
 #include "game/GameManager.h"
@@ -38,11 +37,7 @@ void PlaceHidden(engine::World& world, const char* path) {
         engine::Log::Error(std::string("The gameplay scene misses ") + path + (error.empty() ? "" : ": " + error));
         return;
     }
-    engine::GameObject& screen = world.Instantiate(*t);
-    screen.SetName(t->name());
-    // The menu's banner leaves with the menu: the match screen hides it through the ad gate.
-    // (Its other ad requests keep the screen's own answers.)
-    if (auto* flow = screen.GetComponent<LMF_GamePlay>()) flow->adGate.HideBanner = [] { AdsManager::HideBanner(); };
+    world.Instantiate(*t).SetName(t->name());
 }
 
 }  // namespace
@@ -68,7 +63,7 @@ GridManager* GamePlayScene::Arena(engine::World& world) { return world.FindObjec
 
 LMF_GamePlay* GamePlayScene::Screen(engine::World& world) { return world.FindObjectOfType<LMF_GamePlay>(); }
 
-bool GamePlayScene::ShowMatchPanel(engine::World& /*world*/) {
+bool GamePlayScene::ShowMatchScreen(engine::World& /*world*/) {
     LMF_InterfaceController* ui = LMF_InterfaceController::Instance();
     if (!ui || !ui->GamePlay) return false;
     for (engine::GameObject* panel : {ui->MainMenu.get(), ui->GameSelectionM.get(), ui->CustomGameSelection.get(),
@@ -79,7 +74,7 @@ bool GamePlayScene::ShowMatchPanel(engine::World& /*world*/) {
 }
 
 bool GamePlayScene::PlayArcade(engine::World& world) {
-    if (!ShowMatchPanel(world)) return false;
+    if (!ShowMatchScreen(world)) return false;
     GridManager* grid = GameManager::Instance().gManager.get();
     if (!grid) return false;
     grid->StartArcade();
@@ -87,7 +82,7 @@ bool GamePlayScene::PlayArcade(engine::World& world) {
 }
 
 bool GamePlayScene::PlayCustom(engine::World& world, PlayerType side, int difficulty, int runners, int mapSize) {
-    if (!ShowMatchPanel(world)) return false;
+    if (!ShowMatchScreen(world)) return false;
     GridManager* grid = GameManager::Instance().gManager.get();
     if (!grid) return false;
     grid->CustomGame(side, difficulty, runners, mapSize);

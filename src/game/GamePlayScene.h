@@ -39,7 +39,7 @@ public:
     static bool PlayArcade(engine::World& world);
     /// The same for a custom match with the setup panel's values.
     static bool PlayCustom(engine::World& world, PlayerType side, int difficulty, int runners, int mapSize);
-
-private:
-    static bool ShowMatchPanel(engine::World& world);
+    /// Shows the match screen at once and hides the menus, starting nothing. False when the
+    /// scene is not loaded.
+    static bool ShowMatchScreen(engine::World& world);
 };
