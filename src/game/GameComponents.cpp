@@ -1,6 +1,8 @@
 #include "game/GameComponents.h"
 
 #include "framework/LMF_GamePlay.h"
+#include "framework/LMF_GameSettings.h"
+#include "framework/LMF_SFXController.h"
 
 #include "game/GridManager.h"
 #include "game/characters/AIComponent.h"
@@ -26,4 +28,6 @@ void RegisterGameComponents() {
     ComponentTypes::Register<EnemyAI>("EnemyAI");
     ComponentTypes::Register<PlayerControls>("PlayerControls");
     ComponentTypes::Register<LMF_GamePlay>("LMF_GamePlay");
+    ComponentTypes::Register<LMF_SFXController>("LMF_SFXController");
+    ComponentTypes::Register<LMF_GameSettings>("LMF_GameSettings");
 }
