@@ -13,6 +13,7 @@
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
 #include "game/GridManager.h"
+#include "game/RequiredResources.h"
 #include "platform/core/World.h"
 #include "platform/resources/Resources.h"
 
@@ -49,13 +50,17 @@ const engine::Template& Require(const char* path) {
     const engine::Template* t = engine::Resources::LoadTemplate(path);
     if (!t) {
         std::cerr << "tilechase: resource " << path << " is missing under " << engine::Resources::Root() << "\n";
-        throw CLI::RuntimeError(1);
+        throw CLI::RuntimeError(2);
     }
     return *t;
 }
 
 int RunArena(const ArenaOptions& o) {
     RegisterGameComponents();
+    if (const std::string missing = RequiredResources::Report(RequiredResources::Missing()); !missing.empty()) {
+        std::cerr << "tilechase: " << missing << "\n";
+        throw CLI::RuntimeError(2);
+    }
     auto world = std::make_unique<engine::World>();
     world->MakeActive();
     // The match reads progress from the live record; the arena command never touches the save file.

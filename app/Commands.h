@@ -20,6 +20,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/files/FolderLock.h"
+
 namespace CLI {
 class App;
 }
@@ -58,6 +60,14 @@ void OpenPlayerLog();
 
 /// The seed the random source was given for this run (from --seed, or drawn).
 std::uint64_t RunSeed();
+
+/// Checks what a game start (window or headless) needs before anything is written: every
+/// required resource (RequiredResources), a data folder, and the folder to itself: `claim`
+/// receives the lock on "<product>.lock" in it, which lasts as long as `claim`. Returns the exit
+/// status to stop with (2, after one line on stderr) when a resource is missing, there is no
+/// data folder, or another running copy holds it; none to go on. Commands that never write the
+/// save (`arena`, `--help`) do not claim the folder. (app/StartClaim.cpp)
+std::optional<int> ClaimStart(std::optional<engine::FolderLock>& claim);
 
 /// Adds --headless and --frames, the options of starting the game. (app/HeadlessStart.cpp)
 void AddStartOptions(CLI::App& app, StartOptions& options);

@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include "AdLayerStart.h"
 #include "Commands.h"
 #include "Validators.h"
 #include "game/GameComponents.h"
@@ -45,6 +46,7 @@ int RunHeadlessStart(const StartOptions& options) {
     GameManager& game = GameManager::Instance();
     game.OnGameInitialized.Add(&screen, &StartScreen::OnGameInitialized);
     game.InitializeGame();
+    StartAdLayer(world, true);
 
     world.RunFrames(options.frames, kHeadlessFrameSeconds);
     engine::Log::Info("Headless start finished after " + std::to_string(options.frames) + " frames");

@@ -1,5 +1,6 @@
 #include <optional>
 
+#include "AdLayerStart.h"
 #include "Commands.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
@@ -11,6 +12,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/links/Links.h"
+#include "platform/render/DesktopNative.h"
 #include "platform/render/RunWindowed.h"
 #include "platform/render/Window.h"
 
@@ -28,7 +30,9 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     engine::World world;
     world.MakeActive();
     world.time().targetFrameRate = 60;
+    engine::render::InstallDesktopNativeServices(world);
     GameManager::Instance().InitializeGame();
+    StartAdLayer(world, false);
     GamePlayScene::Register(world);
     world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
     // Until the menus exist the game opens straight into an arcade match.

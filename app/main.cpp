@@ -6,6 +6,7 @@
 #include <exception>
 #include <iostream>
 
+#include "AdLayerStart.h"
 #include "Commands.h"
 
 namespace {
@@ -22,6 +23,8 @@ int ReportBadArguments(const CLI::ParseError& error) {
 /// Default action, when no subcommand is given: the window when a display exists, headless
 /// otherwise or with --headless.
 int Start(const StartOptions& options) {
+    std::optional<engine::FolderLock> claim;  // held until the game has ended
+    if (const std::optional<int> refused = ClaimStart(claim)) return *refused;
     if (!options.headless && DisplayAvailable()) {
         if (const std::optional<int> status = RunWindowedStart(options)) return *status;
         std::cerr << "tilechase: no window could be opened; running headless\n";
@@ -42,6 +45,7 @@ int main(int argc, char** argv) {
     StartOptions start;
     AddGlobalOptions(app, global);
     AddStartOptions(app, start);
+    AddAdOptions(app);
     AddArenaCommand(app);
 
     app.final_callback([&] {

@@ -12,6 +12,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "platform/render/RunWindowed.h"
+#include "platform/sdk/MediationSandbox.h"
 #include "platform/render_model/Renderer.h"
 #include "platform/resources/ComponentTypes.h"
 #include "platform/ui/Button.h"
@@ -134,6 +135,28 @@ void BuildScene(engine::World& world, bool click) {
     }
 }
 
+/// Shows the mediation sandbox's test ads over the scene: "banner" (a smart banner at the top),
+/// "interstitial" (the banner and the interstitial card over it) or "rewarded" (the video with
+/// its countdown).
+void ShowTestAds(engine::World& world, const std::string& which) {
+    auto& ads = world.Service<engine::sdk::MediationSandbox>();
+    engine::sdk::MediationSandboxConfig config;
+    config.Override(1.0f, 0.0f);
+    config.rewardedDurationSeconds = 5;
+    ads.Configure(config);
+    ads.Init("render-check");
+    if (which == "rewarded") {
+        ads.OnRewardedVideoAvailabilityChanged.AddListener(&ads, [&ads](bool available) {
+            if (available && !ads.rewardedVideoShowing()) ads.ShowRewardedVideo("RenderCheck");
+        });
+        return;
+    }
+    ads.LoadBanner(engine::sdk::BannerSize::Smart, engine::sdk::BannerPosition::Top);
+    if (which != "interstitial") return;
+    ads.OnInterstitialReady.AddListener(&ads, [&ads] { ads.ShowInterstitial(); });
+    ads.LoadInterstitial();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -151,12 +174,16 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", shot, "PNG file to write");
     app.add_option("--width", options.width, "window width in points")->check(CLI::PositiveNumber);
     app.add_option("--height", options.height, "window height in points")->check(CLI::PositiveNumber);
+    std::string ads;
+    app.add_option("--ads", ads, "also show the mediation sandbox's test ads: banner, interstitial or rewarded")
+        ->check(CLI::IsMember({"banner", "interstitial", "rewarded"}));
     CLI11_PARSE(app, argc, argv);
     options.screenshotPath = shot;
 
     engine::RegisterPlatformComponents();
     engine::World world;
     BuildScene(world, click);
+    if (!ads.empty()) ShowTestAds(world, ads);
     std::error_code ec;
     std::filesystem::remove(options.screenshotPath, ec);  // so an old picture is never reported
     const int status = engine::render::RunWindowed(world, options);

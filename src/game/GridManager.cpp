@@ -17,6 +17,7 @@
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/resources/Resources.h"
+#include "platform/resources/AuthoredValues.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -91,8 +92,8 @@ void GridManager::Configure(const engine::Json& j) {
     gate = TemplateAt(j, "gate", gate);
     hole = TemplateAt(j, "hole", hole);
     exit = TemplateAt(j, "exit", exit);
-    engine::Read(j, "gridSize", gridSize);
-    engine::Read(j, "doorSpeed", doorSpeed);
+    engine::AuthoredValues::Read(j, "gridSize", gridSize, {10, 50});  // cells a side, as `arena --grid`
+    engine::AuthoredValues::Read(j, "doorSpeed", doorSpeed, {0, 100});
 }
 
 void GridManager::Awake() {

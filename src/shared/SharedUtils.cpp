@@ -2,14 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "platform/files/Files.h"
 #include "platform/links/Links.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/resources/Resources.h"
 #include "shared/EnumNameTable.h"
 #include "shared/StoreHosts.h"
 
@@ -109,12 +109,9 @@ std::filesystem::path SharedUtils::GetSavePath() {
 
 std::optional<ProjectMeta> SharedUtils::GetMeta() {
     const auto path = GetSavePath();
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    const engine::Json j = engine::Json::parse(text.str(), nullptr, false);
+    const std::optional<std::string> text = engine::Files::ReadAll(path, engine::Resources::kMaxFileBytes);
+    if (!text) return std::nullopt;
+    const engine::Json j = engine::Json::parse(*text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         engine::Log::Warning("Sync record " + path.string() + " is not a JSON object; ignoring it");
         return std::nullopt;

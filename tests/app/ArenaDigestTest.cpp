@@ -27,7 +27,7 @@ const Pinned kPinned[] = {
     {"--grid 13x11 --player-count 5 --seed 2024", "689020bf515b89f2201d80e9c13c54586fdbc63185dcf694de6f5870b1ea0274"},
     {"--custom --side runner --difficulty 3 --runners 6 --map-size 4 --seed 2024",
      "a379ed88379c9d3bece890b2ab3a75636c1c119123e55732a93779cfca1ed996"},
-    {"--arcade --level 20 --sublevel 2 --seed 77", "52cee19900a1e4032be5a9a8899622fb64eef7777f776088cb45e24b2340f49b"},
+    {"--arcade --level 20 --sublevel 2 --seed 77", "e4f9151b19105a0b0ad27e9a058d9e1b7ca21fc2a59f36d22abcf1d4632a2366"},
 };
 
 TEST(ArenaDigest, TwoProcessesPrintThePinnedArena) {

@@ -8,6 +8,7 @@
 #include "framework/LMF_SaveSystem.h"
 #include "framework/SaveData.h"
 #include "framework/SaveFolder.h"
+#include "platform/files/Files.h"
 #include "support/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -99,7 +100,8 @@ TEST_F(LMF_SaveSystemTest, EditedProgressResetsToTheDefaults) {
         SaveProgressAndRestart();
         OrderedJson j = folder.ReadSaveJson();
         edit(j);
-        folder.WriteSave(j.dump(4));
+        const std::string edited = j.dump(4);
+        folder.WriteSave(edited);
         SaveData* const before = live;
 
         LMF_SaveSystem::LoadProgress();
@@ -111,6 +113,12 @@ TEST_F(LMF_SaveSystemTest, EditedProgressResetsToTheDefaults) {
         EXPECT_EQ(log.lines[0].text, LMF_SaveSystem::kTamperWarning);
         EXPECT_EQ(log.lines[1].text, Loaded());
         EXPECT_TRUE(folder.CorruptCopies().empty());
+        // The edited file is not lost: it is kept aside byte for byte.
+        const auto kept = folder.TamperedCopies();
+        ASSERT_EQ(kept.size(), 1u);
+        std::ifstream in(kept[0], std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), edited);
+        fs::remove(kept[0]);
     }
 }
 
@@ -214,9 +222,9 @@ TEST_F(LMF_SaveSystemTest, AFailedSaveKeepsThePreviousFile) {
     live->Coins = 10;
     ASSERT_TRUE(LMF_SaveSystem::SaveProgress());
     const std::string previous = folder.ReadSave();
-    // A non-empty folder where the temporary file goes makes every write fail.
-    fs::create_directory(folder.dir() / "SavedGame.json.tmp");
-    std::ofstream(folder.dir() / "SavedGame.json.tmp" / "x") << "x";
+    // Folders at every temporary name a write may use make it fail.
+    for (int n = 0; n < engine::Files::kTemporaryNameAttempts; ++n)
+        fs::create_directory(engine::Files::TemporaryPathFor(folder.SavePath(), n));
     live->Coins = 20;
     EXPECT_FALSE(LMF_SaveSystem::SaveProgress());
     EXPECT_EQ(folder.ReadSave(), previous);

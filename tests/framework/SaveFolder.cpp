@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -37,10 +38,23 @@ engine::OrderedJson SaveFolder::ReadSaveJson() const {
 
 void SaveFolder::WriteSave(const std::string& text) const { std::ofstream(SavePath(), std::ios::binary) << text; }
 
-std::vector<fs::path> SaveFolder::CorruptCopies() const {
+namespace {
+std::vector<fs::path> StartingWith(const fs::path& dir, const std::string& prefix) {
     std::vector<fs::path> out;
-    for (const auto& entry : fs::directory_iterator(dir_))
-        if (entry.path().filename().string().rfind("SavedGame.json.corrupt-", 0) == 0) out.push_back(entry.path());
+    for (const auto& entry : fs::directory_iterator(dir))
+        if (entry.path().filename().string().rfind(prefix, 0) == 0) out.push_back(entry.path());
+    return out;
+}
+}  // namespace
+
+std::vector<fs::path> SaveFolder::CorruptCopies() const { return StartingWith(dir_, "SavedGame.json.corrupt-"); }
+
+std::vector<fs::path> SaveFolder::TamperedCopies() const { return StartingWith(dir_, "SavedGame.json.tampered-"); }
+
+std::vector<std::string> SaveFolder::Entries() const {
+    std::vector<std::string> out;
+    for (const auto& entry : fs::directory_iterator(dir_)) out.push_back(entry.path().filename().string());
+    std::sort(out.begin(), out.end());
     return out;
 }
 

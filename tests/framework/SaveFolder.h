@@ -26,6 +26,10 @@ public:
     void WriteSave(const std::string& text) const;
     /// Files kept aside as "SavedGame.json.corrupt-...".
     std::vector<std::filesystem::path> CorruptCopies() const;
+    /// Files kept aside as "SavedGame.json.tampered-...".
+    std::vector<std::filesystem::path> TamperedCopies() const;
+    /// Every entry of the folder by name.
+    std::vector<std::string> Entries() const;
 
 private:
     TempFolder temp_;

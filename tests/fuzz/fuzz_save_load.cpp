@@ -35,15 +35,16 @@ fs::path MakeDataFolder() {
     return pattern;
 }
 
-void RemoveCorruptCopies(const fs::path& folder, const std::string& bytes, bool expectOne) {
+/// Removes the copies kept aside under `prefix` after checking they hold `bytes`; their number.
+int RemoveKeptCopies(const fs::path& folder, const std::string& prefix, const std::string& bytes) {
     int copies = 0;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().filename().string().rfind("SavedGame.json.corrupt-", 0) != 0) continue;
-        Require(engine::Files::ReadAll(entry.path()) == bytes, "the kept copy differs from the bad file");
+        if (entry.path().filename().string().rfind(prefix, 0) != 0) continue;
+        Require(engine::Files::ReadAll(entry.path()) == bytes, "the kept copy differs from the file it replaced");
         fs::remove(entry.path());
         ++copies;
     }
-    Require(copies == (expectOne ? 1 : 0), "a bad file was not kept aside exactly once");
+    return copies;
 }
 
 void RequireValid(const SaveData& d) {
@@ -76,7 +77,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Require(SaveData::Instance() == &live, "the live record moved");
     RequireValid(live);
-    RemoveCorruptCopies(folder, bytes, !isObject);
+    const int corrupt = RemoveKeptCopies(folder, "SavedGame.json.corrupt-", bytes);
+    Require(corrupt == (isObject ? 0 : 1), "a bad file was not kept aside exactly once");
+    // An object whose digest does not match is kept aside as tampered, and progress starts over.
+    const int tampered = RemoveKeptCopies(folder, "SavedGame.json.tampered-", bytes);
+    Require(tampered <= (isObject ? 1 : 0), "a file was kept aside as tampered more than once");
+    if (tampered == 1) {
+        SaveData defaults;
+        defaults.hashOfSaveData = live.hashOfSaveData;
+        Require(live == defaults, "a tampered file did not reset the progress");
+    }
 
     // Whatever was loaded, the file now on disk is accepted as it is by the next start.
     const SaveData loaded = live;

@@ -342,4 +342,33 @@ TEST_F(MatchSetup, AnArenaSizeTheLayoutRefusesSpawnsNobody) {
     EXPECT_TRUE(logged);
 }
 
+TEST_F(MatchSetup, RunnersStandInsideTheirSafeZonesOnceTheirAgentsStart) {
+    // Zones beside a closed gate or a wall and a hole used to lose their centre from the
+    // navigation mesh, and the agent's start pulled the runner up to 0.7 off its zone.
+    constexpr float kInside = 0.4f;  // half the zone's trigger
+    int runnersChecked = 0;
+    for (int mapSize = 1; mapSize <= 5; ++mapSize)
+        for (PlayerType side : {PlayerType::Runner, PlayerType::Neighbor})
+            for (unsigned seed = 1; seed <= 8; ++seed) {
+                SCOPED_TRACE("map size " + std::to_string(mapSize) + " side " + std::to_string(static_cast<int>(side)) +
+                             " seed " + std::to_string(seed));
+                engine::Random::InitState(seed);
+                GridManager& g = Custom(side, 2, 6, mapSize);
+                Seconds(0.25f);
+                std::size_t runner = 0;
+                for (const auto& c : g.spawned) {
+                    if (c.role != "runnerAi" && c.role != "playerRunner") continue;
+                    ASSERT_TRUE(c.object);
+                    if (runner >= g.safezones.size()) break;
+                    const Vector3 zone = g.safezones[runner++]->position();
+                    const Vector3 at = c.object->position();
+                    EXPECT_LT(std::abs(at.x - zone.x), kInside) << c.object->name() << " on zone " << runner - 1;
+                    EXPECT_LT(std::abs(at.z - zone.z), kInside) << c.object->name() << " on zone " << runner - 1;
+                    ++runnersChecked;
+                }
+                Clear(g);
+            }
+    EXPECT_GT(runnersChecked, 400);
+}
+
 }  // namespace

@@ -3,11 +3,12 @@
 #include <algorithm>
 
 #include "platform/core/World.h"
+#include "platform/resources/AuthoredValues.h"
 
 void CameraFollow::Configure(const engine::Json& j) {
-    engine::Read(j, "SmoothDamp", SmoothDamp);
-    engine::Read(j, "targetOffset", targetOffset);
-    engine::Read(j, "BasePosition", BasePosition);
+    engine::AuthoredValues::Read(j, "SmoothDamp", SmoothDamp, {0, 1000});
+    engine::AuthoredValues::Read(j, "targetOffset", targetOffset, {-1000, 1000});
+    engine::AuthoredValues::Read(j, "BasePosition", BasePosition, {-10000, 10000});
 }
 
 void CameraFollow::SetTarget(engine::GameObject* target) {

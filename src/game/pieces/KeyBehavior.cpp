@@ -2,10 +2,11 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/resources/AuthoredValues.h"
 
 void KeyBehavior::Configure(const engine::Json& j) {
-    engine::Read(j, "moveSpeed", moveSpeed);
-    engine::Read(j, "rotateSpeed", rotateSpeed);
+    engine::AuthoredValues::Read(j, "moveSpeed", moveSpeed, {0, 100});
+    engine::AuthoredValues::Read(j, "rotateSpeed", rotateSpeed, {-36000, 36000});
 }
 
 void KeyBehavior::Update() {

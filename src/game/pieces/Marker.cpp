@@ -2,11 +2,12 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/resources/AuthoredValues.h"
 
 void Marker::Configure(const engine::Json& j) {
-    engine::Read(j, "moveSpeed", moveSpeed);
-    engine::Read(j, "rotateSpeed", rotateSpeed);
-    engine::Read(j, "stoppingPosy", stoppingPosy);
+    engine::AuthoredValues::Read(j, "moveSpeed", moveSpeed, {0, 100});
+    engine::AuthoredValues::Read(j, "rotateSpeed", rotateSpeed, {-36000, 36000});
+    engine::AuthoredValues::Read(j, "stoppingPosy", stoppingPosy, {-100, 100});
 }
 
 void Marker::Start() { startPos = gameObject().localPosition(); }

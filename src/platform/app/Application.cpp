@@ -1,6 +1,10 @@
 #include "platform/app/Application.h"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <vector>
 
 #include "platform/core/World.h"
 
@@ -15,6 +19,7 @@ struct AppState {
     std::filesystem::path persistent;
     bool persistentSet = false;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
+    bool quit = false;
 };
 AppState& State() {
     static AppState s;
@@ -30,7 +35,12 @@ const std::filesystem::path& Application::dataPath() { return State().dataPath; 
 
 const std::filesystem::path& Application::persistentDataPath() {
     AppState& s = State();
-    if (!s.persistentSet) SetPersistentDataPath(DefaultPersistentDataPath());
+    if (!s.persistentSet) {
+        // With no absolute folder to use, the path stays empty: savers then keep everything in
+        // memory rather than write into whatever the working directory happens to be.
+        if (const auto folder = DefaultPersistentDataPath()) SetPersistentDataPath(*folder);
+        else s.persistentSet = true;
+    }
     return s.persistent;
 }
 
@@ -51,16 +61,39 @@ void Application::SetPersistentDataPath(std::filesystem::path path) {
     State().persistentSet = true;
 }
 
-std::filesystem::path Application::DefaultPersistentDataPath() {
-    std::filesystem::path base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg) {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        base = std::filesystem::path(home && *home ? home : ".") / ".local" / "share";
+namespace {
+
+/// The value of an environment variable when it is an absolute path, else none.
+std::optional<std::filesystem::path> AbsoluteFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    if (!value || !*value || value[0] != '/') return std::nullopt;
+    return std::filesystem::path(value);
+}
+
+/// The account's home folder from the user database, when it is absolute.
+std::optional<std::filesystem::path> HomeFromUserDatabase() {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_dir ||
+        found->pw_dir[0] != '/')
+        return std::nullopt;
+    return std::filesystem::path(found->pw_dir);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> Application::DefaultPersistentDataPath() {
+    // The base-directory rules: a relative XDG_DATA_HOME is invalid and ignored.
+    std::optional<std::filesystem::path> base = AbsoluteFromEnvironment("XDG_DATA_HOME");
+    if (!base) {
+        std::optional<std::filesystem::path> home = AbsoluteFromEnvironment("HOME");
+        if (!home) home = HomeFromUserDatabase();
+        if (!home) return std::nullopt;
+        base = *home / ".local" / "share";
     }
-    return base / State().company / State().product;
+    return *base / State().company / State().product;
 }
 
 ScreenOrientation Application::orientation() {
@@ -72,5 +105,9 @@ void Application::SetOrientation(ScreenOrientation o) {
     State().orientation = o;
     if (World* w = World::Active()) w->Service<Screen>().SetOrientation(o);
 }
+
+void Application::RequestQuit() { State().quit = true; }
+bool Application::quitRequested() { return State().quit; }
+void Application::ClearQuitRequest() { State().quit = false; }
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Screen.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace engine {
 namespace {
@@ -48,13 +49,11 @@ Camera* Camera::main(const World& world) {
 }
 
 void Camera::Configure(const Json& j) {
-    float fov = fieldOfView, nearPlane = nearClipPlane, farPlane = farClipPlane;
-    Read(j, "fieldOfView", fov);
-    Read(j, "near", nearPlane);
-    Read(j, "far", farPlane);
-    if (fov > 0 && fov < 180) fieldOfView = fov;
-    else Log::Warning("Camera: fieldOfView must lie between 0 and 180 degrees; kept " + std::to_string(fieldOfView));
-    if (nearPlane > 0 && farPlane > nearPlane) {
+    float nearPlane = nearClipPlane, farPlane = farClipPlane;
+    AuthoredValues::Read(j, "fieldOfView", fieldOfView, {1, 179});
+    AuthoredValues::Read(j, "near", nearPlane, {0.001, 1000});
+    AuthoredValues::Read(j, "far", farPlane, {0.01, 1e6});
+    if (farPlane > nearPlane) {
         nearClipPlane = nearPlane;
         farClipPlane = farPlane;
     } else {

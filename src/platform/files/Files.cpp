@@ -1,10 +1,14 @@
 #include "platform/files/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <ctime>
 
@@ -73,15 +77,74 @@ std::string UtcStamp() {
     return buffer;
 }
 
+/// The process id in `entry` when it is a temporary name of `name` ("<name>.tmp-<pid>-<n>").
+std::optional<pid_t> TemporaryOwner(std::string_view entry, const std::string& name) {
+    const std::string prefix = name + ".tmp-";
+    if (entry.size() <= prefix.size() || entry.substr(0, prefix.size()) != prefix) return std::nullopt;
+    const std::string_view rest = entry.substr(prefix.size());
+    long pid = 0;
+    const auto [afterPid, pidError] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
+    if (pidError != std::errc() || pid <= 0 || pid > INT_MAX || afterPid == rest.data() + rest.size() || *afterPid != '-')
+        return std::nullopt;
+    long n = 0;
+    const char* const end = rest.data() + rest.size();
+    const auto [afterN, nError] = std::from_chars(afterPid + 1, end, n);
+    if (nError != std::errc() || afterN != end) return std::nullopt;
+    return static_cast<pid_t>(pid);
+}
+
+/// A temporary file of a writer that can no longer finish it: one of this process (writes are
+/// main-thread only, so none of ours is in flight) or of a process that is gone.
+bool IsLeftover(pid_t owner) {
+    if (owner == ::getpid()) return true;
+    return ::kill(owner, 0) != 0 && errno == ESRCH;
+}
+
+/// Removes what killed writers left at temporary names of `path`; folders there are left alone
+/// (they cannot be ours, and the next free name is taken instead).
+void RemoveLeftovers(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(FolderOf(path), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::optional<pid_t> owner = TemporaryOwner(it->path().filename().native(), name);
+        if (!owner || !IsLeftover(*owner)) continue;
+        struct stat info {};
+        if (::lstat(it->path().c_str(), &info) == 0 && !S_ISDIR(info.st_mode)) ::unlink(it->path().c_str());
+    }
+}
+
+Files::ReadStatus OpenFailure(int error) {
+    switch (error) {
+        case ENOENT:
+        case ENOTDIR: return Files::ReadStatus::Missing;
+        case EACCES:
+        case EPERM: return Files::ReadStatus::PermissionDenied;
+        case ENXIO:  // a socket, or a device without its driver
+        case ENODEV: return Files::ReadStatus::NotRegular;
+        default: return Files::ReadStatus::Failed;
+    }
+}
+
 }  // namespace
 
-std::optional<std::string> Files::ReadAll(const std::filesystem::path& path) {
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return std::nullopt;
+Files::ReadResult Files::Read(const std::filesystem::path& path, std::size_t maxBytes) {
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; the type is checked right after.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd.valid()) {
+        const int error = errno;
+        const ReadStatus status = OpenFailure(error);
+        if (status == ReadStatus::Failed) LogFailure("open", path, error);
+        return {status, {}};
+    }
     struct stat info {};
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    std::string content;
-    content.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(fd.get(), &info) != 0) {
+        LogFailure("inspect", path, errno);
+        return {ReadStatus::Failed, {}};
+    }
+    if (!S_ISREG(info.st_mode)) return {ReadStatus::NotRegular, {}};
+    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > maxBytes) return {ReadStatus::TooLarge, {}};
+    ReadResult result{ReadStatus::Ok, {}};
+    result.content.reserve(static_cast<std::size_t>(info.st_size));
     char buffer[16384];
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
@@ -89,28 +152,38 @@ std::optional<std::string> Files::ReadAll(const std::filesystem::path& path) {
         if (n < 0) {
             if (errno == EINTR) continue;
             LogFailure("read", path, errno);
-            return std::nullopt;
+            return {ReadStatus::Failed, {}};
         }
-        content.append(buffer, static_cast<std::size_t>(n));
+        // The file may grow while it is read.
+        if (static_cast<std::size_t>(n) > maxBytes - result.content.size()) return {ReadStatus::TooLarge, {}};
+        result.content.append(buffer, static_cast<std::size_t>(n));
     }
-    return content;
+    return result;
 }
 
-std::filesystem::path Files::TemporaryPathFor(const std::filesystem::path& path) {
+std::optional<std::string> Files::ReadAll(const std::filesystem::path& path, std::size_t maxBytes) {
+    ReadResult result = Read(path, maxBytes);
+    if (result.status != ReadStatus::Ok) return std::nullopt;
+    return std::move(result.content);
+}
+
+std::filesystem::path Files::TemporaryPathFor(const std::filesystem::path& path, int n) {
     std::filesystem::path temp = path;
-    temp += ".tmp";
+    temp += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(n);
     return temp;
 }
 
 bool Files::WriteAtomic(const std::filesystem::path& path, std::string_view content) {
-    const std::filesystem::path temp = TemporaryPathFor(path);
-    // A leftover of a crashed write (or anything planted there) goes first; O_EXCL with
-    // O_NOFOLLOW then guarantees we write a fresh regular file of our own.
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT) {
-        LogFailure("remove", temp, errno);
-        return false;
+    RemoveLeftovers(path);
+    std::filesystem::path temp;
+    int raw = -1;
+    for (int n = 0; n < Files::kTemporaryNameAttempts && raw < 0; ++n) {
+        temp = TemporaryPathFor(path, n);
+        // O_EXCL with O_NOFOLLOW: a fresh regular file of our own, never anything planted there.
+        raw = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (raw < 0 && errno != EEXIST) break;
     }
-    FileDescriptor fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    FileDescriptor fd(raw);
     if (!fd.valid()) {
         LogFailure("create", temp, errno);
         return false;

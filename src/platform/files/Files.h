@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -9,20 +10,50 @@ namespace engine {
 
 /// Whole-file access to the persistent data folder (or any local folder).
 ///
-/// Every failure is logged through the platform log and reported by the return value; nothing
-/// throws. Main thread only: two writers of the same file at once are not supported.
+/// Every failure is reported by the return value; nothing throws. Reads never block (a FIFO or
+/// a device at the path is refused, not waited on) and never hold more than the caller's cap in
+/// memory. Writes from several processes into one folder never show a torn file (each write has
+/// its own temporary name); within one process, main thread only.
 class Files {
 public:
-    /// The whole content of a regular file, byte for byte, or none when the file is missing,
-    /// is not a regular file (a folder, a device) or cannot be read.
-    static std::optional<std::string> ReadAll(const std::filesystem::path& path);
+    /// Why a read gave no content.
+    enum class ReadStatus {
+        Ok,
+        Missing,           ///< nothing at the path (or a folder on the way is missing)
+        PermissionDenied,  ///< it is there, but this account may not open it
+        NotRegular,        ///< a folder, FIFO, socket, device or a link to one
+        TooLarge,          ///< larger than the cap the caller gave
+        Failed,            ///< any other error (logged)
+    };
+    struct ReadResult {
+        ReadStatus status = ReadStatus::Failed;
+        std::string content;  ///< the bytes when status is Ok, empty otherwise
+    };
+
+    /// Temporary names (n = 0, 1, ...) WriteAtomic tries before it gives up.
+    static constexpr int kTemporaryNameAttempts = 64;
+
+    /// Cap of ReadAll when the caller names none.
+    static constexpr std::size_t kDefaultMaxBytes = std::size_t{16} << 20;
+
+    /// The whole content of a regular file of at most `maxBytes` bytes, byte for byte. The file
+    /// is opened without blocking and its type checked after opening, so a FIFO, socket or
+    /// device (or a link to one) is refused at once; a larger file is refused without reading it.
+    static ReadResult Read(const std::filesystem::path& path, std::size_t maxBytes);
+
+    /// Read()'s content, or none when the read did not succeed.
+    static std::optional<std::string> ReadAll(const std::filesystem::path& path,
+                                              std::size_t maxBytes = kDefaultMaxBytes);
 
     /// Replaces `path` with `content` so that a crash at any moment leaves either the old file
     /// or the new one, never a torn mix:
-    ///   1. write `<name>.tmp` in the same folder (any leftover of an earlier crash is removed
-    ///      first; an existing symlink there is never followed),
+    ///   1. write a temporary file `<name>.tmp-<pid>-<n>` in the same folder, created
+    ///      exclusively (O_EXCL, never through a symlink), so no other writer can touch it; a
+    ///      name already taken (a folder left there, say) moves on to the next n,
     ///   2. fsync it, 3. rename it over `path`, 4. fsync the folder so the rename is durable.
-    /// Returns false (and leaves the old file as it was) when any step fails.
+    /// Leftover temporary files of `path` from writers that are gone (killed mid-write) are
+    /// removed first. Returns false, with an error in the platform log, and leaves the old file
+    /// as it was when any step fails.
     static bool WriteAtomic(const std::filesystem::path& path, std::string_view content);
 
     /// True when something (file, folder, symlink) exists at `path`.
@@ -37,8 +68,8 @@ public:
     /// the rename failed (the file then stays where it was).
     static std::optional<std::filesystem::path> RenameAside(const std::filesystem::path& path, std::string_view tag);
 
-    /// The temporary name WriteAtomic uses for `path`.
-    static std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
+    /// The temporary name number `n` of this process for `path` (`<name>.tmp-<pid>-<n>`).
+    static std::filesystem::path TemporaryPathFor(const std::filesystem::path& path, int n = 0);
 };
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace engine {
 namespace {
@@ -64,16 +65,13 @@ void ZeroVelocity(dtCrowdAgent& ag) {
     std::fill(ag.nvel, ag.nvel + 3, 0.0f);
 }
 
-bool NonNegative(const Json& j, const char* key, float& out) {
-    float v = out;
-    if (!Read(j, key, v)) return false;
-    if (v >= 0 && std::isfinite(v)) {
-        out = v;
-        return true;
-    }
-    Log::Warning(std::string("NavMeshAgent: \"") + key + "\" must not be negative; keeping the current value");
-    return false;
-}
+// Sane ranges of the authored values (metres, seconds, degrees).
+constexpr AuthoredValues::Range kSpeeds{0, 50};
+constexpr AuthoredValues::Range kAccelerations{0, 500};
+constexpr AuthoredValues::Range kStoppingDistances{0, 50};
+constexpr AuthoredValues::Range kAngularSpeeds{0, 36000};
+constexpr AuthoredValues::Range kRadii{0.01, 2};
+constexpr AuthoredValues::Range kHeights{0.01, 10};
 }  // namespace
 
 NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
@@ -87,14 +85,13 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
       height_(other.height_) {}
 
 void NavMeshAgent::Configure(const Json& j) {
-    NonNegative(j, "speed", speed_);
-    NonNegative(j, "acceleration", acceleration_);
-    NonNegative(j, "stoppingDistance", stoppingDistance_);
-    Read(j, "angularSpeed", angularSpeed);
+    AuthoredValues::Read(j, "speed", speed_, kSpeeds);
+    AuthoredValues::Read(j, "acceleration", acceleration_, kAccelerations);
+    AuthoredValues::Read(j, "stoppingDistance", stoppingDistance_, kStoppingDistances);
+    AuthoredValues::Read(j, "angularSpeed", angularSpeed, kAngularSpeeds);
     Read(j, "autoBraking", autoBraking);
-    float r = radius_, h = height_;
-    if (NonNegative(j, "radius", r) && r > 0) radius_ = r;
-    if (NonNegative(j, "height", h) && h > 0) height_ = h;
+    AuthoredValues::Read(j, "radius", radius_, kRadii);
+    AuthoredValues::Read(j, "height", height_, kHeights);
 }
 
 // --- Authored values ---------------------------------------------------------------------

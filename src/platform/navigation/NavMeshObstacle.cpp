@@ -9,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/navigation/TiledNavMesh.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace engine {
 namespace {
@@ -30,17 +31,9 @@ void NavMeshObstacle::Configure(const Json& j) {
         else if (s == "cylinder") shape = NavMeshObstacleShape::Cylinder;
         else Log::Warning("NavMeshObstacle: unknown \"shape\" \"" + s + "\"; expected box or cylinder");
     }
-    Read(j, "center", center);
-    Vector3 v = size;
-    if (Read(j, "size", v)) {
-        if (v.x > 0 && v.y > 0 && v.z > 0 && std::isfinite(v.x + v.y + v.z)) size = v;
-        else Log::Warning("NavMeshObstacle: \"size\" must be positive; keeping the current size");
-    }
-    float t = moveThreshold;
-    if (Read(j, "moveThreshold", t)) {
-        if (t > 0 && std::isfinite(t)) moveThreshold = t;
-        else Log::Warning("NavMeshObstacle: \"moveThreshold\" must be positive; keeping the current value");
-    }
+    AuthoredValues::Read(j, "center", center, {-1000, 1000});
+    AuthoredValues::Read(j, "size", size, {0.001, 100});
+    AuthoredValues::Read(j, "moveThreshold", moveThreshold, {0.0001, 100});
 }
 
 void NavMeshObstacle::OnEnable() { world().Service<NavigationWorld>().Register(*this); }

@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace engine {
 
@@ -28,14 +29,9 @@ WalkableBox NavMeshSource::WorldBox() const {
 }
 
 void NavMeshSource::Configure(const Json& j) {
-    Read(j, "center", center);
-    Vector3 s = size;
-    if (!Read(j, "size", s)) return;
-    if (!(s.x > 0 && s.y > 0 && s.z > 0) || !std::isfinite(s.x + s.y + s.z)) {
-        Log::Warning("NavMeshSource: \"size\" must be positive; keeping the current size");
-        return;
-    }
-    size = s;
+    // Metres; bounded so that the bake's grid of an arena stays within whole-number range.
+    AuthoredValues::Read(j, "center", center, {-1000, 1000});
+    AuthoredValues::Read(j, "size", size, {0.001, 100});
 }
 
 }  // namespace engine

@@ -21,6 +21,8 @@ namespace {
 constexpr int kLayersPerTile = 4;
 /// Polygon flag of every walkable polygon; the default query filter accepts it.
 constexpr unsigned short kWalkFlag = 1;
+/// Fraction of a voxel an axis-aligned obstacle's sides are pulled in by (see AddBox).
+constexpr float kBoundarySliver = 0.01f;
 
 /// The tile cache stores its layers through a compressor; ours stores them as they are, since
 /// the layers of one arena are small and a real codec would only cost time on every rebuild.
@@ -139,6 +141,7 @@ bool TiledNavMesh::Build(const std::vector<WalkableBox>& boxes, const NavMeshBui
         return false;
     }
     clearance_ = tcp.walkableRadius;
+    cellSize_ = s.cellSize;
     obstacleDepth_ = s.agentMaxClimb + s.cellHeight;
 
     // 3. Voxelise every tile into layers, then turn the layers into mesh tiles.
@@ -192,8 +195,12 @@ unsigned TiledNavMesh::AddBox(Vector3 center, Vector3 halfExtents, float yawRadi
 }
 
 unsigned TiledNavMesh::AddBox(Vector3 min, Vector3 max) {
-    const float lo[3] = {min.x, min.y, min.z};
-    const float hi[3] = {max.x, max.y, max.z};
+    // The tile cache marks every voxel from floor(min) to floor(max) inclusive, so a box whose
+    // side lies on a voxel boundary (arena cells are whole voxels) would claim one more row and
+    // close a one-voxel strip beside it. Sides are pulled in by a sliver of a voxel instead.
+    const float in = kBoundarySliver * cellSize_;
+    const float lo[3] = {min.x + in, min.y, min.z + in};
+    const float hi[3] = {max.x - in, max.y, max.z - in};
     return Queue([&](dtObstacleRef* ref) { return tileCache_->addBoxObstacle(lo, hi, ref); });
 }
 

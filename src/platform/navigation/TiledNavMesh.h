@@ -42,7 +42,8 @@ public:
 
     /// Queues a box turned `yawRadians` about the vertical (the object's heading); 0 on failure.
     unsigned AddBox(Vector3 center, Vector3 halfExtents, float yawRadians);
-    /// Queues an axis-aligned box; 0 on failure.
+    /// Queues an axis-aligned box; 0 on failure. It covers the voxels it overlaps in the ground
+    /// plane: a side that falls on a voxel boundary does not claim the row beyond it.
     unsigned AddBox(Vector3 min, Vector3 max);
     /// Queues an upright cylinder standing on `bottom`; 0 on failure.
     unsigned AddCylinder(Vector3 bottom, float radius, float height);
@@ -63,6 +64,7 @@ private:
     std::unique_ptr<dtTileCache, void (*)(dtTileCache*)> tileCache_;
     float clearance_ = 0;
     float obstacleDepth_ = 0;
+    float cellSize_ = 0;
     int tileCount_ = 0;
 };
 

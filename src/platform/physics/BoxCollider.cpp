@@ -8,18 +8,13 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace engine {
 
 void BoxCollider::Configure(const Json& j) {
     ConfigureCollider(j);
-    Vector3 s = size;
-    if (!Read(j, "size", s)) return;
-    if (!(s.x > 0 && s.y > 0 && s.z > 0) || !std::isfinite(s.x + s.y + s.z)) {
-        Log::Warning("BoxCollider: \"size\" must be positive; keeping the current size");
-        return;
-    }
-    size = s;
+    AuthoredValues::Read(j, "size", size, {0.001, 1000});
 }
 
 float BoxCollider::LocalHeight() const { return std::abs(size.y); }

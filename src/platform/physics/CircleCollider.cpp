@@ -8,21 +8,14 @@
 #include <cmath>
 
 #include "platform/core/Log.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace engine {
 
 void CircleCollider::Configure(const Json& j) {
     ConfigureCollider(j);
-    float r = radius;
-    if (Read(j, "radius", r)) {
-        if (r > 0 && std::isfinite(r)) radius = r;
-        else Log::Warning("CircleCollider: \"radius\" must be positive; keeping the current radius");
-    }
-    float h = height;
-    if (Read(j, "height", h)) {
-        if (h >= 0 && std::isfinite(h)) height = h;
-        else Log::Warning("CircleCollider: \"height\" must not be negative; keeping the current height");
-    }
+    AuthoredValues::Read(j, "radius", radius, {0.001, 100});
+    AuthoredValues::Read(j, "height", height, {0, 100});
 }
 
 float CircleCollider::LocalHeight() const { return std::abs(height); }

@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace engine {
 namespace {
@@ -51,7 +52,7 @@ Vector2 Collider::verticalSpan() const {
 
 void Collider::ConfigureCollider(const Json& j) {
     Read(j, "isTrigger", isTrigger);
-    Read(j, "center", center);
+    AuthoredValues::Read(j, "center", center, {-1000, 1000});
 }
 
 void Collider::OnEnable() { world().Service<PhysicsWorld>().Add(*this); }

@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace engine {
 namespace {
@@ -57,16 +58,8 @@ void Rigidbody::Configure(const Json& j) {
         else if (type == "static") bodyType = RigidbodyType::Static;
         else Log::Warning("Rigidbody: unknown \"bodyType\" \"" + type + "\"; expected dynamic, kinematic or static");
     }
-    float m = mass;
-    if (Read(j, "mass", m)) {
-        if (m > 0 && std::isfinite(m)) mass = m;
-        else Log::Warning("Rigidbody: \"mass\" must be positive; keeping the current mass");
-    }
-    float d = linearDamping;
-    if (Read(j, "linearDamping", d)) {
-        if (d >= 0 && std::isfinite(d)) linearDamping = d;
-        else Log::Warning("Rigidbody: \"linearDamping\" must not be negative; keeping the current damping");
-    }
+    AuthoredValues::Read(j, "mass", mass, {0.001, 1e6});
+    AuthoredValues::Read(j, "linearDamping", linearDamping, {0, 1000});
     Read(j, "fixedRotation", fixedRotation);
 }
 

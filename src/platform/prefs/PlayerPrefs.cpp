@@ -41,13 +41,18 @@ std::map<std::string, int> ParseValues(const std::string& text, const std::files
 }
 
 std::map<std::string, int> ReadFile(const std::filesystem::path& file) {
-    if (!Files::Exists(file)) return {};
-    const auto text = Files::ReadAll(file);
-    if (!text) {
+    if (file.empty() || !Files::Exists(file)) return {};
+    const Files::ReadResult read = Files::Read(file, PlayerPrefs::kMaxFileBytes);
+    if (read.status == Files::ReadStatus::TooLarge) {
+        Warn(file.string() + " is larger than " + std::to_string(PlayerPrefs::kMaxFileBytes) +
+             " bytes; starting with no preferences");
+        return {};
+    }
+    if (read.status != Files::ReadStatus::Ok) {
         Warn("cannot read " + file.string() + "; starting with no preferences");
         return {};
     }
-    return ParseValues(*text, file);
+    return ParseValues(read.content, file);
 }
 
 PrefsState& Loaded() {
@@ -63,7 +68,10 @@ PrefsState& Loaded() {
 
 }  // namespace
 
-std::filesystem::path PlayerPrefs::FilePath() { return Application::persistentDataPath() / kFileName; }
+std::filesystem::path PlayerPrefs::FilePath() {
+    const std::filesystem::path& folder = Application::persistentDataPath();
+    return folder.empty() ? std::filesystem::path() : folder / kFileName;
+}
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {
     const auto& values = Loaded().values;
@@ -89,6 +97,10 @@ void PlayerPrefs::DeleteAll() {
 
 bool PlayerPrefs::Save() {
     PrefsState& s = Loaded();
+    if (s.file.empty()) {
+        Warn("there is no data folder; the preferences are kept in memory");
+        return false;
+    }
     Json j = Json::object();
     for (const auto& [key, value] : s.values) j[key] = value;
     std::error_code ec;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 
@@ -14,14 +15,18 @@ namespace engine {
 /// replaced atomically through Files::WriteAtomic (temporary file in the same folder, fsync,
 /// rename, fsync of the folder).
 ///
-/// Bad data from outside never stops the game: an unreadable or malformed file is logged as a
-/// warning and the store starts empty (the next change replaces the file); members that are not
-/// 32-bit integers are skipped with a warning. Main thread only.
+/// Bad data from outside never stops the game: an unreadable or malformed file, or one larger
+/// than kMaxFileBytes, is logged as a warning and the store starts empty (the next change
+/// replaces the file); members that are not 32-bit integers are skipped with a warning. Without
+/// a data folder (Application::persistentDataPath() empty) the values live in memory only.
+/// Main thread only.
 class PlayerPrefs {
 public:
     PlayerPrefs() = delete;
 
     static constexpr const char* kFileName = "prefs.json";
+    /// Largest preference file that is read. A real one holds a handful of keys.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
 
     /// The stored value of `key`, or `defaultValue` when there is none.
     static int GetInt(const std::string& key, int defaultValue = 0);
@@ -35,7 +40,7 @@ public:
 
     /// Forgets what is held and reads the file of the current persistent data folder again.
     static void Reload();
-    /// Path of the file for the current persistent data folder.
+    /// Path of the file for the current persistent data folder; empty when there is none.
     static std::filesystem::path FilePath();
 };
 

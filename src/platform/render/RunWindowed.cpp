@@ -4,6 +4,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/app/Application.h"
 #include "platform/core/World.h"
 #include "platform/render/Window.h"
 #include "platform/ui/UiPointer.h"
@@ -34,7 +35,7 @@ int RunWindowed(World& world, Window& window, const WindowOptions& options) {
     float frameSeconds = 1.0f / 60.0f;  // the first frame has nothing to measure
     for (int frame = 1; options.maxFrames <= 0 || frame <= options.maxFrames; ++frame) {
         // 1. Input in; 2. the world's frame; 3. draw; 4. screenshot before the buffers swap.
-        if (!window.PollEvents(world)) break;
+        if (!window.PollEvents(world) || Application::quitRequested()) break;
         world.Frame(frameSeconds);
         window.Draw(world);
         if (frame == options.screenshotAfterFrames && !window.SaveScreenshot(options.screenshotPath)) status = 1;

@@ -26,7 +26,8 @@ struct WindowOptions {
     int targetFrameRate = -1;
 };
 
-/// Opens the window and runs the world until the window is closed or maxFrames is reached:
+/// Opens the window and runs the world until the window is closed, the game asks to quit
+/// (Application::RequestQuit) or maxFrames is reached:
 /// each frame polls events, runs world.Frame with the measured real frame time, draws, takes
 /// the screenshot when due, presents, and waits for the target frame rate.
 /// Returns 0, or 1 when the window cannot be opened or the screenshot cannot be written.

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace engine {
 
@@ -27,8 +28,9 @@ void Renderer::Configure(const Json& j) {
         else if (s == "sphere") shape = Shape::Sphere;
         else if (s == "capsule") shape = Shape::Capsule;
     }
-    Read(j, "size", size);
-    Read(j, "center", center);
+    // Metres; the arena's cells are measured from renderers, so a size also bounds its layout.
+    AuthoredValues::Read(j, "size", size, {0, 100});
+    AuthoredValues::Read(j, "center", center, {-1000, 1000});
     if (auto m = j.find("material"); m != j.end()) ReadMaterial(*m, material);
 }
 

@@ -1,12 +1,12 @@
 #include "platform/resources/Resources.h"
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/files/Files.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace engine {
 namespace {
@@ -39,12 +39,18 @@ std::filesystem::path Resources::DefaultRoot(const char* argv0) {
 }
 
 std::optional<Json> Resources::LoadJson(const std::string& path) {
-    const auto file = Root() / (path + ".json");
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream text;
-    text << in.rdbuf();
-    Json j = Json::parse(text.str(), nullptr, false);
+    const auto file = FileOf(path);
+    const Files::ReadResult read = Files::Read(file, kMaxFileBytes);
+    switch (read.status) {
+        case Files::ReadStatus::Ok: break;
+        case Files::ReadStatus::Missing: return std::nullopt;
+        case Files::ReadStatus::TooLarge:
+            Log::Error("Resource " + file.string() + " is larger than " + std::to_string(kMaxFileBytes) +
+                       " bytes; not read");
+            return std::nullopt;
+        default: Log::Error("Resource " + file.string() + " cannot be read"); return std::nullopt;
+    }
+    Json j = Json::parse(read.content, nullptr, false);
     if (j.is_discarded()) {
         Log::Error("Resource " + file.string() + " is not valid JSON");
         return std::nullopt;
@@ -57,6 +63,7 @@ const Template* Resources::LoadTemplate(const std::string& path) {
     if (auto it = cache.find(path); it != cache.end()) return it->second.get();
     std::unique_ptr<Template> t;
     if (auto j = LoadJson(path)) {
+        const AuthoredValues::Scope scope("resource " + FileOf(path).string());
         std::string error;
         if (auto parsed = Template::FromJson(*j, path, &error)) t = std::make_unique<Template>(std::move(*parsed));
         else Log::Error("Template " + error);
@@ -76,6 +83,8 @@ std::vector<const Template*> Resources::LoadAllTemplates(const std::string& fold
         if (const Template* t = LoadTemplate(folder + "/" + n)) out.push_back(t);
     return out;
 }
+
+std::filesystem::path Resources::FileOf(const std::string& path) { return Root() / (path + ".json"); }
 
 void Resources::ClearCache() { State().templates.clear(); }
 

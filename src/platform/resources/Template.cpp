@@ -4,8 +4,16 @@
 #include <cfloat>
 
 #include "platform/render_model/Renderer.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace engine {
+namespace {
+// Sane ranges of a node's authored values (world units, degrees).
+constexpr AuthoredValues::Range kLayers{0, 31};
+constexpr AuthoredValues::Range kPositions{-10000, 10000};
+constexpr AuthoredValues::Range kAngles{-3600, 3600};
+constexpr AuthoredValues::Range kScales{-1000, 1000};
+}  // namespace
 
 std::optional<Template> Template::FromJson(const Json& j, std::string path, std::string* error) {
     Template t;
@@ -24,25 +32,29 @@ bool Template::ParseNode(const Json& j, std::string* error) {
     Node n;
     if (!Read(j, "name", n.name)) return fail("member \"name\" is missing");
     Read(j, "tag", n.tag);
-    Read(j, "layer", n.layer);
+    AuthoredValues::Read(j, "layer", n.layer, kLayers);
     Read(j, "active", n.active);
-    Read(j, "position", n.position);
-    ReadEuler(j, "rotation", n.rotation);
-    Read(j, "scale", n.scale);
+    AuthoredValues::Read(j, "position", n.position, kPositions);
+    Vector3 euler;
+    if (AuthoredValues::Read(j, "rotation", euler, kAngles)) n.rotation = Quaternion::Euler(euler);
+    AuthoredValues::Read(j, "scale", n.scale, kScales);
     if (auto cs = j.find("components"); cs != j.end()) {
         if (!cs->is_array()) return fail("\"components\" must be an array");
         for (const auto& c : *cs) {
             std::string type;
             if (!c.is_object() || !Read(c, "type", type)) return fail("a component without \"type\"");
+            const AuthoredValues::Scope scope(type);
             auto factory = ComponentTypes::Prototype(type, c);
             if (!factory) return fail("unknown component type \"" + type + "\"");
             n.components.push_back(std::move(factory));
             if (type == "Renderer" && !n.hasRenderer) {
-                Renderer r;
-                r.Configure(c);
-                n.hasRenderer = true;
-                n.rendererSize = r.size;
-                n.rendererCenter = r.center;
+                // Measured from a copy of the prototype, so its values are read (and warned about) once.
+                const std::shared_ptr<Component> made = n.components.back()();
+                if (const auto* r = dynamic_cast<const Renderer*>(made.get())) {
+                    n.hasRenderer = true;
+                    n.rendererSize = r->size;
+                    n.rendererCenter = r->center;
+                }
             }
         }
     }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "platform/navigation/NavigationFixture.h"
 #include "platform/resources/ComponentTypes.h"
@@ -254,6 +256,37 @@ TEST_F(NavMeshObstacle, TemplateValuesAreRead) {
     EXPECT_EQ(bad->shape, engine::NavMeshObstacleShape::Box);
     EXPECT_EQ(bad->size, Vector3::One());
     EXPECT_EQ(log.lines.size(), 2u);
+}
+
+/// Cells squeezed between a hole and a 1 x 1 obstacle on the next cell: the mesh keeps a strip
+/// of one voxel at the squeezed cell's centre, whichever side the obstacle is on.
+class ObstacleBesideAHole : public navtest::NavigationTest {};
+
+TEST_F(ObstacleBesideAHole, TheSqueezedCellKeepsItsCentreWalkableOnEverySide) {
+    struct Case {
+        const char* what;
+        int cell[2], hole[2], obstacle[2];
+    };
+    const Case cases[] = {
+        {"obstacle on the -z side", {-4, -4}, {-4, -3}, {-4, -5}},
+        {"obstacle on the +z side", {4, -4}, {4, -5}, {4, -3}},
+        {"obstacle on the -x side", {-4, 4}, {-3, 4}, {-5, 4}},
+        {"obstacle on the +x side", {4, 4}, {3, 4}, {5, 4}},
+    };
+    std::set<std::pair<int, int>> holes;
+    for (const Case& c : cases) holes.insert({c.hole[0], c.hole[1]});
+    Floor(-6, 6, -6, 6, holes);
+    ASSERT_TRUE(nav().Bake());
+    for (const Case& c : cases) {
+        const Vector3 at{static_cast<float>(c.obstacle[0]), 0, static_cast<float>(c.obstacle[1])};
+        Wall(at, 1, 1);
+    }
+    for (const Case& c : cases) {
+        const Vector3 centre{static_cast<float>(c.cell[0]), kFloorY, static_cast<float>(c.cell[1])};
+        EXPECT_TRUE(Walkable(centre)) << c.what;
+        const Vector3 obstacleCentre{static_cast<float>(c.obstacle[0]), kFloorY, static_cast<float>(c.obstacle[1])};
+        EXPECT_FALSE(Walkable(obstacleCentre)) << c.what;
+    }
 }
 
 }  // namespace

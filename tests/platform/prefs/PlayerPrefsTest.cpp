@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -144,4 +146,46 @@ TEST_F(PlayerPrefsTest, FailedWriteIsReportedAndKeepsTheValueInMemory) {
     EXPECT_FALSE(PlayerPrefs::Save());
     ASSERT_FALSE(log.lines.empty());
     EXPECT_EQ(log.lines.back().level, engine::LogLevel::Warning);
+}
+
+TEST_F(PlayerPrefsTest, AFileThatCannotBePreferencesIsNeverWaitedOnNorReadWhole) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> plant;
+    } const cases[] = {
+        {"FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }},
+        {"sparse file one byte over the cap",
+         [](const fs::path& p) {
+             WriteText(p, "{\"ConsentGiven\": 1}");
+             fs::resize_file(p, PlayerPrefs::kMaxFileBytes + 1);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(File());
+        c.plant(File());
+        PlayerPrefs::Reload();
+        testsupport::LogCapture log;
+        EXPECT_FALSE(PlayerPrefs::HasKey("ConsentGiven"));
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_EQ(log.lines[0].level, engine::LogLevel::Warning);
+        EXPECT_NE(log.lines[0].text.find(File().string()), std::string::npos) << log.lines[0].text;
+
+        PlayerPrefs::SetInt("ConsentGiven", 2);  // the next change replaces it with a real file
+        EXPECT_EQ(engine::Json::parse(ReadText(File())), (engine::Json{{"ConsentGiven", 2}}));
+    }
+}
+
+TEST_F(PlayerPrefsTest, WithoutADataFolderValuesLiveInMemoryOnly) {
+    testsupport::TempFolder cwd("prefs-cwd");
+    const fs::path previous = fs::current_path();
+    fs::current_path(cwd.path());
+    UseFolder("");
+    testsupport::LogCapture log;
+    PlayerPrefs::SetInt("ConsentGiven", 1);
+    const bool saved = PlayerPrefs::Save();
+    fs::current_path(previous);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(PlayerPrefs::GetInt("ConsentGiven", 0), 1);
+    EXPECT_TRUE(fs::is_empty(cwd.path())) << "written relative to the working directory";
 }

@@ -126,4 +126,25 @@ TEST_F(UiPointerTest, CollectListsWidgetsInDrawingOrder) {
     EXPECT_EQ(placed[2].rect, (engine::Rect{350, 250, 100, 100}));
 }
 
+
+TEST_F(UiPointerTest, ARootWithAHigherSortingOrderIsDrawnAndHitAboveLaterRoots) {
+    // An overlay made first, with the fixture's button made before it too, then a panel made last.
+    auto& overlayObject = world().CreateObject("Overlay");
+    auto& overlay = Place<engine::Button>(overlayObject, {100, 100}, {200, 200});
+    overlay.sortingOrder = 10;
+    auto& overlayLabel = world().CreateObject("Label", &overlayObject).AddComponent<engine::Text>();
+    auto& later = Place<engine::Button>(world().CreateObject("Later"), {100, 100}, {200, 200});
+    auto& below = Place<engine::Image>(world().CreateObject("Below"), {0, 0}, {50, 50});
+    below.sortingOrder = -1;
+    const auto placed = engine::ScreenLayout::Collect(world(), {800, 600});
+    ASSERT_EQ(placed.size(), 5u);
+    EXPECT_EQ(placed[0].widget, &below);
+    EXPECT_EQ(placed[1].widget, button);
+    EXPECT_EQ(placed[2].widget, &later);
+    EXPECT_EQ(placed[3].widget, &overlay);
+    EXPECT_EQ(placed[4].widget, &overlayLabel);  // children go with their root
+    EXPECT_EQ(engine::UiPointer::HitTest(world(), {200, 200}, {800, 600}), &overlayLabel);
+    EXPECT_EQ(engine::UiPointer::HandlerFor(engine::UiPointer::HitTest(world(), {200, 200}, {800, 600})), &overlay);
+}
+
 }  // namespace

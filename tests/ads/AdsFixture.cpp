@@ -1,0 +1,72 @@
+#include "ads/AdsFixture.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/prefs/PlayerPrefs.h"
+#include "platform/sdk/SdkServices.h"
+#include "shared/SharedUtils.h"
+
+namespace testsupport {
+
+using TovaniInteractive::Shared::SharedUtils;
+
+void AdsFixture::SetUp() {
+    HeadlessWorld::SetUp();
+    log.lines.clear();
+    logs_ = SharedUtils::EnableLogs;
+    SharedUtils::EnableLogs = true;
+    engine::PlayerPrefs::Reload();
+    save = &SaveData::CreateInstance();
+
+    AWSettings ad;
+    ad.MEDKEY_Google = kGoogleKey;
+    ad.MEDKEY_Apple = kAppleKey;
+    ad.AttributionApiKey = kAttributionKey;
+    AWSettings::SetInstance(ad);
+    LMFSettings project;
+    project.EnableAdvertisements = true;
+    project.EnableCrossPromo = true;
+    LMFSettings::SetInstance(project);
+
+    engine::sdk::SdkServices::SetAnalytics(&analytics);
+    engine::sdk::SdkServices::SetAttribution(&attribution);
+    Answer(1, 0);
+}
+
+void AdsFixture::TearDown() {
+    HeadlessWorld::TearDown();
+    engine::sdk::SdkServices::SetAnalytics(nullptr);
+    engine::sdk::SdkServices::SetAttribution(nullptr);
+    Adweave::OnBannerAdLoaded.Clear();
+    Adweave::OnRewardedVideoCompleted.Clear();
+    Adweave::CrossPromoFactory = nullptr;
+    AWSettings::ResetInstance();
+    LMFSettings::ResetInstance();
+    SaveData::ClearInstance();
+    SharedUtils::EnableLogs = logs_;
+}
+
+void AdsFixture::Answer(float fill, float latencySeconds) {
+    engine::sdk::MediationSandboxConfig c;
+    c.Override(fill, latencySeconds);
+    c.rewardedDurationSeconds = 5;
+    c.rewardedRetrySeconds = 5;
+    sandbox().Configure(c);
+}
+
+Adweave& AdsFixture::MakeWrapper() { return world().CreateObject("Adweave").AddComponent<Adweave>(); }
+
+Adweave& AdsFixture::StartedWrapper() {
+    Adweave& wrapper = MakeWrapper();
+    wrapper.Initialize();
+    Frames(2);
+    return wrapper;
+}
+
+std::vector<std::string> AdsFixture::AdLines() const {
+    std::vector<std::string> out;
+    for (const auto& l : log.lines)
+        if (l.text.rfind("Lumenframe: ", 0) == 0 || l.text.rfind("Coinweave: ", 0) == 0) out.push_back(l.text);
+    return out;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/app/Application.h"
+#include "platform/files/Files.h"
+#include "platform/sdk/AnalyticsSandbox.h"
+#include "platform/sdk/AttributionSandbox.h"
+#include "platform/sdk/JsonLinesFile.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+using engine::sdk::ProgressionStatus;
+
+class SdkSandboxFilesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        before_ = engine::Application::persistentDataPath();
+        engine::Application::SetPersistentDataPath(folder.path());
+    }
+    void TearDown() override { engine::Application::SetPersistentDataPath(before_); }
+    std::vector<engine::Json> Lines(const char* file) const {
+        return engine::sdk::JsonLinesFile(folder / file).ReadAll();
+    }
+
+    testsupport::TempFolder folder{"sdk"};
+    testsupport::LogCapture log;
+
+private:
+    std::filesystem::path before_;
+};
+
+TEST_F(SdkSandboxFilesTest, AnalyticsEventsBecomeOneLineEachInOrder) {
+    engine::sdk::AnalyticsSandbox a;
+    a.Initialize();
+    a.ProgressionEvent(ProgressionStatus::Start, {"0.1.0", "GamePlay", "3"});
+    a.ProgressionEvent(ProgressionStatus::Complete, {"0.1.0", "12"});
+    a.DesignEvent("TovnaiAds:ICON:Maze \"2\":Google:Displayed");
+    const auto lines = Lines("analytics.jsonl");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0]["event"], "initialize");
+    EXPECT_EQ(lines[1]["status"], "Start");
+    EXPECT_EQ(lines[1]["parts"], engine::Json({"0.1.0", "GamePlay", "3"}));
+    EXPECT_EQ(lines[2]["status"], "Complete");
+    EXPECT_EQ(lines[3]["event"], "design");
+    EXPECT_EQ(lines[3]["id"], "TovnaiAds:ICON:Maze \"2\":Google:Displayed");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(lines[i]["seq"], i + 1);
+}
+
+TEST_F(SdkSandboxFilesTest, AnalyticsDropsEventsBeforeInitialiseAndMalformedProgressions) {
+    engine::sdk::AnalyticsSandbox a;
+    a.DesignEvent("early");
+    a.ProgressionEvent(ProgressionStatus::Fail, {"0.1.0"});
+    EXPECT_FALSE(engine::Files::Exists(folder / "analytics.jsonl"));
+    a.Initialize();
+    a.ProgressionEvent(ProgressionStatus::Fail, {});
+    a.ProgressionEvent(ProgressionStatus::Fail, {"a", "b", "c", "d"});
+    EXPECT_EQ(a.dropped(), 4);
+    EXPECT_EQ(Lines("analytics.jsonl").size(), 1u);
+}
+
+TEST_F(SdkSandboxFilesTest, AppendingKeepsEarlierLinesAndSkipsATornLastLine) {
+    std::ofstream(folder / "analytics.jsonl") << "{\"seq\":1,\"event\":\"initialize\"}\n{\"seq\":2,\"ev";
+    engine::sdk::AnalyticsSandbox a;
+    a.Initialize();
+    const auto lines = Lines("analytics.jsonl");
+    // The torn line and the new record share a line now; the earlier record survives.
+    ASSERT_GE(lines.size(), 1u);
+    EXPECT_EQ(lines[0]["event"], "initialize");
+}
+
+TEST_F(SdkSandboxFilesTest, AttributionRecordsAppOpensWithAKeyFingerprintOnly) {
+    engine::sdk::AttributionSandbox a;
+    const std::string key = "QW7RZ2LM9KD4HT8VBN3XPC6FJY5GSE1A";
+    a.Connect(key, engine::sdk::AppOpen::Start);
+    a.Connect(key, engine::sdk::AppOpen::Resume);
+    a.Connect("", engine::sdk::AppOpen::Resume);
+    const auto lines = Lines("attribution.jsonl");
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["reason"], "start");
+    EXPECT_EQ(lines[1]["reason"], "resume");
+    EXPECT_EQ(lines[0]["key"].get<std::string>().size(), 12u);
+    EXPECT_NE(lines[0]["key"], engine::sdk::AttributionSandbox::KeyFingerprint("another key"));
+    EXPECT_EQ(engine::Files::ReadAll(folder / "attribution.jsonl")->find(key), std::string::npos);
+    for (const auto& l : log.lines) EXPECT_EQ(l.text.find(key), std::string::npos);
+}
+
+TEST_F(SdkSandboxFilesTest, ASymlinkInPlaceOfTheFileIsNotFollowed) {
+    std::ofstream(folder / "target.txt") << "keep";
+    std::filesystem::create_symlink(folder / "target.txt", folder / "attribution.jsonl");
+    engine::sdk::AttributionSandbox().Connect("key", engine::sdk::AppOpen::Start);
+    EXPECT_EQ(*engine::Files::ReadAll(folder / "target.txt"), "keep");
+}
+
+}  // namespace
