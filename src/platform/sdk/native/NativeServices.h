@@ -37,6 +37,8 @@ namespace engine::native {
 /// So a dialog answered in phase 1 has its purchase result delivered in the same frame.
 class NativeServices : public WorldService {
 public:
+    static constexpr ServicePhase kPhase = ServicePhase::Delivery;
+
     /// Wall-clock seconds since 1970 (UTC).
     using Clock = std::function<double()>;
 
