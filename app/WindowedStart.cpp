@@ -2,6 +2,8 @@
 
 #include "AdLayerStart.h"
 #include "Commands.h"
+#include "framework/LMF_SaveSystem.h"
+#include "framework/SaveData.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
 #include "game/GamePlayScene.h"
@@ -43,5 +45,8 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
         window.screenshotPath = options.screenshot;
         window.screenshotAfterFrames = options.windowFrames > 0 ? options.windowFrames : 120;
     }
-    return engine::render::RunWindowed(world, screen, window);
+    const int status = engine::render::RunWindowed(world, screen, window);
+    // Closing the window keeps the progress, as a phone keeps it when the app is swiped away.
+    if (SaveData::Instance()) LMF_SaveSystem::SaveProgress();
+    return status;
 }

@@ -27,8 +27,9 @@ public:
     bool isOpen() const;
 
     /// Handles the pending window events: pointer (left mouse, or the first finger) into the
-    /// world's Input, the window size into its Screen, minimising and restoring as application
-    /// pause and resume. Returns false once the user asked to quit.
+    /// world's Input, keys into its Keyboard, the window size into its Screen; losing the focus
+    /// or minimising as application pause, and getting both back as resume; F11 or Alt+Enter
+    /// toggles fullscreen. Returns false once the user asked to quit.
     bool PollEvents(World& world);
     /// Draws the world through its main camera, then its UI on top.
     void Draw(World& world);
@@ -37,11 +38,16 @@ public:
     /// Writes the drawn frame as a PNG; call between Draw and Present. False (logged) on failure.
     bool SaveScreenshot(const std::filesystem::path& path) const;
 
+    /// Between a window and fullscreen on the desktop's resolution.
+    void ToggleFullscreen();
+
     /// Window size in points (the units of Screen, Input and the UI).
     int width() const;
     int height() const;
 
 private:
+    void HandleWindowEvent(unsigned char event, World& world);
+
     struct State;
     std::unique_ptr<State> s_;
 };

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/input/Keyboard.h"
+#include "platform/json/JsonFields.h"
+
+namespace engine {
+
+/// A desktop shortcut: when `key` goes down, clicks the first of `buttons` that takes the click
+/// (interactable, enabled and shown), as if the pointer had pressed it. So a key follows
+/// whatever the screen currently offers: Escape resumes while the pause dialogue is open and
+/// pauses while the pause button shows.
+///
+/// Template keys: "key" (a Key name such as "Escape") and "buttons" (paths of child objects
+/// below this one, separated by '/', tried in order). Paths are looked up at each press, so
+/// buttons may come and go.
+class KeyButton : public Component {
+public:
+    Key key = Key::Escape;
+    std::vector<std::string> buttons;
+
+    void Configure(const Json& j);
+
+protected:
+    void Update() override;
+};
+
+}  // namespace engine
