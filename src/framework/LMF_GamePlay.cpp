@@ -242,7 +242,7 @@ void LMF_GamePlay::CalculateRewards(bool /*win: wins and losses pay alike*/) {
         case RewardMultipliers::Level: rewardAmount = currentLevel * GameReward.BaseAmount; break;
         case RewardMultipliers::Score: {
             const PlayerControls* player = world().FindObjectOfType<PlayerControls>();
-            const int s = player ? player->ScoreFactor : 0;
+            const int s = player ? player->ScoreFactor() : 0;
             const GridManager* grid = GameManager::Instance().gManager.get();
             rewardAmount = grid && grid->playerType == PlayerType::Neighbor ? s * 10 : s;
             break;

@@ -26,8 +26,8 @@ struct Pinned {
 const Pinned kPinned[] = {
     {"--grid 13x11 --player-count 5 --seed 2024", "689020bf515b89f2201d80e9c13c54586fdbc63185dcf694de6f5870b1ea0274"},
     {"--custom --side runner --difficulty 3 --runners 6 --map-size 4 --seed 2024",
-     "a379ed88379c9d3bece890b2ab3a75636c1c119123e55732a93779cfca1ed996"},
-    {"--arcade --level 20 --sublevel 2 --seed 77", "e4f9151b19105a0b0ad27e9a058d9e1b7ca21fc2a59f36d22abcf1d4632a2366"},
+     "182a0c7bdc22573b284787cdc84ee72322ea14c8fc941df88f5b9f9ba5f3a400"},
+    {"--arcade --level 20 --sublevel 2 --seed 77", "8fcd87868b3d47174d4f1587ac29c80a4f7c74d6a1422d87c00460e14cfef5cc"},
 };
 
 TEST(ArenaDigest, TwoProcessesPrintThePinnedArena) {

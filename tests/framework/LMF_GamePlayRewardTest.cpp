@@ -66,7 +66,7 @@ TEST_F(GamePlayReward, RewardsByLevelAndByScoreArePaidIntoCoinsAndHighScoreAndSa
         save.Coins = 100;
         save.HighScore = 7;
         grid->playerType = c.side;
-        world().CreateObject("Player").AddComponent<PlayerControls>().ScoreFactor = c.scoreFactor;
+        world().CreateObject("Player").AddComponent<PlayerControls>().SetScoreFactor(c.scoreFactor);
         screen->GameReward.MultiplierCondition = c.rule;
         screen->GameReward.BaseAmount = c.baseAmount;
 

@@ -1,6 +1,14 @@
 #include "game/characters/EnemyAI.h"
 
+#include "game/GameManager.h"
+#include "game/GridManager.h"
+#include "game/characters/AIComponent.h"
+#include "game/characters/PlaneDistance.h"
+#include "game/characters/PlayerControls.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
 
 namespace {
@@ -10,13 +18,187 @@ struct Tuning {
 };
 // Difficulty 1 to 4.
 constexpr Tuning kTuning[] = {{2.0f, 8.0f}, {2.3f, 11.0f}, {2.65f, 17.0f}, {3.2f, 30.0f}};
+
+const std::string kIdle = "Idle";
+const std::string kRun = "Run";
+/// Runners this far away or farther are never chosen.
+constexpr float kSearchBound = 99999.0f;
 }  // namespace
+
+void EnemyAI::Configure(const engine::Json& j) { engine::Read(j, "wanderLegSeconds", wanderLegSeconds); }
+
+void EnemyAI::Awake() { agent = gameObject().GetComponent<engine::NavMeshAgent>(); }
 
 void EnemyAI::SetDifficulty(int diff) {
     difficulty_ = diff;
     if (diff < 1 || diff > 4) return;
-    auto* agent = gameObject().GetComponent<engine::NavMeshAgent>();
+    if (!agent) agent = gameObject().GetComponent<engine::NavMeshAgent>();
     if (!agent) return;
     agent->SetSpeed(kTuning[diff - 1].speed);
     agent->SetAcceleration(kTuning[diff - 1].acceleration);
+}
+
+void EnemyAI::Start() {
+    runParticle = gameObject().GetChild(0);
+    anim = gameObject().GetComponent<engine::Animator>();
+    currentState = States::run;
+    self = &gameObject();
+    for (AIComponent* runner : world().FindObjectsOfType<AIComponent>()) {
+        characters.emplace_back(&runner->gameObject());
+        runnerAgent.emplace_back(runner->gameObject().GetComponent<engine::NavMeshAgent>());
+        runner->SetEnemy(&gameObject());
+    }
+    PlayerControls* player = world().FindObjectOfType<PlayerControls>();
+    if (player && !player->isNeighbor) {
+        characters.emplace_back(&player->gameObject());
+        runnerAgent.emplace_back(player->gameObject().GetComponent<engine::NavMeshAgent>());
+    }
+    if (!characters.empty()) currentTarget = characters[0];
+    currentTargetIndex = 0;
+    grid_ = GameManager::Instance().gManager;
+}
+
+GridManager* EnemyAI::Grid() {
+    if (!grid_) grid_ = GameManager::Instance().gManager;
+    return grid_.get();
+}
+
+bool EnemyAI::InState(const std::string& state) const { return anim && anim->GetCurrentStateName() == state; }
+
+void EnemyAI::Trigger(const std::string& name) {
+    if (anim) anim->SetTrigger(name);
+}
+
+void EnemyAI::ShowRunEffect(bool shown) {
+    if (runParticle && runParticle->activeSelf() != shown) runParticle->SetActive(shown);
+}
+
+void EnemyAI::FixedUpdate() {
+    GridManager* grid = Grid();
+    if (!grid || !agent) return;
+    if (!grid->GameStart) {
+        // Standing still during the countdown and after the match.
+        if (!InState(kIdle)) {
+            Trigger(kIdle);
+            agent->SetStopped(true);
+        }
+        return;
+    }
+    if (currentState == States::run) {
+        RunFunctionality();
+    } else if (currentState == States::idle && !agent->isStopped()) {
+        ShowRunEffect(false);
+        agent->SetStopped(true);
+        Trigger(kIdle);
+    }
+}
+
+void EnemyAI::RunFunctionality() {
+    // 1. Running.
+    if (!InState(kRun)) {
+        agent->SetStopped(false);
+        ShowRunEffect(true);
+        Trigger(kRun);
+    }
+    // 2. Keep the runner switched to, or search the nearest exposed one.
+    const int idx = ChooseRunner();
+    GridManager* grid = Grid();
+    // 3, 4. Nobody exposed, or a wander leg to finish first.
+    if (idx < 0 || overide) {
+        Wander(*grid);
+        return;
+    }
+    // 5. Chase.
+    Chase(idx);
+}
+
+int EnemyAI::ChooseRunner() {
+    const auto exposed = [&](std::size_t i) {
+        const engine::NavMeshAgent* a = runnerAgent[i].get();
+        return characters[i] && a && a->enabled();
+    };
+    const std::size_t count = characters.size();
+    if (!changePlayer) {
+        if (static_cast<std::size_t>(currentTargetIndex) < count && exposed(currentTargetIndex)) return currentTargetIndex;
+        changePlayer = true;  // the target hid
+    }
+    int idx = -1;
+    float best = kSearchBound;
+    const engine::Vector3 here = self->position();
+    for (std::size_t i = 0; i < count; ++i) {
+        const engine::GameObject* runner = characters[i].get();
+        if (!runner) continue;
+        const float d = PlaneDistance(here, runner->position());
+        if (d < best && exposed(i)) {
+            idx = static_cast<int>(i);
+            best = d;
+        }
+    }
+    return idx;
+}
+
+void EnemyAI::Wander(GridManager& grid) {
+    if (agent->isStopped()) agent->SetStopped(false);
+    if (!randomPointSet) {
+        if (!NewLeg()) return;
+        overide = true;
+        randomPointSet = true;
+        return;
+    }
+    const engine::GameObject* point = currentTarget.get();
+    if (!point) {
+        NewLeg();
+        return;
+    }
+    const engine::Vector3 p = point->position() + engine::Vector3{0, grid.tileB.y * 0.5f, 0};
+    const bool reached = PlaneDistance(self->position(), p) <= agent->arrivalReach();
+    // A leg also ends when the agent finds no way to the point, and after a bounded time.
+    const bool blocked = agent->isOnNavMesh() && !agent->pathPending() &&
+                         (agent->pathStatus() == engine::NavMeshPathStatus::Partial ||
+                          (!agent->hasPath() && PlaneDistance(agent->destination(), p) > agent->arrivalReach()));
+    const bool overdue = static_cast<float>(world().time().time) - legStartedAt_ >= wanderLegSeconds;
+    if (!reached && !blocked && !overdue) return;
+    NewLeg();
+    overide = false;
+}
+
+bool EnemyAI::NewLeg() {
+    engine::Vector3 point;
+    if (!SetRandomPoint(point)) {
+        agent->ResetPath();  // nowhere to wander: stand
+        randomPointSet = false;
+        overide = false;
+        return false;
+    }
+    agent->SetDestination(point);
+    legStartedAt_ = static_cast<float>(world().time().time);
+    return true;
+}
+
+bool EnemyAI::SetRandomPoint(engine::Vector3& position) {
+    GridManager* grid = Grid();
+    if (!grid || grid->RandomPoints.empty()) return false;
+    engine::GameObject* point = grid->RandomPoints[engine::Random::Range(0, static_cast<int>(grid->RandomPoints.size()))];
+    if (!point) return false;
+    if (currentTarget.get() != point) currentTarget = point;
+    position = point->position();
+    return true;
+}
+
+void EnemyAI::Chase(int idx) {
+    if (currentTarget.get() != characters[idx].get()) {
+        changePlayer = false;
+        randomPointSet = false;
+        currentTarget = characters[idx];
+    }
+    currentTargetIndex = idx;
+    engine::GameObject* target = currentTarget.get();
+    if (!target) return;
+    agent->SetDestination(target->position());
+    if (PlaneDistance(self->position(), target->position()) > kCatchDistance) return;
+    changePlayer = true;
+    if (auto* runner = target->GetComponent<AIComponent>()) runner->Caught();
+    else if (auto* player = target->GetComponent<PlayerControls>()) player->Caught();
+    characters.erase(characters.begin() + idx);
+    runnerAgent.erase(runnerAgent.begin() + idx);
 }

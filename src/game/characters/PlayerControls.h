@@ -1,17 +1,119 @@
 #pragma once
 
-#include "platform/core/Component.h"
-#include "platform/json/JsonFields.h"
+#include <string>
 
-/// The character the human player steers. `isNeighbor` tells which side it plays; steering and
-/// the match endings arrive with the player controls.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/json/JsonFields.h"
+#include "platform/math/Quaternion.h"
+#include "platform/math/Vector2.h"
+#include "platform/math/Vector3.h"
+
+namespace engine {
+class Animator;
+class Camera;
+class GameObject;
+class Input;
+class NavMeshAgent;
+class Rigidbody;
+}  // namespace engine
+class GridManager;
+class TileBehavior;
+
+/// The character the human player steers, as a runner (`isNeighbor` false) or as the
+/// Neighbor. A drag on the screen steers: the vector from where the pointer went down to where
+/// it is now, taken as world x and y through the main camera at depth −105, sets the running
+/// direction and, up to `speed`, the running speed (world x drives x and world y drives z, both
+/// negated, which undoes the mirror of a point behind the camera).
+///
+/// It also decides the player's side of every ending it takes part in (a hole, a catch, the
+/// exit, the last runner caught), reports it to GameManager and clears GameStart.
+///
+/// A body that is not being steered comes to rest as on a floor with friction: the Rigidbody's
+/// authored linear damping applies whenever the player does not steer (released, waiting,
+/// caught, the match over) and is lifted while steering, so steering still reaches `speed`.
+///
+/// Children: a runner shows child 1 while running and child 0 once caught; a neighbor shows
+/// child 0 while running.
+///
+/// Template keys: "isNeighbor", "speed", "rotationSpeed", and the clip names
+/// "gameOverRunner", "gameOverNeighbor", "gamewinRunner", "gameWinNeighbor".
 class PlayerControls : public engine::Component {
 public:
-    /// True on neighbor characters, false on every runner. Template key "isNeighbor".
+    /// World x and y of the pointer where the current press began; (0, 0) after a release.
+    engine::Vector2 beginVector;
+    /// World x and y of the pointer in the latest frame of the current press; (0, 0) after a release.
+    engine::Vector2 endVector;
+    /// The last steering vector (length at most 1).
+    engine::Vector2 direction;
+    engine::Animator* anim = nullptr;
+    engine::Rigidbody* rb = nullptr;
+    engine::GameObject* player = nullptr;
+    /// Never given a destination: enabled outside safe zones, so the Neighbor may chase it.
+    engine::NavMeshAgent* agent = nullptr;
+    /// Turning rate factor: the rotation moves this fraction per second towards the motion.
+    float rotationSpeed = 2;
+    /// Top speed, units per second.
+    float speed = 4;
     bool isNeighbor = true;
-    /// The player's scoring events in this match: tiles newly unlocked by a runner, runners
-    /// caught by a neighbor. The score-based reward reads it.
-    int ScoreFactor = 0;
+    /// Set once this runner was caught; input is ignored for the rest of the match.
+    bool caught = false;
+    engine::GameObject* runParticle = nullptr;
+    /// The floor tile most recently entered.
+    engine::Ref<TileBehavior> tb;
+    std::string gameOverRunner;
+    std::string gameOverNeighbor;
+    std::string gamewinRunner;
+    std::string gameWinNeighbor;
 
-    void Configure(const engine::Json& j) { engine::Read(j, "isNeighbor", isNeighbor); }
+    /// The player's scoring events this match: tiles newly unlocked, runners caught.
+    int ScoreFactor() const { return scoreFactor; }
+    void SetScoreFactor(int value) { scoreFactor = value; }
+
+    /// This runner is caught: the match is lost (once); a neighbor or a runner caught before
+    /// only logs.
+    void Caught();
+    /// Samples the pointer; runs every frame while the match runs and this character is free.
+    void MovementInput();
+    /// Sets the body's velocity.
+    void Move(engine::Vector3 d);
+    /// The rotation one physics step further towards the body's motion.
+    engine::Quaternion LookRotation() const;
+    /// Waits 1 s of real time, then ends the match (GameStart false).
+    engine::Routine DelayAiStop();
+
+    /// Depth of the pointer's world point: behind the camera, so the drag comes out mirrored.
+    static constexpr float kPointerDepth = -105.0f;
+
+    void Configure(const engine::Json& j);
+
+protected:
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnDisable() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+    void OnCollisionEnter(engine::Collider& other) override;
+
+private:
+    GridManager* Grid();
+    engine::Camera* MainCamera();
+    /// The pointer's world x and y this frame.
+    engine::Vector2 PointerWorld();
+    void Steer(GridManager& grid);
+    /// Lifts the rest damping while steering, puts it back otherwise.
+    void SetSteered(bool steered);
+    void ShowRunEffect(bool shown);
+    bool InState(const std::string& state) const;
+    void Trigger(const std::string& name);
+    void EnterHole(engine::GameObject& hole, GridManager& grid);
+    void CatchRunner(engine::GameObject& runner, GridManager& grid);
+
+    int scoreFactor = 0;
+    float restDamping = 0;  ///< the Rigidbody's authored damping, applied while not steered
+    engine::Ref<GridManager> grid_;
+    engine::Ref<engine::Camera> camera_;
+    engine::Input* input_ = nullptr;
 };

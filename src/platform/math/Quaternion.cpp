@@ -30,6 +30,25 @@ Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
     return qy * qx * qz;
 }
 
+Quaternion Quaternion::LookRotation(Vector3 forward) {
+    const float length = forward.Magnitude();
+    if (!(length > 0)) return Identity();
+    const float yaw = std::atan2(forward.x, forward.z) * kRadToDeg;
+    const float pitch = std::asin(std::clamp(-forward.y / length, -1.0f, 1.0f)) * kRadToDeg;
+    return Euler(pitch, yaw, 0);
+}
+
+Quaternion Quaternion::Lerp(const Quaternion& a, const Quaternion& b, float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
+    const float sb = dot < 0 ? -t : t;  // q and -q are the same rotation: take the nearer
+    const float sa = 1.0f - t;
+    Quaternion q{a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb, a.w * sa + b.w * sb};
+    const float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
+    if (!(n > 0)) return b;
+    return {q.x / n, q.y / n, q.z / n, q.w / n};
+}
+
 Quaternion Quaternion::operator*(const Quaternion& o) const {
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
             w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};

@@ -13,6 +13,11 @@ struct Quaternion {
     static Quaternion AngleAxis(float degrees, Vector3 axis);
     static Quaternion Euler(float xDeg, float yDeg, float zDeg);
     static Quaternion Euler(Vector3 deg) { return Euler(deg.x, deg.y, deg.z); }
+    /// The rotation that turns +z to look along `forward`, keeping world up as up (no roll).
+    /// Identity for a zero vector.
+    static Quaternion LookRotation(Vector3 forward);
+    /// Normalised linear interpolation from `a` to `b` by `t`, clamped to [0, 1], the short way round.
+    static Quaternion Lerp(const Quaternion& a, const Quaternion& b, float t);
 
     Quaternion operator*(const Quaternion& o) const;
     Vector3 operator*(Vector3 v) const;

@@ -239,6 +239,17 @@ float NavMeshAgent::remainingDistance() const {
     return length;
 }
 
+NavMeshPathStatus NavMeshAgent::pathStatus() const {
+    const dtCrowdAgent* ag = CrowdAgent();
+    if (!ag || !hasDestination_) return NavMeshPathStatus::Invalid;
+    if (arrived_) return arrivedShort_ ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
+    if (stopped_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return NavMeshPathStatus::Complete;
+    return PlanarDistance(V(ag->corridor.getTarget()), destination_) > kShortOfDestination ? NavMeshPathStatus::Partial
+                                                                                           : NavMeshPathStatus::Complete;
+}
+
+float NavMeshAgent::arrivalReach() const { return std::max(stoppingDistance_, kArrivalTolerance + kArrivalMargin); }
+
 Vector3 NavMeshAgent::velocity() const {
     const dtCrowdAgent* ag = CrowdAgent();
     return ag ? Vector3{ag->vel[0], 0, ag->vel[2]} : Vector3{};
@@ -247,7 +258,7 @@ Vector3 NavMeshAgent::velocity() const {
 bool NavMeshAgent::Warp(Vector3 position) {
     if (!CrowdAgent() || !PlaceAt(position)) return false;
     const Vector3 placed = V(CrowdAgent()->npos);
-    gameObject().SetPosition({placed.x, position.y, placed.z});
+    gameObject().SetPosition(placed);
     objectSeen_ = gameObject().position();
     if (hasDestination_ && !arrived_ && !stopped_) RequestMove();
     else Halt();
@@ -296,7 +307,7 @@ bool NavMeshAgent::Join(bool logFailure) {
         return false;
     }
     crowdIndex_ = index;
-    gameObject().SetPosition({snapped.x, pos.y, snapped.z});
+    gameObject().SetPosition(snapped);
     objectSeen_ = gameObject().position();
     Halt();
     if (hasDestination_ && !arrived_ && !stopped_) RequestMove();
@@ -363,12 +374,12 @@ void NavMeshAgent::AfterCrowdUpdate(float dt) {
         }
     }
 
-    // 2. The object moves by as much as the crowd moved the agent.
+    // 2. The object moves by as much as the crowd moved the agent, and stands on the surface.
     const float dx = ag->npos[0] - crowdBefore_.x, dz = ag->npos[2] - crowdBefore_.z;
-    if (dx * dx + dz * dz > kMoveEpsilon * kMoveEpsilon * 0.01f) {
-        Vector3 p = gameObject().position();
-        gameObject().SetPosition({p.x + dx, p.y, p.z + dz});
-    }
+    const Vector3 p = gameObject().position();
+    const bool moved = dx * dx + dz * dz > kMoveEpsilon * kMoveEpsilon * 0.01f;
+    if (moved || std::abs(p.y - ag->npos[1]) > kMoveEpsilon)
+        gameObject().SetPosition(moved ? Vector3{p.x + dx, ag->npos[1], p.z + dz} : Vector3{p.x, ag->npos[1], p.z});
     objectSeen_ = gameObject().position();
 
     // 3. Turn towards the velocity.
@@ -404,8 +415,7 @@ void NavMeshAgent::MeshChanged() {
     if (!nav_->query()->isValidPolyRef(ag->corridor.getFirstPoly(), &nav_->filter())) {
         // Its floor was rebuilt (perhaps covered): stand on the nearest walkable point, object too.
         if (PlaceAt(V(ag->npos))) {
-            const Vector3 p = gameObject().position();
-            gameObject().SetPosition({ag->npos[0], p.y, ag->npos[2]});
+            gameObject().SetPosition(V(ag->npos));
             objectSeen_ = gameObject().position();
         } else {
             ag->state = DT_CROWDAGENT_STATE_INVALID;

@@ -22,13 +22,23 @@ class NavigationWorld;
 ///
 /// Each frame (NavigationWorld::FrameStep, on scaled time) the crowd moves the agents; an
 /// agent moves its object in x and z by as much as the crowd moved it, and turns it towards its
-/// velocity at `angularSpeed`. The object's y is never changed. When something else moves the
-/// object (the physics body being pushed, a teleport), the agent follows it onto the nearest
-/// walkable point before the crowd runs. So an agent without a destination stays where its
-/// object is put, and other agents walk around it.
+/// velocity at `angularSpeed`. The object stands on the mesh: its y is the height of the mesh
+/// surface under the agent (set when the agent joins, is warped or put back, and whenever the
+/// crowd moves it), so an object placed above the floor comes down onto it. When something
+/// else moves the object (the physics body being pushed, a teleport), the agent follows it onto
+/// the nearest walkable point before the crowd runs. So an agent without a destination stays
+/// where its object is put, and other agents walk around it.
 ///
 /// The agent arrives when the path left to its destination is at most `stoppingDistance`: it
 /// stops there, keeps the destination and reports hasPath() false.
+
+/// How far the path an agent follows goes towards its destination.
+enum class NavMeshPathStatus {
+    Complete,  ///< it reaches the destination (also while the path is still being searched)
+    Partial,   ///< it ends short of the destination: the destination cannot be reached from here
+    Invalid,   ///< no way at all, or no destination
+};
+
 class NavMeshAgent : public Component {
 public:
     NavMeshAgent() = default;
@@ -83,6 +93,13 @@ public:
     /// destination cannot be reached); while the path is pending, the straight distance; 0
     /// without a destination or off the mesh.
     float remainingDistance() const;
+    /// How far the current path goes (see NavMeshPathStatus). Partial is known once the crowd
+    /// has planned the path, and stays after the agent halted at its end.
+    NavMeshPathStatus pathStatus() const;
+    /// The distance to its destination within which a caller sees an arrived agent: the
+    /// stopping distance, but never less than the closest the agent is sure to come (the crowd's
+    /// easing makes it halt a little short of a stopping distance of 0).
+    float arrivalReach() const;
     /// Current velocity in units per second; y is 0. Zero off the mesh.
     Vector3 velocity() const;
     /// Moves the agent and its object to `position` (moved onto the mesh in x and z), dropping

@@ -25,10 +25,11 @@ protected:
     }
 };
 
-TEST_F(NavMeshAgent, WalksToItsDestinationMovingItsObjectInThePlaneOnly) {
+TEST_F(NavMeshAgent, WalksToItsDestinationStandingOnTheMeshSurface) {
     auto& a = Agent({-3, 0.5f, -3});
     engine::GameObject& o = a.gameObject();
     ASSERT_TRUE(a.isOnNavMesh());
+    EXPECT_NEAR(o.position().y, kFloorY, 1e-4f) << "placed 0.4 above the floor, it stands on it";
     EXPECT_FALSE(a.hasPath());
     const Vector3 target{3, kFloorY, 3};
     ASSERT_TRUE(a.SetDestination(target));
@@ -42,11 +43,11 @@ TEST_F(NavMeshAgent, WalksToItsDestinationMovingItsObjectInThePlaneOnly) {
     EXPECT_LE(a.velocity().Magnitude(), a.speed() + 1e-3f);
     EXPECT_NEAR(a.remainingDistance(), Planar(o.position(), target), 0.05f) << "open floor: a straight path";
     EXPECT_NEAR(o.rotation().Yaw(), 45.0f, 5.0f) << "faces the way it walks";
-    EXPECT_FLOAT_EQ(o.position().y, 0.5f) << "y is the object's own";
+    EXPECT_NEAR(o.position().y, kFloorY, 1e-4f) << "walks on the surface";
 
     EXPECT_GT(WalkUntilArrived(a), 0);
     EXPECT_LT(Planar(o.position(), target), 0.06f);
-    EXPECT_FLOAT_EQ(o.position().y, 0.5f);
+    EXPECT_NEAR(o.position().y, kFloorY, 1e-4f);
     EXPECT_EQ(a.velocity().Magnitude(), 0.0f);
     EXPECT_NEAR(a.destination().x, 3, 1e-4f);
     EXPECT_FLOAT_EQ(a.destination().y, kFloorY) << "the destination keeps its own y";
@@ -131,7 +132,7 @@ TEST_F(NavMeshAgent, EnabledBeforeTheBakeItJoinsAfterItSnappedOntoTheMesh) {
     ASSERT_TRUE(nav().Bake());
     ASSERT_TRUE(a.isOnNavMesh());
     EXPECT_NEAR(a.gameObject().position().x, 4.1f, 0.05f) << "moved onto the walkable area";
-    EXPECT_FLOAT_EQ(a.gameObject().position().y, 0.3f);
+    EXPECT_NEAR(a.gameObject().position().y, kFloorY, 1e-4f) << "and down onto its surface";
     ASSERT_TRUE(a.SetDestination({-3, kFloorY, 0}));
     EXPECT_GT(WalkUntilArrived(a), 0);
 }
@@ -241,7 +242,7 @@ TEST_F(NavMeshAgent, WarpMovesItOnlyOntoTheMesh) {
     Frames(10);
     ASSERT_TRUE(a.Warp({3, 0.2f, -3}));
     EXPECT_LT(Planar(a.gameObject().position(), {3, 0, -3}), 1e-4f);
-    EXPECT_FLOAT_EQ(a.gameObject().position().y, 0.2f);
+    EXPECT_NEAR(a.gameObject().position().y, kFloorY, 1e-4f) << "on the surface, not at the warp's height";
     EXPECT_EQ(a.velocity().Magnitude(), 0.0f);
     EXPECT_FALSE(a.Warp({20, kFloorY, 20}));
     EXPECT_LT(Planar(a.gameObject().position(), {3, 0, -3}), 1e-4f) << "a failed warp moves nothing";
