@@ -11,6 +11,7 @@
 #include "game/pieces/Safezone.h"
 #include "game/pieces/TileBehavior.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -42,6 +43,7 @@ void AIComponent::Configure(const engine::Json& j) {
 }
 
 void AIComponent::Start() {
+    aSource = gameObject().GetComponent<engine::AudioSource>();
     runParticle = gameObject().GetChild(1);
     anim = gameObject().GetComponent<engine::Animator>();
     self = &gameObject();
@@ -371,7 +373,7 @@ void AIComponent::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     if (grid->playerType == PlayerType::Neighbor && o.CompareTag("Exit")) {
-        SoundHook::PlayOneShot(gameOverNeighbor);
+        SoundHook::PlayOneShot(aSource, gameOverNeighbor);
         GameManager::Instance().GameLoose();
         grid->GameStart = false;
         engine::Log::Info("Player Escaped. Game Over");
@@ -380,7 +382,7 @@ void AIComponent::OnTriggerEnter(engine::Collider& other) {
 
 void AIComponent::Caught() {
     if (caught) return;
-    SoundHook::PlayOneShot(gameOverRunner);
+    SoundHook::PlayOneShot(aSource, gameOverRunner);
     caught = true;
     if (agent) agent->SetStopped(true);
     Trigger(kCaught);

@@ -12,6 +12,7 @@
 #include "platform/math/Vector3.h"
 
 namespace engine {
+class AudioSource;
 class Animator;
 class GameObject;
 class NavMeshAgent;
@@ -60,6 +61,8 @@ public:
     /// Sinking speed once caught, units per second.
     float sinkSpeed = 2;
     engine::GameObject* runParticle = nullptr;
+    /// The character's own audio source, taken at start; plays its end-of-match clips.
+    engine::AudioSource* aSource = nullptr;
     std::string gameOverRunner;
     std::string gameOverNeighbor;
     /// Seconds a tile found unreachable is passed over before it is tried again.

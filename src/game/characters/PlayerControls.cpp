@@ -10,6 +10,7 @@
 #include "game/pieces/Safezone.h"
 #include "game/pieces/TileBehavior.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -43,6 +44,7 @@ void PlayerControls::Start() {
     GridManager* grid = grid_.get();
     if (grid && grid->playerType == PlayerType::Neighbor)
         for (AIComponent* runner : world().FindObjectsOfType<AIComponent>()) runner->SetEnemy(&gameObject());
+    aSource = gameObject().GetComponent<engine::AudioSource>();
     runParticle = gameObject().GetChild(isNeighbor ? 0 : 1);
     agent = gameObject().GetComponent<engine::NavMeshAgent>();
     anim = gameObject().GetComponent<engine::Animator>();
@@ -191,7 +193,7 @@ void PlayerControls::OnTriggerEnter(engine::Collider& other) {
     }
     // 4. The exit wins it for a runner.
     if (o.CompareTag("Exit") && grid->playerType == PlayerType::Runner) {
-        SoundHook::PlayOneShot(gamewinRunner);
+        SoundHook::PlayOneShot(aSource, gamewinRunner);
         GameManager::Instance().GameWin();
         grid->GameStart = false;
         Trigger(kIdle);
@@ -207,7 +209,7 @@ void PlayerControls::EnterHole(engine::GameObject& hole, GridManager& grid) {
     SetEnabled(false);
     GameManager::Instance().GameLoose();
     grid.GameStart = false;
-    SoundHook::PlayOneShot(isNeighbor ? gameOverNeighbor : gameOverRunner);
+    SoundHook::PlayOneShot(aSource, isNeighbor ? gameOverNeighbor : gameOverRunner);
 }
 
 void PlayerControls::OnTriggerExit(engine::Collider& other) {
@@ -236,7 +238,7 @@ void PlayerControls::CatchRunner(engine::GameObject& runner, GridManager& grid) 
     scoreFactor += 1;
     grid.PlayerLeft -= 1;
     if (grid.PlayerLeft > 0) return;
-    SoundHook::PlayOneShot(gameWinNeighbor);
+    SoundHook::PlayOneShot(aSource, gameWinNeighbor);
     GameManager::Instance().GameWin();
     grid.GameStart = false;
 }
@@ -244,7 +246,7 @@ void PlayerControls::CatchRunner(engine::GameObject& runner, GridManager& grid) 
 void PlayerControls::Caught() {
     engine::Log::Info("Caught Called");
     if (isNeighbor || caught) return;
-    SoundHook::PlayOneShot(gameOverRunner);
+    SoundHook::PlayOneShot(aSource, gameOverRunner);
     caught = true;
     GameManager::Instance().GameLoose();
     StartCoroutine(DelayAiStop());

@@ -12,6 +12,7 @@
 
 namespace engine {
 class Animator;
+class AudioSource;
 class Camera;
 class GameObject;
 class Input;
@@ -60,6 +61,8 @@ public:
     /// Set once this runner was caught; input is ignored for the rest of the match.
     bool caught = false;
     engine::GameObject* runParticle = nullptr;
+    /// The character's own audio source, taken at start; plays its end-of-match clips.
+    engine::AudioSource* aSource = nullptr;
     /// The floor tile most recently entered.
     engine::Ref<TileBehavior> tb;
     std::string gameOverRunner;

@@ -1,13 +1,16 @@
 #include "game/characters/SoundHook.h"
 
+#include "framework/LMF_SFXController.h"
 #include "game/GameManager.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
 
-void SoundHook::PlayOneShot(const std::string& clip) {
-    if (clip.empty() || !GameManager::Instance().IsSFXControllerAvailable()) return;
-    // The audio layer plays `clip` on the character's source here.
+void SoundHook::PlayOneShot(engine::AudioSource* source, const std::string& clip) {
+    if (!source || clip.empty() || !GameManager::Instance().IsSFXControllerAvailable()) return;
+    source->PlayOneShot(engine::AudioClip::Load(clip));
 }
 
 void SoundHook::PlayTileSound() {
     if (!GameManager::Instance().IsSFXControllerAvailable()) return;
-    // The sound controller plays its CurrencyItemPurchase effect here.
+    LMF_SFXController::Instance()->PlaySingleSFX(SoundType::CurrencyItemPurchase);
 }
