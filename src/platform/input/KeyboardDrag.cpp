@@ -33,8 +33,11 @@ void KeyboardDrag::Update() {
     }
     if (!dragging_) {
         if (input.GetPointer()) return;  // a real drag has the pointer
+        // The press alone first: a move fed with it would land in the same frame, and the
+        // drag would begin where it should end.
         input.PointerDown(centre, Input::kSteering);
         dragging_ = true;
+        return;
     }
     input.PointerMove(centre + d * (reach * static_cast<float>(screen.height())), Input::kSteering);
 }
