@@ -31,7 +31,8 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
         ->check(appcli::WholeNumber<int>(0, 100000000))
         ->each([&options](const std::string& text) { options.windowFrames = std::stoi(text); })
         ->capture_default_str();
-    app.add_option("--screenshot", options.screenshot, "Write a PNG of the window's last frame (or of frame 120)")
+    app.add_option("--screenshot", options.screenshot,
+                   "Write a PNG of the window's last frame (or of frame 120); frames then advance by exactly 1/60 s, so a seeded run gives the same picture")
         ->type_name("FILE");
 }
 

@@ -44,6 +44,7 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     if (!options.screenshot.empty()) {
         window.screenshotPath = options.screenshot;
         window.screenshotAfterFrames = options.windowFrames > 0 ? options.windowFrames : 120;
+        window.fixedFrameSeconds = 1.0f / 60.0f;  // frame N of a seeded run is one picture
     }
     const int status = engine::render::RunWindowed(world, screen, window);
     // Closing the window keeps the progress, as a phone keeps it when the app is swiped away.
