@@ -125,7 +125,10 @@ engine::GameObject* LMF_GamePlay::FindPath(const std::string& path) const {
 }
 
 void LMF_GamePlay::BindUi() {
-    for (const auto& [name, path] : uiPaths_) {
+    for (const auto& entry : uiPaths_) {
+        // Named, not structured bindings: clang 14 (the fuzz build) cannot capture those in a lambda.
+        const std::string& name = entry.first;
+        const std::string& path = entry.second;
         const UiField* field = FieldNamed(name);
         if (!field) {
             Warn("no UI field named " + name);

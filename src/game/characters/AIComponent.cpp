@@ -18,6 +18,7 @@
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace {
 const std::string kIdle = "Idle";
@@ -35,9 +36,9 @@ constexpr float kSunkHeight = -0.5f;
 }  // namespace
 
 void AIComponent::Configure(const engine::Json& j) {
-    engine::Read(j, "enemyDetectDistance", enemyDetectDistance);
-    engine::Read(j, "sinkSpeed", sinkSpeed);
-    engine::Read(j, "unreachableRetrySeconds", unreachableRetrySeconds);
+    engine::AuthoredValues::Read(j, "enemyDetectDistance", enemyDetectDistance, {0, 1000});
+    engine::AuthoredValues::Read(j, "sinkSpeed", sinkSpeed, {0, 100});
+    engine::AuthoredValues::Read(j, "unreachableRetrySeconds", unreachableRetrySeconds, {0, 3600});
     engine::Read(j, "gameOverRunner", gameOverRunner);
     engine::Read(j, "gameOverNeighbor", gameOverNeighbor);
 }

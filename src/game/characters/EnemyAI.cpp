@@ -10,6 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace {
 struct Tuning {
@@ -25,7 +26,9 @@ const std::string kRun = "Run";
 constexpr float kSearchBound = 99999.0f;
 }  // namespace
 
-void EnemyAI::Configure(const engine::Json& j) { engine::Read(j, "wanderLegSeconds", wanderLegSeconds); }
+void EnemyAI::Configure(const engine::Json& j) {
+    engine::AuthoredValues::Read(j, "wanderLegSeconds", wanderLegSeconds, {0, 3600});
+}
 
 void EnemyAI::Awake() { agent = gameObject().GetComponent<engine::NavMeshAgent>(); }
 

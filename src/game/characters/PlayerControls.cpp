@@ -20,6 +20,7 @@
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace {
 const std::string kIdle = "Idle";
@@ -31,8 +32,8 @@ constexpr float kFloorSearch = 1.0f;
 
 void PlayerControls::Configure(const engine::Json& j) {
     engine::Read(j, "isNeighbor", isNeighbor);
-    engine::Read(j, "speed", speed);
-    engine::Read(j, "rotationSpeed", rotationSpeed);
+    engine::AuthoredValues::Read(j, "speed", speed, {0, 50});
+    engine::AuthoredValues::Read(j, "rotationSpeed", rotationSpeed, {0, 1000});
     engine::Read(j, "gameOverRunner", gameOverRunner);
     engine::Read(j, "gameOverNeighbor", gameOverNeighbor);
     engine::Read(j, "gamewinRunner", gamewinRunner);

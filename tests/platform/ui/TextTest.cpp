@@ -31,7 +31,9 @@ TEST_F(TextTest, BadValuesKeepTheDefaults) {
     engine::Text t;
     t.Configure(engine::Json::parse(R"({"alignment": "Sideways", "fontSize": -3, "color": [1, "x", 0], "text": 7})"));
     EXPECT_EQ(t.alignment, engine::TextAnchor::UpperLeft);
-    EXPECT_EQ(t.fontSize, 1);
+    EXPECT_EQ(t.fontSize, engine::Text{}.fontSize);
+    t.Configure(engine::Json::parse(R"({"fontSize": 1000000000})"));
+    EXPECT_EQ(t.fontSize, engine::Text{}.fontSize);
     EXPECT_EQ(t.color, engine::Text{}.color);
     EXPECT_EQ(t.text(), "");
 }
