@@ -82,7 +82,8 @@ TEST_F(DragDirectionTest, TheCharacterRunsTheWayTheDragGoesOnTheScreen) {
                  {{-1, 0}, 0.98f}, {{0.6f, 0.8f}, 0.9f}, {{-0.8f, -0.6f}, 0.9f}};
     engine::Input& input = world().Service<engine::Input>();
     const Vector2 at{640, 360};
-    for (const auto& [want, cosine] : cases) {
+    for (const Case& c : cases) {
+        const Vector2 want = c.want;  // a plain variable: lambdas may not capture a binding in clang 14
         SCOPED_TRACE(testing::Message() << "drag " << want.x << "," << want.y);
         const float got = Follows(
             want,
@@ -92,11 +93,13 @@ TEST_F(DragDirectionTest, TheCharacterRunsTheWayTheDragGoesOnTheScreen) {
                 input.PointerMove(at + want * 60.0f);
             },
             [&] { input.PointerUp(at + want * 60.0f); });
-        EXPECT_GT(got, cosine);
+        EXPECT_GT(got, c.cosine);
     }
     const std::pair<Key, Vector2> keys[] = {{Key::Up, {0, 1}}, {Key::D, {1, 0}}, {Key::Down, {0, -1}}, {Key::A, {-1, 0}}};
     engine::Keyboard& keyboard = world().Service<engine::Keyboard>();
-    for (auto [key, want] : keys) {
+    for (const auto& k : keys) {
+        const Key key = k.first;
+        const Vector2 want = k.second;
         SCOPED_TRACE(testing::Message() << "key towards " << want.x << "," << want.y);
         EXPECT_GT(Follows(want, [&] { keyboard.KeyDown(key); }, [&] { keyboard.KeyUp(key); }), 0.98f);
     }
