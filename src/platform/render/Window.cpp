@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <stb/stb_image_write.h>
 
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "platform/render/Gl.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"
+#include "platform/ui/UiCanvas.h"
 
 namespace engine::render {
 
@@ -124,9 +126,11 @@ bool Window::PollEvents(World& world) {
     if (!s_) return false;
     Input& input = world.Service<Input>();
     Keyboard& keyboard = world.Service<Keyboard>();
+    // Pointer positions go in as canvas units, the UI's scaled coordinates (UiCanvas).
+    const UiCanvas canvas = UiCanvas::ForWindow(width(), height());
     const float w = static_cast<float>(width()), h = static_cast<float>(height());
-    auto mouse = [h](int x, int y) { return Vector2{static_cast<float>(x), h - static_cast<float>(y)}; };
-    auto finger = [w, h](float x, float y) { return Vector2{x * w, (1.0f - y) * h}; };
+    auto mouse = [&canvas](int x, int y) { return canvas.FromWindow(static_cast<float>(x), static_cast<float>(y)); };
+    auto finger = [&canvas, w, h](float x, float y) { return canvas.FromWindow(x * w, y * h); };
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -159,7 +163,8 @@ bool Window::PollEvents(World& world) {
             default: break;
         }
     }
-    world.Service<Screen>().SetSize(width(), height());
+    const UiCanvas now = UiCanvas::ForWindow(width(), height());  // after any resize in the events
+    world.Service<Screen>().SetSize(static_cast<int>(std::lround(now.size.x)), static_cast<int>(std::lround(now.size.y)));
     return running;
 }
 

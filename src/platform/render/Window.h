@@ -27,7 +27,7 @@ public:
     bool isOpen() const;
 
     /// Handles the pending window events: pointer (left mouse, or the first finger) into the
-    /// world's Input, keys into its Keyboard, the window size into its Screen; losing the focus
+    /// world's Input and the canvas size into its Screen (both in canvas units), keys into its Keyboard; losing the focus
     /// or minimising as application pause, and getting both back as resume; F11 or Alt+Enter
     /// toggles fullscreen. Returns false once the user asked to quit.
     bool PollEvents(World& world);
@@ -41,7 +41,8 @@ public:
     /// Between a window and fullscreen on the desktop's resolution.
     void ToggleFullscreen();
 
-    /// Window size in points (the units of Screen, Input and the UI).
+    /// Window size in points. Screen, Input and the UI work in canvas units (UiCanvas): 720 high,
+    /// scaled to the window's height.
     int width() const;
     int height() const;
 
