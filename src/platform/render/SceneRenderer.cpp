@@ -111,16 +111,21 @@ bool SceneRenderer::Init() {
 }
 
 void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
-    glViewport(0, 0, pixelWidth, pixelHeight);
+    const float aspect = pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f;
+    Submit(Build(world, aspect), pixelWidth, pixelHeight);
+}
+
+SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
+    Frame frame;
     const Camera* cam = Camera::main(world);
-    const Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!cam || pixelWidth <= 0 || pixelHeight <= 0) return;
+    if (!cam) return frame;
+    frame.hasCamera = true;
+    frame.background = cam->backgroundColor;
 
     const GameObject& eye = cam->gameObject();
     const Vector3 travel = eye.rotation() * Vector3{0.35f, -0.6f, 1.0f};  // from the upper left
-    const glm::vec3 toLight = -glm::normalize(ToGlm(travel));
+    frame.toLight = -glm::normalize(ToGlm(travel));
+    frame.viewProj = ViewProjection(*cam, aspect);
     const glm::vec3 forward = ToGlm(eye.forward());
 
     std::vector<DrawItem> opaque, clear;
@@ -133,45 +138,63 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     }
     std::sort(clear.begin(), clear.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
+    auto add = [](std::vector<Frame::Part>& out, ShapeMesh::Kind mesh, const glm::mat4& model, glm::vec4 color) {
+        out.push_back({mesh, model, glm::transpose(glm::inverse(glm::mat3(model))), color});
+    };
+    auto parts = [&](const DrawItem& item, std::vector<Frame::Part>& out) {
+        const Renderer& r = *item.renderer;
+        const glm::vec4 color{r.material.r, r.material.g, r.material.b, r.material.a};
+        const glm::mat4 at = glm::translate(item.model, ToGlm(r.center));
+        const glm::vec3 size = ToGlm(r.size);
+        switch (r.shape) {
+            case Renderer::Shape::Box: add(out, ShapeMesh::Kind::Box, glm::scale(at, size), color); break;
+            case Renderer::Shape::Cylinder: add(out, ShapeMesh::Kind::Cylinder, glm::scale(at, size), color); break;
+            case Renderer::Shape::Sphere: add(out, ShapeMesh::Kind::Sphere, glm::scale(at, size), color); break;
+            case Renderer::Shape::Capsule: {
+                // Hemispheres of the width's radius; the straight part is what height is left.
+                const float straight = std::max(size.y - size.x, 0.0f);
+                const float cap = std::min(size.x, size.y);
+                add(out, ShapeMesh::Kind::Cylinder, glm::scale(at, {size.x, straight, size.z}), color);
+                for (float end : {-0.5f, 0.5f})
+                    add(out, ShapeMesh::Kind::Sphere,
+                        glm::scale(glm::translate(at, {0, end * straight, 0}), {size.x, cap, size.z}), color);
+                break;
+            }
+        }
+    };
+    frame.opaque.reserve(opaque.size());
+    for (const DrawItem& item : opaque) parts(item, frame.opaque);
+    for (const DrawItem& item : clear) parts(item, frame.clear);
+    return frame;
+}
+
+void SceneRenderer::Submit(const Frame& frame, int pixelWidth, int pixelHeight) {
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    glClearColor(frame.background.r, frame.background.g, frame.background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!frame.hasCamera || pixelWidth <= 0 || pixelHeight <= 0) return;
+
     program_.Use();
-    const glm::mat4 viewProj = ViewProjection(*cam, static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight));
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(uToLight_, 1, glm::value_ptr(toLight));
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
+    glUniform3fv(uToLight_, 1, glm::value_ptr(frame.toLight));
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    auto drawPart = [&](const ShapeMesh& mesh, const glm::mat4& model) {
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normal));
-        mesh.Draw();
-    };
-    auto draw = [&](const DrawItem& item) {
-        const Renderer& r = *item.renderer;
-        const Material& m = r.material;
-        glUniform4f(uColor_, m.r, m.g, m.b, m.a);
-        const glm::mat4 at = glm::translate(item.model, ToGlm(r.center));
-        const glm::vec3 size = ToGlm(r.size);
-        switch (r.shape) {
-            case Renderer::Shape::Box: drawPart(box_, glm::scale(at, size)); break;
-            case Renderer::Shape::Cylinder: drawPart(cylinder_, glm::scale(at, size)); break;
-            case Renderer::Shape::Sphere: drawPart(sphere_, glm::scale(at, size)); break;
-            case Renderer::Shape::Capsule: {
-                // Hemispheres of the width's radius; the straight part is what height is left.
-                const float straight = std::max(size.y - size.x, 0.0f);
-                const float cap = std::min(size.x, size.y);
-                drawPart(cylinder_, glm::scale(at, {size.x, straight, size.z}));
-                for (float end : {-0.5f, 0.5f})
-                    drawPart(sphere_, glm::scale(glm::translate(at, {0, end * straight, 0}), {size.x, cap, size.z}));
-                break;
-            }
+    auto draw = [&](const Frame::Part& p) {
+        glUniform4fv(uColor_, 1, glm::value_ptr(p.color));
+        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(p.model));
+        glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(p.normal));
+        switch (p.mesh) {
+            case ShapeMesh::Kind::Box: box_.Draw(); break;
+            case ShapeMesh::Kind::Cylinder: cylinder_.Draw(); break;
+            case ShapeMesh::Kind::Sphere: sphere_.Draw(); break;
         }
     };
-    for (const DrawItem& item : opaque) draw(item);
+    for (const Frame::Part& p : frame.opaque) draw(p);
     glDepthMask(GL_FALSE);
-    for (const DrawItem& item : clear) draw(item);
+    for (const Frame::Part& p : frame.clear) draw(p);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }
