@@ -5,6 +5,7 @@
 #include "Validators.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
@@ -49,7 +50,11 @@ int RunHeadlessStart(const StartOptions& options) {
     game.InitializeGame();
     StartAdLayer(world, true);
 
-    world.RunFrames(options.frames, kHeadlessFrameSeconds);
-    engine::Log::Info("Headless start finished after " + std::to_string(options.frames) + " frames");
+    int frames = 0;
+    while (frames < options.frames && !engine::Application::quitRequested()) {
+        world.Frame(kHeadlessFrameSeconds);
+        ++frames;
+    }
+    engine::Log::Info("Headless start finished after " + std::to_string(frames) + " frames");
     return 0;
 }

@@ -31,8 +31,8 @@ struct GridManager::Quadrant {
 namespace {
 
 // The draws of the layout, each against a uniform value in [0, 1].
-constexpr float kFloorChance = 0.97f;  ///< an interior cell drawing at most this is floor, else a pit
-constexpr float kRoamChance = 0.9f;    ///< a floor tile drawing above this is a roaming target
+constexpr float kFloorChance = 0.97f;   ///< an interior cell drawing at most this is floor, else a pit
+constexpr float kRoamChance = 0.9f;     ///< a floor tile drawing above this is a roaming target
 constexpr float kFirstPinwheel = 0.5f;  ///< the first quadrant's draw above this starts on the −x edge
 // Safe-zone spacing: base (interior cells per runner) minus a draw from these fractions of base.
 constexpr float kGapCutMin = 0.25f;
@@ -252,21 +252,23 @@ void GridManager::CreateSafezone(Vector3 pos) {
 
 void GridManager::CreateHole(Vector3 pos) {
     if (!hole) return;
-    engine::GameObject& pit = world().Instantiate(*hole, pos, Quaternion::Euler(kHoleTurnX, kHoleTurnY, kHoleTurnZ), &gameObject());
+    const Quaternion turn = Quaternion::Euler(kHoleTurnX, kHoleTurnY, kHoleTurnZ);
+    engine::GameObject& pit = world().Instantiate(*hole, pos, turn, &gameObject());
     pit.SetName("Hole" + std::to_string(tileCounter));
 }
 
 void GridManager::SetEnemyPosition(Vector3 pos, int gap) {
     if (static_cast<int>(safezones.size()) == PlayerCount && !neighborSpawned) {
-        const int k = engine::Random::Range(static_cast<int>(gap * kNeighborCutMin), static_cast<int>(gap * kNeighborCutMax));
+        const int k = engine::Random::Range(static_cast<int>(gap * kNeighborCutMin),
+                                            static_cast<int>(gap * kNeighborCutMax));
         if (tileCounter % gap == gap - k) {
             EnemyPosition = pos;
             neighborSpawned = true;
             return;
         }
     }
-    if (!neighborSpawned && (gridSize.x - kRingCells) * (gridSize.y - kRingCells) - kNeighborLastCells <=
-                                static_cast<float>(tileCounter)) {
+    if (!neighborSpawned &&
+        (gridSize.x - kRingCells) * (gridSize.y - kRingCells) - kNeighborLastCells <= static_cast<float>(tileCounter)) {
         EnemyPosition = pos;
         neighborSpawned = true;
     }

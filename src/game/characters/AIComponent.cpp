@@ -7,7 +7,7 @@
 #include "game/GridManager.h"
 #include "game/characters/Gates.h"
 #include "game/characters/PlaneDistance.h"
-#include "game/characters/SoundHook.h"
+#include "game/characters/CharacterSounds.h"
 #include "game/pieces/Safezone.h"
 #include "game/pieces/TileBehavior.h"
 #include "platform/animation/Animator.h"
@@ -39,8 +39,8 @@ void AIComponent::Configure(const engine::Json& j) {
     engine::AuthoredValues::Read(j, "enemyDetectDistance", enemyDetectDistance, {0, 1000});
     engine::AuthoredValues::Read(j, "sinkSpeed", sinkSpeed, {0, 100});
     engine::AuthoredValues::Read(j, "unreachableRetrySeconds", unreachableRetrySeconds, {0, 3600});
-    engine::Read(j, "gameOverRunner", gameOverRunner);
-    engine::Read(j, "gameOverNeighbor", gameOverNeighbor);
+    CharacterSounds::ReadClip(j, "gameOverRunner", gameOverRunner);
+    CharacterSounds::ReadClip(j, "gameOverNeighbor", gameOverNeighbor);
 }
 
 void AIComponent::Start() {
@@ -374,7 +374,7 @@ void AIComponent::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     if (grid->playerType == PlayerType::Neighbor && o.CompareTag("Exit")) {
-        SoundHook::PlayOneShot(aSource, gameOverNeighbor);
+        CharacterSounds::PlayOneShot(aSource, gameOverNeighbor);
         GameManager::Instance().GameLoose();
         grid->GameStart = false;
         engine::Log::Info("Player Escaped. Game Over");
@@ -383,7 +383,7 @@ void AIComponent::OnTriggerEnter(engine::Collider& other) {
 
 void AIComponent::Caught() {
     if (caught) return;
-    SoundHook::PlayOneShot(aSource, gameOverRunner);
+    CharacterSounds::PlayOneShot(aSource, gameOverRunner);
     caught = true;
     if (agent) agent->SetStopped(true);
     Trigger(kCaught);

@@ -36,6 +36,7 @@ void Text::Configure(const Json& j) {
     AuthoredValues::Read(j, "fontSize", fontSize, {1, 1000});
     Read(j, "color", color);
     Read(j, "richText", richText);
+    Read(j, "shadowColor", shadowColor);
     std::string a;
     if (Read(j, "alignment", a)) ParseTextAnchor(a, alignment);
 }

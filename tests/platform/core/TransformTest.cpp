@@ -54,6 +54,34 @@ TEST(Quaternion, EulerRoundTripAndHalfTurnAboutZ) {
     EXPECT_NEAR(Quaternion::Euler(0, 270, 0).Yaw(), 270.0f, 1e-3f);
 }
 
+TEST(Quaternion, LookRotationTurnsForwardOntoTheGivenDirection) {
+    struct Case {
+        Vector3 forward;
+        float yaw;
+    };
+    for (const Case c : {Case{{0, 0, 1}, 0}, Case{{1, 0, 0}, 90}, Case{{0, 0, -3}, 180}, Case{{-2, 0, 0}, 270}}) {
+        const Quaternion q = Quaternion::LookRotation(c.forward);
+        const Vector3 f = q * Vector3{0, 0, 1};
+        const Vector3 n = c.forward.Normalized();
+        EXPECT_NEAR(f.x, n.x, 1e-5f);
+        EXPECT_NEAR(f.z, n.z, 1e-5f);
+        EXPECT_NEAR(q.Yaw(), c.yaw, 1e-3f);
+    }
+    const Vector3 down = Quaternion::LookRotation({0, -1, 1}) * Vector3{0, 0, 1};
+    EXPECT_NEAR(down.y, -std::sqrt(0.5f), 1e-5f) << "pitch follows the direction, no roll";
+    EXPECT_TRUE(Quaternion::LookRotation({0, 0, 0}).ApproximatelyEquals(Quaternion::Identity()));
+}
+
+TEST(Quaternion, LerpMovesTheShortWayAndClampsItsFraction) {
+    const Quaternion a = Quaternion::Euler(0, 10, 0);
+    const Quaternion b = Quaternion::Euler(0, 350, 0);  // 20 degrees away the short way
+    EXPECT_NEAR(Quaternion::Lerp(a, b, 0.5f).Yaw(), 0.0f, 1e-3f);
+    EXPECT_TRUE(Quaternion::Lerp(a, b, -1).ApproximatelyEquals(a));
+    EXPECT_TRUE(Quaternion::Lerp(a, b, 2).ApproximatelyEquals(b) || Quaternion::Lerp(a, b, 2).ApproximatelyEquals({-b.x, -b.y, -b.z, -b.w}));
+    const Quaternion q = Quaternion::Lerp(Quaternion::Identity(), Quaternion::Euler(0, 90, 0), 0.3f);
+    EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-5f);
+}
+
 TEST(Vector3, SlerpTurnsAlongTheArcAndInterpolatesLength) {
     const Vector3 a{0, 0, 2};
     const Vector3 b{4, 0, 0};
