@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -13,6 +14,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/Figure.h"
 #include "platform/render_model/Renderer.h"
 
 namespace engine::render {
@@ -89,6 +91,14 @@ glm::mat4 PoseMatrix(const Renderer& r) {
     return frame * local * glm::inverse(frame);
 }
 
+/// How far a figure's limbs swing now: a full stride while its animator runs, none otherwise.
+float StrideSwingDegrees(const Renderer& r) {
+    const Animator* anim = r.gameObject().GetComponentInParent<Animator>();
+    if (!anim || !anim->isActiveAndEnabled() || !anim->IsInState("Run")) return 0;
+    const float phase = anim->stateTime() / ProceduralPose::kStridePeriod;
+    return 35.0f * std::sin(2 * std::numbers::pi_v<float> * phase);
+}
+
 struct DrawItem {
     const Renderer* renderer;
     glm::mat4 model;  ///< object transform with pose, before the shape's centre and size
@@ -158,6 +168,20 @@ SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
                 for (float end : {-0.5f, 0.5f})
                     add(out, ShapeMesh::Kind::Sphere,
                         glm::scale(glm::translate(at, {0, end * straight, 0}), {size.x, cap, size.z}), color);
+                break;
+            }
+            case Renderer::Shape::Runner:
+            case Renderer::Shape::Neighbor: {
+                const auto figure = r.shape == Renderer::Shape::Runner ? Figure::Runner(r.variant) : Figure::Neighbor(r.variant);
+                const float swing = StrideSwingDegrees(r);
+                for (const Figure::Part& part : figure) {
+                    // Sizes in the world's units, so a swinging limb turns without shearing.
+                    const glm::vec3 pivot = part.pivot * size, offset = part.offset * size;
+                    glm::mat4 m = glm::translate(at, pivot);
+                    if (part.swing != 0) m = glm::rotate(m, glm::radians(part.swing * swing), {1, 0, 0});
+                    m = glm::scale(glm::translate(m, offset - pivot), part.size * size);
+                    add(out, part.mesh, m, Figure::Colour(part.tint, color));
+                }
                 break;
             }
         }
