@@ -35,6 +35,12 @@ struct GlobalOptions {
     std::optional<std::filesystem::path> resources;
     /// --seed: seed of the process-wide random source. Default: drawn at start and logged.
     std::optional<std::uint64_t> seed;
+    /// --backend: base address of the maker's backend for this run (https, or http to this
+    /// machine), e.g. http://127.0.0.1:8080. Default: the "Backend" settings resource.
+    std::optional<std::string> backend;
+    /// --region-url: full address of the EEA region endpoint for this run, ending in
+    /// /getconfig/pubvendors. Default: the "Backend" settings resource.
+    std::optional<std::string> regionUrl;
 };
 
 /// Options of the default action (no subcommand): start the game.
@@ -49,7 +55,7 @@ struct StartOptions {
     std::string screenshot;
 };
 
-/// Adds --data-dir, --resources and --seed to the top-level app and applies them once parsing
+/// Adds --data-dir, --resources, --seed, --backend and --region-url to the top-level app and applies them once parsing
 /// is complete, before any command runs. (app/GlobalOptions.cpp)
 void AddGlobalOptions(CLI::App& app, GlobalOptions& options);
 

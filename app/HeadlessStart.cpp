@@ -3,16 +3,19 @@
 #include "AdLayerStart.h"
 #include "Commands.h"
 #include "Validators.h"
+#include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/web/WebClient.h"
 
 namespace {
 
 /// Frame time of a headless run: fixed, so a run with a given seed replays exactly.
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+constexpr int kHeadlessFrameMs = 17;
 
 /// Handshake handler of the start: runs once, when the save record is ready.
 struct StartScreen {
@@ -49,9 +52,13 @@ int RunHeadlessStart(const StartOptions& options) {
     game.OnGameInitialized.Add(&screen, &StartScreen::OnGameInitialized);
     game.InitializeGame();
     StartAdLayer(world, true);
+    StartupObjects::Create(world);
 
     int frames = 0;
     while (frames < options.frames && !engine::Application::quitRequested()) {
+        // While the network is busy a frame lasts up to its real length, so answers can
+        // arrive within the run; otherwise frames run as fast as they can.
+        if (auto* web = world.FindService<engine::WebClient>()) web->WaitForActivity(kHeadlessFrameMs);
         world.Frame(kHeadlessFrameSeconds);
         ++frames;
     }

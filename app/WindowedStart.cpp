@@ -4,6 +4,7 @@
 #include "Commands.h"
 #include "framework/LMF_SaveSystem.h"
 #include "framework/SaveData.h"
+#include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
 #include "game/GamePlayScene.h"
@@ -35,6 +36,7 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     engine::render::InstallDesktopNativeServices(world);
     GameManager::Instance().InitializeGame();
     StartAdLayer(world, false);
+    StartupObjects::Create(world);
     GamePlayScene::Register(world);
     world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
     // Until the menus exist the game opens straight into an arcade match.

@@ -4,6 +4,7 @@
 #include "framework/LMF_GameSettings.h"
 #include "framework/LMF_SFXController.h"
 
+#include "ads/ConsentDialogue.h"
 #include "game/GridManager.h"
 #include "game/characters/AIComponent.h"
 #include "game/characters/EnemyAI.h"
@@ -30,4 +31,5 @@ void RegisterGameComponents() {
     ComponentTypes::Register<LMF_GamePlay>("LMF_GamePlay");
     ComponentTypes::Register<LMF_SFXController>("LMF_SFXController");
     ComponentTypes::Register<LMF_GameSettings>("LMF_GameSettings");
+    ComponentTypes::Register<ConsentDialogue>("ConsentDialogue");
 }

@@ -83,7 +83,7 @@ TEST_F(AdsManagerTest, RequestsBeforeMediationStartsAreDroppedWithTheInitialisat
     EXPECT_EQ(AdLines(), warned);
     EXPECT_TRUE(sandbox().calls().empty());
     // Nothing was queued: starting mediation afterwards shows nothing.
-    Adweave::Instance()->Initialize();
+    Start(*Adweave::Instance());
     Frames(3);
     EXPECT_EQ(Shows("ShowInterstitial"), 0);
     EXPECT_FALSE(sandbox().bannerVisible());
