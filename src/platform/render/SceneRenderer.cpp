@@ -188,6 +188,19 @@ SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
     };
     frame.opaque.reserve(opaque.size());
     for (const DrawItem& item : opaque) parts(item, frame.opaque);
+    // A soft round shadow on the floor under each figure, whatever its pose: drawn first of the
+    // see-through parts, so everything see-through stands over it.
+    for (const DrawItem& item : opaque) {
+        const Renderer& r = *item.renderer;
+        if (r.shape != Renderer::Shape::Runner && r.shape != Renderer::Shape::Neighbor) continue;
+        const GameObject& o = r.gameObject();
+        const glm::vec3 foot = ToGlm(o.position()) + glm::vec3{0, 0.012f, 0};
+        const glm::vec3 size = ToGlm(Vector3::Scale(r.size, o.lossyScale()));
+        for (float spread : {1.0f, 0.7f})  // two discs: a lighter rim round a darker core
+            add(frame.clear, ShapeMesh::Kind::Cylinder,
+                glm::scale(glm::translate(glm::mat4(1), foot), {size.x * spread * 1.15f, 0.004f, size.z * spread * 1.15f}),
+                {0, 0, 0, 0.18f});
+    }
     for (const DrawItem& item : clear) parts(item, frame.clear);
     return frame;
 }
