@@ -40,6 +40,40 @@ TEST_F(Transform, ReparentingKeepsTheWorldPose) {
     ExpectNear(a.position(), {1, 2, 3});
 }
 
+TEST_F(Transform, KeptWorldValuesFollowEveryChangeUpTheChain) {
+    // The world pose is worked out once and kept: every way of changing a transform, on the
+    // object or on any ancestor, must be seen by a grandchild read before and after.
+    auto& root = world().CreateObject("root");
+    auto& mid = world().CreateObject("mid", &root);
+    auto& leaf = world().CreateObject("leaf", &mid);
+    leaf.SetLocalPosition({1, 0, 0});
+    ExpectNear(leaf.position(), {1, 0, 0});
+    struct Case {
+        const char* what;
+        void (*change)(engine::GameObject& root, engine::GameObject& mid, engine::GameObject& leaf);
+        Vector3 position;
+        Vector3 scale;
+    };
+    const Case cases[] = {
+        {"root moved", [](auto& r, auto&, auto&) { r.SetPosition({0, 0, 5}); }, {1, 0, 5}, {1, 1, 1}},
+        {"mid turned", [](auto&, auto& m, auto&) { m.SetLocalRotation(Quaternion::Euler(0, 90, 0)); }, {0, 0, 4}, {1, 1, 1}},
+        {"root scaled", [](auto& r, auto&, auto&) { r.SetLocalScale({2, 2, 2}); }, {0, 0, 3}, {2, 2, 2}},
+        {"mid rotated about an axis", [](auto&, auto& m, auto&) { m.Rotate({0, 1, 0}, -90); }, {2, 0, 5}, {2, 2, 2}},
+        {"leaf re-parented to root", [](auto& r, auto&, auto& l) { l.SetParent(&r, false); }, {2, 0, 5}, {2, 2, 2}},
+        {"leaf set in world space", [](auto&, auto&, auto& l) { l.SetPosition({7, 1, 7}); }, {7, 1, 7}, {2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        const auto before = leaf.transformRevision();
+        c.change(root, mid, leaf);
+        ExpectNear(leaf.position(), c.position);
+        ExpectNear(leaf.lossyScale(), c.scale);
+        EXPECT_NE(leaf.transformRevision(), before) << c.what;
+    }
+    const auto settled = leaf.transformRevision();
+    (void)leaf.position();
+    EXPECT_EQ(leaf.transformRevision(), settled) << "reading changes nothing";
+}
+
 TEST(Quaternion, EulerRoundTripAndHalfTurnAboutZ) {
     struct Case {
         Vector3 euler;
