@@ -2,6 +2,7 @@
 
 #include "framework/LMF_GameSettings.h"
 #include "framework/SoundFixture.h"
+#include "game/GameManager.h"
 #include "platform/input/Keyboard.h"
 
 namespace {
@@ -25,7 +26,10 @@ protected:
 };
 
 TEST_F(DesktopKeysTest, EscapeGoesBackOneStepFromWhateverIsOpen) {
-    ASSERT_FALSE(Shown("PauseDialogue"));
+    Press(Key::Escape);
+    EXPECT_FALSE(Shown("PauseDialogue")) << "the tap-to-play overlay covers PAUSE";
+    ASSERT_TRUE(Click("TapToPlay"));
+    Frames(1);
     Press(Key::Escape);
     EXPECT_TRUE(Shown("PauseDialogue"));
     ASSERT_TRUE(Click("PauseDialogue/Window/SettingsButton"));
@@ -41,6 +45,16 @@ TEST_F(DesktopKeysTest, EscapeGoesBackOneStepFromWhateverIsOpen) {
     EXPECT_TRUE(Shown("PauseDialogue"));
     Press(Key::Escape);  // resume
     EXPECT_FALSE(Shown("PauseDialogue"));
+}
+
+TEST_F(DesktopKeysTest, EscapeDoesNothingWhileAnEndDialogueCoversThePauseButton) {
+    ASSERT_TRUE(Click("TapToPlay"));
+    Seconds(5.0f);
+    GameManager::Instance().GameWin();
+    Seconds(3.0f);
+    ASSERT_TRUE(Shown("GameWinDialogue"));
+    Press(Key::Escape);
+    EXPECT_FALSE(Shown("PauseDialogue")) << "a click there would land on the dialogue, not on PAUSE";
 }
 
 TEST_F(DesktopKeysTest, ReturnOrSpaceTapsToPlay) {

@@ -3,7 +3,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScreenLayout.h"
+#include "platform/ui/UiPointer.h"
 
 namespace engine {
 
@@ -35,12 +38,20 @@ void KeyButton::Configure(const Json& j) {
     }
 }
 
+bool KeyButton::Reachable(Button& button) const {
+    // The pointer at the button's middle would press it: nothing drawn over it takes the press.
+    const Screen& screen = world().Service<Screen>();
+    const Vector2 size{static_cast<float>(screen.width()), static_cast<float>(screen.height())};
+    const Vector2 middle = ScreenLayout::RectOf(button, size).center();
+    return UiPointer::HandlerFor(UiPointer::HitTest(world(), middle, size)) == &button;
+}
+
 void KeyButton::Update() {
     if (!world().Service<Keyboard>().GetKeyDown(key)) return;
     for (const std::string& path : buttons) {
         GameObject* o = Below(gameObject(), path);
         Button* button = o ? o->GetComponent<Button>() : nullptr;
-        if (button && button->Click()) return;
+        if (button && button->isActiveAndEnabled() && Reachable(*button) && button->Click()) return;
     }
 }
 

@@ -9,10 +9,13 @@
 
 namespace engine {
 
+class Button;
+
 /// A desktop shortcut: when `key` goes down, clicks the first of `buttons` that takes the click
-/// (interactable, enabled and shown), as if the pointer had pressed it. So a key follows
-/// whatever the screen currently offers: Escape resumes while the pause dialogue is open and
-/// pauses while the pause button shows.
+/// (interactable, enabled and shown) and that the pointer could press (nothing drawn over its
+/// middle takes the press), as if the pointer had pressed it. So a key follows whatever the
+/// screen currently offers: Escape resumes while the pause dialogue is open, pauses while the
+/// pause button shows, and does nothing while a dialogue covers the pause button.
 ///
 /// Template keys: "key" (a Key name such as "Escape") and "buttons" (paths of child objects
 /// below this one, separated by '/', tried in order). Paths are looked up at each press, so
@@ -26,6 +29,9 @@ public:
 
 protected:
     void Update() override;
+
+private:
+    bool Reachable(Button& button) const;
 };
 
 }  // namespace engine
