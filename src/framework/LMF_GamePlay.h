@@ -98,8 +98,8 @@ public:
     engine::Ref<engine::GameObject> replayButton;   ///< Replay control of the loss dialogue (arcade only).
     const engine::Template* gridManager = nullptr;  ///< Arena manager template, re-created on replay and leave.
 
-    /// The ad gate's answers; no ads until the ad layer is part of the game.
-    GamePlayAdGate adGate = GamePlayAdGate::WithoutAds();
+    /// The ad gate the screen asks (AdsManager; tests put their own answers in).
+    GamePlayAdGate adGate = GamePlayAdGate::ThroughAdsManager();
 
     // Driven by GameManager.
     /// ScoreText = Score of GameManager.

@@ -4,9 +4,12 @@
 #include "ads/AW_PrivacyConsent.h"
 #include "ads/Adweave.h"
 #include "ads/ConsentDialogue.h"
+#include "platform/app/Application.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/links/Links.h"
 #include "platform/prefs/PlayerPrefs.h"
+#include "platform/ui/Image.h"
 #include "shared/BackendAddresses.h"
 #include "support/BackendWorld.h"
 
@@ -215,6 +218,36 @@ TEST_F(AW_PrivacyConsentTest, AStoredUndecidedChoiceIsCreatedOnlyWhenMissing) {
         ads->Initialize();
         EXPECT_EQ(PlayerPrefs::GetInt("ConsentGiven", -1), stored.value_or(2));
     }
+}
+
+TEST_F(AW_PrivacyConsentTest, EachOrientationHasItsDialogueWithEveryWidget) {
+    struct Case {
+        engine::ScreenOrientation screen;
+        bool wide;  // the landscape window is wider than it is tall, the portrait one not
+    };
+    const engine::ScreenOrientation before = engine::Application::orientation();
+    for (const Case c :
+         {Case{engine::ScreenOrientation::LandscapeLeft, true}, Case{engine::ScreenOrientation::Portrait, false},
+          Case{engine::ScreenOrientation::PortraitUpsideDown, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.screen));
+        TearDown();
+        SetUp();
+        engine::Application::SetOrientation(c.screen);
+        Answer(200, kInEEA);
+        StartConsent();
+        ConsentDialogue& d = view();
+        for (bool present :
+             {d.PrivacyToggle.IsAlive(), d.PrivacyText.IsAlive(), d.PrivacyButton.IsAlive(), d.ConsentToggle.IsAlive(),
+              d.ConsentText.IsAlive(), d.AcceptButton.IsAlive(), d.CloseButton.IsAlive()})
+            EXPECT_TRUE(present);
+        EXPECT_FALSE(LoggedPart("Consent dialogue has no"));
+        engine::GameObject* window = privacy()->dialogueObject()->FindChild("Window");
+        ASSERT_NE(window, nullptr);
+        const auto* frame = window->GetComponent<engine::Image>();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->size.x > frame->size.y, c.wide);
+    }
+    engine::Application::SetOrientation(before);
 }
 
 }  // namespace

@@ -38,10 +38,11 @@ TEST(BackendAddresses, SettingsRefuseAPlainRemoteAddressAndKeepTheDefault) {
 
 TEST(BackendAddresses, OverridesReplaceOnlyAcceptableAddresses) {
     BackendAddresses::Reset();
-    EXPECT_TRUE(BackendAddresses::OverrideBase("http://127.0.0.1:8080/"));
+    const std::string region = BackendAddresses::Current().RegionURL;  // packaged, or the default
+    EXPECT_TRUE(BackendAddresses::OverrideBase("http://127.0.0.1:8181/"));
     EXPECT_FALSE(BackendAddresses::OverrideBase("http://evil.example.com"));
     EXPECT_FALSE(BackendAddresses::OverrideRegion("javascript:alert(1)"));
-    EXPECT_EQ(BackendAddresses::Current().BaseURL, "http://127.0.0.1:8080");
-    EXPECT_EQ(BackendAddresses::Current().RegionURL, BackendAddresses{}.RegionURL);
+    EXPECT_EQ(BackendAddresses::Current().BaseURL, "http://127.0.0.1:8181");
+    EXPECT_EQ(BackendAddresses::Current().RegionURL, region);
     BackendAddresses::Reset();
 }
