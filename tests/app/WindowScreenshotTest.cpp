@@ -41,7 +41,7 @@ protected:
         const auto o = testsupport::RunTilechase(
             "--seed 5 --data-dir " + (temp / name).string() + " --frames " + std::to_string(frames) + " --screenshot " +
                 png.string(),
-            temp.path(), "env -u WAYLAND_DISPLAY SDL_AUDIODRIVER=dummy xvfb-run -a -s '-screen 0 1280x720x24'");
+            temp.path(), testsupport::WindowEnv("SDL_AUDIODRIVER=dummy"));
         EXPECT_EQ(o.status, 0) << o.err;
         return png;
     }

@@ -23,8 +23,7 @@ TEST(WindowSoundTest, TheMatchMusicIsHeardAndNeverClips) {
     // Four seconds at 60 frames a second: the fade into the match music takes about one.
     const auto o = testsupport::RunTilechase(
         "--seed 5 --frames 240 --data-dir " + (temp / "data").string(), temp.path(),
-        "env -u WAYLAND_DISPLAY SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string() +
-            " xvfb-run -a -s '-screen 0 1280x720x24'");
+        testsupport::WindowEnv("SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=" + raw.string()));
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.err.find("Audio: playing through disk"), std::string::npos) << o.err;
 
