@@ -49,6 +49,6 @@ void StartAdLayer(engine::World& world, bool headless) {
     else if (headless && config.autoCloseSeconds < 0) config.autoCloseSeconds = kHeadlessAutoCloseSeconds;
     world.Service<engine::sdk::MediationSandbox>().Configure(config);
 
-    Adweave& wrapper = world.CreateObject("Adweave").AddComponent<Adweave>();
-    wrapper.Initialize();
+    // The project bootstrap (StartupObjects) starts it once its project request has ended.
+    if (!Adweave::Instance()) world.CreateObject("Adweave").AddComponent<Adweave>();
 }

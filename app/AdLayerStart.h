@@ -15,6 +15,6 @@ void AddAdOptions(CLI::App& app);
 
 /// Configures the world's mediation sandbox and creates the "Adweave" object that survives scene
 /// loads. Headless, test ads close themselves after a second unless --ad-auto-close says
-/// otherwise (nobody is there to close them). Until the project bootstrap calls Initialize when
-/// its request has ended, the ad layer is started here at once.
+/// otherwise (nobody is there to close them). The project bootstrap (StartupObjects) calls its
+/// Initialize once the project request has ended.
 void StartAdLayer(engine::World& world, bool headless);

@@ -35,6 +35,12 @@ struct GlobalOptions {
     std::optional<std::filesystem::path> resources;
     /// --seed: seed of the process-wide random source. Default: drawn at start and logged.
     std::optional<std::uint64_t> seed;
+    /// --backend: base address of the maker's backend for this run (https, or http to this
+    /// machine), e.g. http://127.0.0.1:8080. Default: the "Backend" settings resource.
+    std::optional<std::string> backend;
+    /// --region-url: full address of the EEA region endpoint for this run, ending in
+    /// /getconfig/pubvendors. Default: the "Backend" settings resource.
+    std::optional<std::string> regionUrl;
 };
 
 /// Options of the default action (no subcommand): start the game.
@@ -47,9 +53,17 @@ struct StartOptions {
     int windowFrames = 0;
     /// --screenshot: PNG of the window's last frame (--frames) or of frame 120.
     std::string screenshot;
+    /// True when --frames was given: a headless start then runs that many frames; without it a
+    /// headless start plays one autopilot match to its end.
+    bool framesGiven = false;
+    /// --autopilot: in the window, the bot plays every match (attract mode).
+    bool autopilot = false;
+    /// True when --data-dir was given (filled in by main): a bot's match then plays on that
+    /// folder's save; otherwise on a temporary one, so the player's progress is never changed.
+    bool dataDirGiven = false;
 };
 
-/// Adds --data-dir, --resources and --seed to the top-level app and applies them once parsing
+/// Adds --data-dir, --resources, --seed, --backend and --region-url to the top-level app and applies them once parsing
 /// is complete, before any command runs. (app/GlobalOptions.cpp)
 void AddGlobalOptions(CLI::App& app, GlobalOptions& options);
 
@@ -72,9 +86,10 @@ std::optional<int> ClaimStart(std::optional<engine::FolderLock>& claim);
 /// Adds --headless and --frames, the options of starting the game. (app/HeadlessStart.cpp)
 void AddStartOptions(CLI::App& app, StartOptions& options);
 
-/// Starts the game without a window: creates GameManager, runs InitializeGame (creating or
-/// loading and checking the save file), runs `options.frames` frames of a world and returns
-/// the exit status. (app/HeadlessStart.cpp)
+/// Starts the game without a window. With --frames: creates GameManager, runs InitializeGame
+/// (creating or loading and checking the save file), runs that many frames of a world. Without:
+/// plays one arcade match with the autopilot, printing its progress and result on stdout.
+/// Returns the exit status. (app/HeadlessStart.cpp)
 int RunHeadlessStart(const StartOptions& options);
 
 /// Starts the game in a window: the gameplay scene with an arcade match. Returns the exit
@@ -83,6 +98,10 @@ std::optional<int> RunWindowedStart(const StartOptions& options);
 
 /// Adds `arena`: lay out one arena headless and print it as JSON. (app/ArenaCommand.cpp)
 void AddArenaCommand(CLI::App& app);
+
+/// Adds `simulate`: play whole matches headless with the autopilot and print JSON lines.
+/// (app/SimulateCommand.cpp)
+void AddSimulateCommand(CLI::App& app);
 
 /// True when a display is there to open a window on ($DISPLAY or $WAYLAND_DISPLAY set).
 bool DisplayAvailable();

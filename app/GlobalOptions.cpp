@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/resources/Resources.h"
+#include "shared/BackendAddresses.h"
 
 namespace {
 
@@ -42,6 +43,16 @@ void ApplySeed(const std::optional<std::uint64_t>& seed) {
     engine::Random::InitState(gRunSeed);
 }
 
+void ApplyAddresses(const GlobalOptions& options) {
+    using TovaniInteractive::Shared::BackendAddresses;
+    if (options.backend && !BackendAddresses::OverrideBase(*options.backend))
+        throw CLI::ValidationError("--backend", "expects an https address, or http to this machine (127.0.0.1, "
+                                                "localhost, ::1), got '" + *options.backend + "'");
+    if (options.regionUrl && !BackendAddresses::OverrideRegion(*options.regionUrl))
+        throw CLI::ValidationError("--region-url", "expects an https address, or http to this machine (127.0.0.1, "
+                                                   "localhost, ::1), got '" + *options.regionUrl + "'");
+}
+
 }  // namespace
 
 void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
@@ -57,10 +68,19 @@ void AddGlobalOptions(CLI::App& app, GlobalOptions& options) {
                    "Seed of the random source, so a run can be repeated exactly (default: drawn and logged)")
         ->type_name("S")
         ->check(appcli::WholeNumber<std::uint64_t>(0, UINT64_MAX));
+    app.add_option("--backend", options.backend,
+                   "Base address of the game's backend for this run, e.g. http://127.0.0.1:8080 "
+                   "(https, or http to this machine; default: resources/TovaniInteractive/Shared/Backend.json)")
+        ->type_name("URL");
+    app.add_option("--region-url", options.regionUrl,
+                   "Full address of the EEA region check for this run, ending in /getconfig/pubvendors "
+                   "(https, or http to this machine)")
+        ->type_name("URL");
     app.parse_complete_callback([&options] {
         ApplyDataDir(options.dataDir);
         ApplyResources(options.resources);
         ApplySeed(options.seed);
+        ApplyAddresses(options);
     });
 }
 

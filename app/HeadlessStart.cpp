@@ -1,17 +1,27 @@
 #include <CLI/CLI.hpp>
 
+#include <iostream>
+#include <optional>
+
 #include "AdLayerStart.h"
 #include "Commands.h"
+#include "TempDataFolder.h"
+#include "game/simulation/MatchSimulation.h"
+#include "platform/app/Application.h"
 #include "Validators.h"
+#include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
+#include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/web/WebClient.h"
 
 namespace {
 
 /// Frame time of a headless run: fixed, so a run with a given seed replays exactly.
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
+constexpr int kHeadlessFrameMs = 17;
 
 /// Handshake handler of the start: runs once, when the save record is ready.
 struct StartScreen {
@@ -21,6 +31,30 @@ struct StartScreen {
     }
 };
 
+/// One arcade match with the bot as the player, told on stdout as it goes.
+int RunAutopilotMatch(const StartOptions& options) {
+    std::optional<TempDataFolder> scratch;
+    if (!options.dataDirGiven) {
+        scratch.emplace();
+        if (!scratch->ok()) return 1;
+        engine::Application::SetPersistentDataPath(scratch->path());
+    }
+    OpenPlayerLog();
+    engine::Log::SetStderr(false);  // the story goes to stdout; the details stay in Player.log
+    RegisterGameComponents();
+    std::cout << "Tilechase: no display, so the autopilot plays one arcade match (seed " << RunSeed() << ")"
+              << (options.dataDirGiven ? "" : " on a temporary save") << "\n";
+    MatchPlan plan;
+    plan.seed = RunSeed();
+    const MatchReport report = MatchSimulation::Play(plan, [](const std::string& line) { std::cout << "  " << line << "\n"; });
+    std::cout << "Result: " << report.outcome << " as the " << report.side << " on a " << report.gridWidth << " x "
+              << report.gridHeight << " arena after " << static_cast<int>(report.gameSeconds) << " game seconds; "
+              << report.caught << " caught, " << report.escaped << " escaped, reward " << report.reward
+              << " coins (save: level " << report.level << ", sub-level " << report.sublevel << ", " << report.coins
+              << " coins)\n";
+    return report.outcome == "stall" ? 1 : 0;
+}
+
 }  // namespace
 
 void AddStartOptions(CLI::App& app, StartOptions& options) {
@@ -29,13 +63,18 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
                    "Frames (1/60 s each) a headless start runs before it exits; with a window, frames before it closes")
         ->type_name("N")
         ->check(appcli::WholeNumber<int>(0, 100000000))
-        ->each([&options](const std::string& text) { options.windowFrames = std::stoi(text); })
+        ->each([&options](const std::string& text) {
+            options.windowFrames = std::stoi(text);
+            options.framesGiven = true;
+        })
         ->capture_default_str();
     app.add_option("--screenshot", options.screenshot, "Write a PNG of the window's last frame (or of frame 120)")
         ->type_name("FILE");
+    app.add_flag("--autopilot", options.autopilot, "In the window, let the bot play every match (attract mode)");
 }
 
 int RunHeadlessStart(const StartOptions& options) {
+    if (!options.framesGiven) return RunAutopilotMatch(options);
     OpenPlayerLog();
     RegisterGameComponents();
 
@@ -47,8 +86,16 @@ int RunHeadlessStart(const StartOptions& options) {
     game.OnGameInitialized.Add(&screen, &StartScreen::OnGameInitialized);
     game.InitializeGame();
     StartAdLayer(world, true);
+    StartupObjects::Create(world);
 
-    world.RunFrames(options.frames, kHeadlessFrameSeconds);
-    engine::Log::Info("Headless start finished after " + std::to_string(options.frames) + " frames");
+    int frames = 0;
+    while (frames < options.frames && !engine::Application::quitRequested()) {
+        // While the network is busy a frame lasts up to its real length, so answers can
+        // arrive within the run; otherwise frames run as fast as they can.
+        if (auto* web = world.FindService<engine::WebClient>()) web->WaitForActivity(kHeadlessFrameMs);
+        world.Frame(kHeadlessFrameSeconds);
+        ++frames;
+    }
+    engine::Log::Info("Headless start finished after " + std::to_string(frames) + " frames");
     return 0;
 }

@@ -2,10 +2,12 @@
 
 #include "AdLayerStart.h"
 #include "Commands.h"
+#include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
 #include "game/GamePlayScene.h"
 #include "game/GridManager.h"
+#include "game/autopilot/Autopilot.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio_sdl/SdlMixerBackend.h"
 #include "platform/core/Log.h"
@@ -33,10 +35,16 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     engine::render::InstallDesktopNativeServices(world);
     GameManager::Instance().InitializeGame();
     StartAdLayer(world, false);
+    StartupObjects::Create(world);
     GamePlayScene::Register(world);
     world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
     // Until the menus exist the game opens straight into an arcade match.
     if (GridManager* arena = GamePlayScene::Arena(world)) arena->StartArcade();
+    if (options.autopilot) {
+        engine::GameObject& bot = world.CreateObject("Autopilot");
+        bot.DontDestroyOnLoad();
+        bot.AddComponent<Autopilot>().playOn = true;
+    }
 
     window.maxFrames = options.windowFrames;
     if (!options.screenshot.empty()) {

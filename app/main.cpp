@@ -47,9 +47,11 @@ int main(int argc, char** argv) {
     AddStartOptions(app, start);
     AddAdOptions(app);
     AddArenaCommand(app);
+    AddSimulateCommand(app);
 
     app.final_callback([&] {
         if (!app.get_subcommands().empty()) return;
+        start.dataDirGiven = global.dataDir.has_value();
         if (const int status = Start(start); status != 0) throw CLI::RuntimeError(status);
     });
 

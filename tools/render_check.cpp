@@ -10,11 +10,15 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/camera/Camera.h"
+#include "platform/app/Application.h"
 #include "platform/core/World.h"
+#include "platform/render/DesktopNative.h"
 #include "platform/render/RunWindowed.h"
 #include "platform/sdk/MediationSandbox.h"
 #include "platform/render_model/Renderer.h"
 #include "platform/resources/ComponentTypes.h"
+#include "platform/resources/Resources.h"
+#include "platform/sdk/native/NativeServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -135,6 +139,22 @@ void BuildScene(engine::World& world, bool click) {
     }
 }
 
+/// Opens one of the native services' dialogs over the scene on the first frame, once the
+/// window (and so the clipboard) exists, as the game would.
+struct NativeOpener : engine::Component {
+    std::string which;
+    void Start() override;
+};
+
+void NativeOpener::Start() {
+    engine::render::InstallDesktopNativeServices(world());
+    auto& native = world().Service<engine::native::NativeServices>();
+    if (which == "alert") native.ui().ShowAlert("Confirm your purchase", "Do you want to buy Shield for 150 Coins?", {"Purchase", "Cancel"});
+    if (which == "purchase") native.billing().BuyProduct("tilechase.removeads");
+    if (which == "review") native.ui().ShowReviewPrompt();
+    if (which == "share") native.ui().ShowShareSheet("Tilechase - Google Store\nRun, hide, escape!", "https://example.com/tilechase");
+}
+
 /// Shows the mediation sandbox's test ads over the scene: "banner" (a smart banner at the top),
 /// "interstitial" (the banner and the interstitial card over it) or "rewarded" (the video with
 /// its countdown).
@@ -174,6 +194,9 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", shot, "PNG file to write");
     app.add_option("--width", options.width, "window width in points")->check(CLI::PositiveNumber);
     app.add_option("--height", options.height, "window height in points")->check(CLI::PositiveNumber);
+    std::string native;
+    app.add_option("--native", native, "open a native dialog over the scene (its files go to a temporary folder)")
+        ->check(CLI::IsMember({"alert", "purchase", "review", "share"}));
     std::string ads;
     app.add_option("--ads", ads, "also show the mediation sandbox's test ads: banner, interstitial or rewarded")
         ->check(CLI::IsMember({"banner", "interstitial", "rewarded"}));
@@ -183,6 +206,11 @@ int main(int argc, char** argv) {
     engine::RegisterPlatformComponents();
     engine::World world;
     BuildScene(world, click);
+    if (!native.empty()) {
+        engine::Resources::SetRoot(engine::Resources::DefaultRoot(argv[0]));
+        engine::Application::SetPersistentDataPath(std::filesystem::temp_directory_path() / "tilechase-render-check");
+        world.CreateObject("NativeOpener").AddComponent<NativeOpener>().which = native;
+    }
     if (!ads.empty()) ShowTestAds(world, ads);
     std::error_code ec;
     std::filesystem::remove(options.screenshotPath, ec);  // so an old picture is never reported

@@ -4,9 +4,9 @@
 //
 //   xvfb-run -s "-screen 0 1280x720x24" build/screen_check --state win --screenshot /tmp/win.png
 
-#include <CLI/CLI.hpp>
 #include <unistd.h>
 
+#include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -45,15 +45,22 @@ struct Driver : engine::Component {
         if (target == State::Countdown || !grid->GameStart || ended) return;
         ended = true;
         switch (target) {
-            case State::Paused: screen->PauseGame(); break;
+            case State::Paused:
+                screen->PauseGame();
+                break;
             case State::Exit:
                 screen->PauseGame();
                 screen->ExitDialogue->SetActive(true);
                 break;
-            case State::Win: GameManager::Instance().GameWin(); break;
+            case State::Win:
+                GameManager::Instance().GameWin();
+                break;
             case State::Loss:
-            case State::Revive: GameManager::Instance().GameLoose(); break;
-            default: break;
+            case State::Revive:
+                GameManager::Instance().GameLoose();
+                break;
+            default:
+                break;
         }
     }
 };
@@ -67,10 +74,10 @@ int main(int argc, char** argv) {
     std::filesystem::path dataDir;
     int frames = 0;
     std::uint64_t seed = 7;
-    const std::map<std::string, State> states{{"tap", State::Tap},       {"countdown", State::Countdown},
+    const std::map<std::string, State> states{{"tap", State::Tap},         {"countdown", State::Countdown},
                                               {"playing", State::Playing}, {"paused", State::Paused},
-                                              {"exit", State::Exit},     {"win", State::Win},
-                                              {"loss", State::Loss},     {"revive", State::Revive}};
+                                              {"exit", State::Exit},       {"win", State::Win},
+                                              {"loss", State::Loss},       {"revive", State::Revive}};
     app.add_option("--state", state, "Screen state to show")->check(CLI::IsMember(states));
     app.add_option("--screenshot", shot, "PNG to write");
     app.add_option("--frames", frames, "Frame of the screenshot (default: enough for the state)");

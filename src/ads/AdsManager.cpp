@@ -38,7 +38,9 @@ bool AdsManager::IsAWAvailable() {
 }
 
 bool AdsManager::IsAWInitialized() {
-    if (Adweave::Instance()->IsInitialized) return true;
+    // Normally asked only after IsAWAvailable; without a wrapper it counts as not started.
+    const Adweave* wrapper = Adweave::Instance();
+    if (wrapper && wrapper->IsInitialized) return true;
     SharedUtils::ShowWarning_LMF("Adweave Instance Not Initialized !");
     return false;
 }

@@ -56,7 +56,17 @@ void Adweave::Initialize() {
 }
 
 void Adweave::InitializePrivacy() {
-    if (!IsInitialized) StartMediation();
+    AW_PrivacyConsent& privacy = gameObject().AddComponent<AW_PrivacyConsent>();
+    _Privacy = engine::Ref<AW_PrivacyConsent>(&privacy);
+    privacy.InitializePrivacy();
+}
+
+void Adweave::ShowConsentDialogue() {
+    if (auto* p = _Privacy.get()) p->ShowConsent();
+}
+
+void Adweave::HideConsentDialogue() {
+    if (auto* p = _Privacy.get()) p->HideConsent();
 }
 
 void Adweave::StartMediation() {

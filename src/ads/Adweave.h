@@ -4,6 +4,7 @@
 #include <string>
 
 #include "ads/AW_GameAnalytics.h"
+#include "ads/AW_PrivacyConsent.h"
 #include "ads/CrossPromoClient.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -59,6 +60,11 @@ public:
     /// Starts mediation, once: key, consent, integration check, SDK start, event handlers,
     /// banner and interstitial preload, house ads, analytics, attribution.
     void StartMediation();
+    /// Shows or hides the consent dialogue (the main menu's privacy button); nothing happens
+    /// before the consent step has built it.
+    void ShowConsentDialogue();
+    void HideConsentDialogue();
+    AW_PrivacyConsent* privacy() const { return _Privacy.get(); }
 
     void RequestBanner();
     bool IsBannerAvailable();
@@ -108,8 +114,8 @@ protected:
     void OnApplicationPause(bool paused) override;
 
 private:
-    /// The consent step. Until the consent component exists, mediation starts at once, as it
-    /// does outside the EEA; the consent component replaces this with its region check.
+    /// The consent step: adds the consent component, whose region check ends in the first
+    /// HideConsent, which starts mediation.
     void InitializePrivacy();
     void SetMediationKey();
     void SetGDPRConsent();
@@ -133,6 +139,7 @@ private:
     std::string MED_KEY;
     CrossPromoClient* _TovaniAds = nullptr;
     engine::Ref<AW_GameAnalytics> _GameAnalytics;
+    engine::Ref<AW_PrivacyConsent> _Privacy;
 
     bool initializeCalled_ = false;
     bool showBannerWhenLoaded_ = false;

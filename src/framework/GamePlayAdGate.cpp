@@ -1,5 +1,16 @@
 #include "framework/GamePlayAdGate.h"
 
+#include "ads/AdsManager.h"
+
+GamePlayAdGate GamePlayAdGate::ThroughAdsManager() {
+    GamePlayAdGate gate;
+    gate.ShowAds = [](const AdPlacements& placement) { AdsManager::ShowAds(placement); };
+    gate.HideBanner = [] { AdsManager::HideBanner(); };
+    gate.IsRewardVideoAvailable = [] { return AdsManager::IsRewardVideoAvailable(); };
+    gate.ShowRewardedVideo = [](TovaniInteractive::Shared::PlacementNames) { AdsManager::ShowRewardedVideo(); };
+    return gate;
+}
+
 GamePlayAdGate GamePlayAdGate::WithoutAds() {
     GamePlayAdGate gate;
     gate.ShowAds = [](const AdPlacements&) {};

@@ -51,7 +51,7 @@ void LMF_GamePlay::OnEnable() {
     game.OnGameInitialized.Add(this, &LMF_GamePlay::InitializeController);
     game.InitializeGame();  // runs InitializeController before it returns
     game.InitializeGC();
-    adGate.HideBanner();
+    if (adGate.HideBanner) adGate.HideBanner();
     PlayGamePlayMusic();
 }
 
@@ -83,7 +83,8 @@ void LMF_GamePlay::InitializeVariables() {
 }
 
 void LMF_GamePlay::InitializeUI() {
-    for (auto* hidden : {&PauseDialogue, &ExitDialogue, &GameLooseDialogue, &GameWinDialogue, &ReviveButton, &RewardPanel})
+    for (auto* hidden :
+         {&PauseDialogue, &ExitDialogue, &GameLooseDialogue, &GameWinDialogue, &ReviveButton, &RewardPanel})
         SetActive(*hidden, false);
     if (EnableSublevelSystem) {
         UpdateSubLevelUI();
@@ -112,7 +113,8 @@ void LMF_GamePlay::ActivatePlayer() {
     if (DeactivateOnStart)
         for (const PlayerAttributes& p : Players) SetActive(p.PlayerObject, false);
     if (currentPlayer < 0 || currentPlayer >= static_cast<int>(Players.size())) {
-        SharedUtils::ShowError_LMF("No player object for the selected character " + std::to_string(currentPlayer) + " !");
+        SharedUtils::ShowError_LMF("No player object for the selected character " + std::to_string(currentPlayer) +
+                                   " !");
         currentPlayerObj = nullptr;
         return;
     }
@@ -138,7 +140,9 @@ void LMF_GamePlay::UpdateSubLevelUI() {
     SetFill(SubLevelProgress, static_cast<float>(currentSublevel) / static_cast<float>(SubLevelsPerLevel()));
 }
 
-void LMF_GamePlay::UpdateScore() { SetText(ScoreText, std::to_string(GameManager::Instance().Score)); }
+void LMF_GamePlay::UpdateScore() {
+    SetText(ScoreText, std::to_string(GameManager::Instance().Score));
+}
 
 engine::Routine LMF_GamePlay::StartCounter() {
     SetGameStart(false);
@@ -201,7 +205,8 @@ void LMF_GamePlay::GameLoose() {
     SetGameStart(false);
     StartCoroutine(GameLooseLogic());
     // A countdown of no seconds offers nothing (counting down from it would never end).
-    if (EnableReviveSystem && ReviveCountdown > 0 && adGate.IsRewardVideoAvailable()) {
+    const auto videoReady = [this] { return adGate.IsRewardVideoAvailable && adGate.IsRewardVideoAvailable(); };
+    if (EnableReviveSystem && ReviveCountdown > 0 && videoReady()) {
         SetActive(ReviveButton, true);
         StartCoroutine(StartReviveCountdown());
     } else {
@@ -239,15 +244,18 @@ engine::Routine LMF_GamePlay::StartReviveCountdown() {
 
 void LMF_GamePlay::CalculateRewards(bool /*win: wins and losses pay alike*/) {
     switch (GameReward.MultiplierCondition) {
-        case RewardMultipliers::Level: rewardAmount = currentLevel * GameReward.BaseAmount; break;
+        case RewardMultipliers::Level:
+            rewardAmount = currentLevel * GameReward.BaseAmount;
+            break;
         case RewardMultipliers::Score: {
-            const PlayerControls* player = world().FindObjectOfType<PlayerControls>();
+            const PlayerControls* player = world().FindObjectOfType<PlayerControls>(true);
             const int s = player ? player->ScoreFactor() : 0;
             const GridManager* grid = GameManager::Instance().gManager.get();
             rewardAmount = grid && grid->playerType == PlayerType::Neighbor ? s * 10 : s;
             break;
         }
-        default: break;  // no other rule pays
+        default:
+            break;  // no other rule pays
     }
     if (SaveData* save = SaveData::Instance()) {
         save->HighScore += rewardAmount;
@@ -258,15 +266,21 @@ void LMF_GamePlay::CalculateRewards(bool /*win: wins and losses pay alike*/) {
     SetActive(RewardPanel, true);
 }
 
-void LMF_GamePlay::OverrideRewardsValue(int rewardVal) { SetText(RewardText, std::to_string(rewardVal)); }
+void LMF_GamePlay::OverrideRewardsValue(int rewardVal) {
+    SetText(RewardText, std::to_string(rewardVal));
+}
 
-void LMF_GamePlay::SetTimeScale(float scale) { world().time().timeScale = scale; }
+void LMF_GamePlay::SetTimeScale(float scale) {
+    world().time().timeScale = scale;
+}
 
 void LMF_GamePlay::ShowArcadeOnly(engine::GameObject* dialogue, int child) {
     engine::GameObject* window = dialogue ? dialogue->GetChild(0) : nullptr;
     engine::GameObject* part = window ? window->GetChild(static_cast<std::size_t>(child)) : nullptr;
     if (!part) return;
     const GameType type = GameManager::Instance().gameType;
-    if (type == GameType::Arcade) part->SetActive(true);
-    else if (type == GameType::Custom) part->SetActive(false);
+    if (type == GameType::Arcade)
+        part->SetActive(true);
+    else if (type == GameType::Custom)
+        part->SetActive(false);
 }

@@ -46,20 +46,20 @@
 class LMF_GamePlay : public engine::Component {
 public:
     // Settings, authored on the screen and only read by the code.
-    bool DeactivateOnStart = false;           ///< Deactivate all Players before activating the current one.
-    std::vector<PlayerAttributes> Players;    ///< Player objects on the screen; CurrentPlayer indexes them.
-    bool RandomSpawn = false;                 ///< Move the current player object to a random spawn point.
+    bool DeactivateOnStart = false;         ///< Deactivate all Players before activating the current one.
+    std::vector<PlayerAttributes> Players;  ///< Player objects on the screen; CurrentPlayer indexes them.
+    bool RandomSpawn = false;               ///< Move the current player object to a random spawn point.
     std::vector<engine::Ref<engine::GameObject>> SpawnPoints;
-    bool EnableStartCounter = false;          ///< Run the countdown (it is what sets GameStart).
-    bool EnableScoring = false;               ///< Show the score panel.
-    bool EnableSublevelSystem = false;        ///< Count sub-levels and advance levels on wins.
-    int TotalSubLevels = 3;                   ///< Sub-levels per level. [Limit: >= 1; smaller reads as 1]
-    bool EnableRewardSystem = false;          ///< Pay and show a reward at the end of a match.
+    bool EnableStartCounter = false;    ///< Run the countdown (it is what sets GameStart).
+    bool EnableScoring = false;         ///< Show the score panel.
+    bool EnableSublevelSystem = false;  ///< Count sub-levels and advance levels on wins.
+    int TotalSubLevels = 3;             ///< Sub-levels per level. [Limit: >= 1; smaller reads as 1]
+    bool EnableRewardSystem = false;    ///< Pay and show a reward at the end of a match.
     RewardData GameReward;
-    float GameWinDelay = 0;                   ///< Game seconds from a win to the win dialogue.
-    float GameLooseDelay = 0;                 ///< Game seconds from a loss to the loss dialogue.
-    bool EnableReviveSystem = false;          ///< Offer the revive button after a loss.
-    int ReviveCountdown = 0;                  ///< Game seconds the revive offer counts down. [<= 0: no offer]
+    float GameWinDelay = 0;           ///< Game seconds from a win to the win dialogue.
+    float GameLooseDelay = 0;         ///< Game seconds from a loss to the loss dialogue.
+    bool EnableReviveSystem = false;  ///< Offer the revive button after a loss.
+    int ReviveCountdown = 0;          ///< Game seconds the revive offer counts down. [<= 0: no offer]
     TovaniInteractive::Shared::PlacementNames RevivePlacement = TovaniInteractive::Shared::PlacementNames::MainMenu;
 
     // UI of the screen.
@@ -85,21 +85,21 @@ public:
     // Match state.
     engine::Ref<engine::GameObject> currentPlayerObj;
     int currentPlayer = 0;
-    int currentLevel = 0;     ///< Level of the save at activation (the level-based reward uses it).
+    int currentLevel = 0;  ///< Level of the save at activation (the level-based reward uses it).
     int startCounter = 3;
     int currentSublevel = 0;  ///< Sub-level of the save at activation, advanced on a win.
     int reviveCounter = 0;
     int rewardAmount = 0;
-    bool GameEnded = false;   ///< The match has ended; a later win or loss is ignored.
+    bool GameEnded = false;  ///< The match has ended; a later win or loss is ignored.
     std::optional<AdPlacements> PausePlacement;
     std::optional<AdPlacements> MainMenuPlacement;
 
-    engine::Ref<engine::GameObject> tapToPlay;     ///< Tap-to-play overlay; its button calls ContinueGame.
-    engine::Ref<engine::GameObject> replayButton;  ///< Replay control of the loss dialogue (arcade only).
-    const engine::Template* gridManager = nullptr; ///< Arena manager template, re-created on replay and leave.
+    engine::Ref<engine::GameObject> tapToPlay;      ///< Tap-to-play overlay; its button calls ContinueGame.
+    engine::Ref<engine::GameObject> replayButton;   ///< Replay control of the loss dialogue (arcade only).
+    const engine::Template* gridManager = nullptr;  ///< Arena manager template, re-created on replay and leave.
 
-    /// The ad gate's answers; no ads until the ad layer is part of the game.
-    GamePlayAdGate adGate = GamePlayAdGate::WithoutAds();
+    /// The ad gate the screen asks (AdsManager; tests put their own answers in).
+    GamePlayAdGate adGate = GamePlayAdGate::ThroughAdsManager();
 
     // Driven by GameManager.
     /// ScoreText = Score of GameManager.

@@ -27,8 +27,8 @@ constexpr const char* kMainMenuPanel = "MainMenu";
 }  // namespace
 
 void LMF_GamePlay::PauseGame() {
-    if (PausePlacement) adGate.ShowAds(*PausePlacement);
-    else WarnPlacementMissing("PauseScreen");
+    if (!PausePlacement) WarnPlacementMissing("PauseScreen");
+    else if (adGate.ShowAds) adGate.ShowAds(*PausePlacement);
     ButtonPressedSFX();
     SetActive(PauseDialogue, true);
     ShowArcadeOnly(PauseDialogue.get(), 3);
@@ -71,12 +71,12 @@ void LMF_GamePlay::ReloadGame() {
 
 void LMF_GamePlay::Revive() {
     ButtonPressedSFX();
-    adGate.ShowRewardedVideo(RevivePlacement);
+    if (adGate.ShowRewardedVideo) adGate.ShowRewardedVideo(RevivePlacement);
 }
 
 void LMF_GamePlay::ShowGamePlayAd() {
-    if (MainMenuPlacement) adGate.ShowAds(*MainMenuPlacement);
-    else WarnPlacementMissing("MainMenu");
+    if (!MainMenuPlacement) WarnPlacementMissing("MainMenu");
+    else if (adGate.ShowAds) adGate.ShowAds(*MainMenuPlacement);
 }
 
 engine::Routine LMF_GamePlay::Delay() {

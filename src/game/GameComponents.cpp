@@ -2,6 +2,7 @@
 
 #include "framework/LMF_GamePlay.h"
 
+#include "ads/ConsentDialogue.h"
 #include "game/GridManager.h"
 #include "game/characters/AIComponent.h"
 #include "game/characters/EnemyAI.h"
@@ -26,4 +27,5 @@ void RegisterGameComponents() {
     ComponentTypes::Register<EnemyAI>("EnemyAI");
     ComponentTypes::Register<PlayerControls>("PlayerControls");
     ComponentTypes::Register<LMF_GamePlay>("LMF_GamePlay");
+    ComponentTypes::Register<ConsentDialogue>("ConsentDialogue");
 }

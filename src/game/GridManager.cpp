@@ -134,6 +134,7 @@ void GridManager::SelectRole(int role) {
 }
 
 void GridManager::SelectDifficulty(int diff) {
+    matchDifficulty = diff;
     if (playerType == PlayerType::Runner) {
         difficulty = diff;
         speed = 2.12f;

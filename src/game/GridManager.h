@@ -50,6 +50,9 @@ public:
     float doorOpenPos = 0;
     PlayerType playerType = PlayerType::Runner;
     int difficulty = 1;
+    /// The difficulty the match was set up with (SelectDifficulty), whichever side it tunes:
+    /// the Neighbor's speed when the player runs, the runners' when the player is the Neighbor.
+    int matchDifficulty = 0;
     std::vector<TileBehavior*> Tiles;
     std::vector<engine::GameObject*> safezones;
     std::vector<Safezone*> safezoneBeh;

@@ -3,6 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/SdkServices.h"
+#include "shared/BackendAddresses.h"
+#include "support/NetworkFrames.h"
 #include "shared/SharedUtils.h"
 
 namespace testsupport {
@@ -27,6 +29,9 @@ void AdsFixture::SetUp() {
     project.EnableCrossPromo = true;
     LMFSettings::SetInstance(project);
 
+    region.Set("/getconfig/pubvendors", {200, R"({"is_request_in_eea_or_unknown": false})", "application/json"});
+    TovaniInteractive::Shared::BackendAddresses::Reset();
+    TovaniInteractive::Shared::BackendAddresses::OverrideRegion(region.base() + "/getconfig/pubvendors");
     engine::sdk::SdkServices::SetAnalytics(&analytics);
     engine::sdk::SdkServices::SetAttribution(&attribution);
     Answer(1, 0);
@@ -43,6 +48,7 @@ void AdsFixture::TearDown() {
     LMFSettings::ResetInstance();
     SaveData::ClearInstance();
     SharedUtils::EnableLogs = logs_;
+    TovaniInteractive::Shared::BackendAddresses::Reset();
 }
 
 void AdsFixture::Answer(float fill, float latencySeconds) {
@@ -57,9 +63,14 @@ Adweave& AdsFixture::MakeWrapper() { return world().CreateObject("Adweave").AddC
 
 Adweave& AdsFixture::StartedWrapper() {
     Adweave& wrapper = MakeWrapper();
-    wrapper.Initialize();
+    Start(wrapper);
     Frames(2);
     return wrapper;
+}
+
+void AdsFixture::Start(Adweave& wrapper) {
+    wrapper.Initialize();
+    ASSERT_TRUE(FramesUntil(world(), [&wrapper] { return wrapper.IsInitialized; }));
 }
 
 std::vector<std::string> AdsFixture::AdLines() const {

@@ -13,13 +13,15 @@
 #include "platform/sdk/MediationSandbox.h"
 #include "support/HeadlessWorld.h"
 #include "support/LogCapture.h"
+#include "support/LoopbackServer.h"
 
 namespace testsupport {
 
 /// A headless world with the ad layer's surroundings: a fresh data folder (save record,
 /// preferences, analytics files), logs on and captured, ad settings with known keys, project
 /// settings with ads and house ads on, fresh analytics and attribution sandboxes, and the
-/// mediation sandbox answering at once with full fill.
+/// mediation sandbox answering at once with full fill. The consent step's region check goes to
+/// a loopback server that places the player outside the EEA.
 class AdsFixture : public HeadlessWorld {
 protected:
     static constexpr const char* kGoogleKey = "google-key-1c4e9a7bd";
@@ -34,6 +36,9 @@ protected:
     Adweave& MakeWrapper();
     /// A wrapper that has started mediation, with every preload delivered.
     Adweave& StartedWrapper();
+    /// Initialize, then frames until the consent step (the region endpoint answers "outside the
+    /// EEA") has started mediation.
+    void Start(Adweave& wrapper);
     /// The "Lumenframe: " and "Coinweave: " lines logged so far, in order.
     std::vector<std::string> AdLines() const;
     void ClearLog() { log.lines.clear(); }
@@ -42,6 +47,8 @@ protected:
 
     SaveFolder folder;
     LogCapture log;
+    /// The region endpoint of the consent step.
+    LoopbackServer region;
     engine::sdk::AnalyticsSandbox analytics;
     engine::sdk::AttributionSandbox attribution;
     SaveData* save = nullptr;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
 #include "ads/AdsFixture.h"
 #include "ads/AdsManager.h"
 #include "framework/LMF_SaveSystem.h"
+#include "platform/sdk/JsonLinesFile.h"
 
 namespace {
 
@@ -70,6 +73,7 @@ TEST_F(AdsManagerTest, RequestsBeforeTheWrapperExistsAreDroppedWithTheAvailabili
     EXPECT_FALSE(AdsManager::IsRewardVideoAvailable());
     const std::vector<std::string> warned(3, "Lumenframe: Adweave Instance Not Available !");
     EXPECT_EQ(AdLines(), warned);
+    EXPECT_FALSE(AdsManager::IsAWInitialized());  // asked on its own, without a wrapper
     EXPECT_TRUE(sandbox().calls().empty());
 }
 
@@ -83,7 +87,7 @@ TEST_F(AdsManagerTest, RequestsBeforeMediationStartsAreDroppedWithTheInitialisat
     EXPECT_EQ(AdLines(), warned);
     EXPECT_TRUE(sandbox().calls().empty());
     // Nothing was queued: starting mediation afterwards shows nothing.
-    Adweave::Instance()->Initialize();
+    Start(*Adweave::Instance());
     Frames(3);
     EXPECT_EQ(Shows("ShowInterstitial"), 0);
     EXPECT_FALSE(sandbox().bannerVisible());
@@ -282,6 +286,49 @@ TEST_F(AdsManagerTest, HouseOperationsRelayToTheClientWithTheirMessages) {
                              "Lumenframe: Show Crosspromo NativeAd Called ---------->",
                              "Lumenframe: Hide Crosspromo NativeAd Called ---------->",
                          }));
+}
+
+TEST_F(AdsManagerTest, RelaysReachTheWrapperWithTheirMessages) {
+    struct Case {
+        const char* name;
+        std::function<void()> call;
+        std::vector<std::string> lines;
+        const char* sdkCall;  // the sandbox's last call afterwards, or null
+        const char* analytics;  // status of the last analytics line afterwards, or null
+    };
+    const std::vector<Case> cases = {
+        {"banner", [] { AdsManager::ShowBanner(PlacementNames::MainMenu); },
+         {"Lumenframe: Show Banner Called ----------> Placement Name : MainMenu", "Coinweave: Showing Banner."},
+         "DisplayBanner", nullptr},
+        {"hide banner", [] { AdsManager::HideBanner(); },
+         {"Lumenframe: Hide Banner Called ---------->", "Coinweave: Destroying Banner.", "Coinweave: Requesting Banner."},
+         "LoadBanner", nullptr},
+        {"rewarded video", [] { AdsManager::ShowRewardedVideo(); },
+         {"Lumenframe: Rewarded Video Called ----------> Generic", "Coinweave: Showing RewardedVideo."},
+         "ShowRewardedVideo", nullptr},
+        {"scene", [] { AdsManager::SceneLoadEvent("GamePlay"); },
+         {"Coinweave: GameAnalytics: Scene Started -> Scene Name : GamePlay"}, nullptr, "Start"},
+        {"scene with level", [] { AdsManager::SceneLoadEvent("GamePlay", 4); },
+         {"Coinweave: GameAnalytics: Scene Started -> Scene Name : GamePlay | Level : 4"}, nullptr, "Start"},
+        {"level won", [] { AdsManager::LevelCompletedEvent(9); },
+         {"Coinweave: GameAnalytics: Level Win -> Level : 9"}, nullptr, "Complete"},
+        {"level lost", [] { AdsManager::LevelFailedEvent(9); },
+         {"Coinweave: GameAnalytics: Level Fail -> Level : 9"}, nullptr, "Fail"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ready();
+        c.call();
+        EXPECT_EQ(AdLines(), c.lines);
+        if (c.sdkCall) {
+            EXPECT_EQ(sandbox().calls().back().name, c.sdkCall);
+        }
+        if (c.analytics) {
+            EXPECT_EQ(engine::sdk::JsonLinesFile(analytics.FilePath()).ReadAll().back()["status"], c.analytics);
+        }
+        TearDown();
+        SetUp();
+    }
 }
 
 }  // namespace

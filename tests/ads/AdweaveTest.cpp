@@ -23,11 +23,13 @@ TEST_F(AdweaveTest, StartMediationRunsItsStepsInOrder) {
     ASSERT_GE(calls.size(), expected.size());
     EXPECT_EQ(Names(calls.begin(), calls.begin() + 5), expected);
     const Names lines = AdLines();
-    const Names head = {"Coinweave: Initializing Mediation!", "Coinweave: Requesting Banner.",
-                        "Coinweave: Requesting Interstitial.", "Coinweave: Initializing Crosspromo!",
-                        "Coinweave: Initializing Analytics !", "Coinweave: Setting up GameAnalytics !"};
+    // The consent step's region check comes first; hiding its (unneeded) dialogue starts mediation.
+    const Names head = {"Coinweave: Region Status : NotInEEA", "Coinweave: Initializing Mediation!",
+                        "Coinweave: Requesting Banner.", "Coinweave: Requesting Interstitial.",
+                        "Coinweave: Initializing Crosspromo!", "Coinweave: Initializing Analytics !",
+                        "Coinweave: Setting up GameAnalytics !"};
     ASSERT_GE(lines.size(), head.size());
-    EXPECT_EQ(Names(lines.begin(), lines.begin() + 6), head);
+    EXPECT_EQ(Names(lines.begin(), lines.begin() + 7), head);
     EXPECT_TRUE(Adweave::Instance()->IsInitialized);
     EXPECT_TRUE(analytics.IsInitialized());
 }
@@ -67,7 +69,9 @@ TEST_F(AdweaveTest, OnlyAStoredOneCountsAsConsent) {
         SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "none");
         engine::PlayerPrefs::DeleteAll();
         if (c.stored) engine::PlayerPrefs::SetInt("ConsentGiven", *c.stored);
-        Adweave& w = StartedWrapper();
+        // Mediation itself, without the consent step in front that would settle the choice.
+        Adweave& w = MakeWrapper();
+        w.StartMediation();
         EXPECT_EQ(w.ConsentGiven, c.consent);
         EXPECT_EQ(sandbox().consent(), c.consent);
         TearDown();
@@ -96,7 +100,7 @@ TEST_F(AdweaveTest, InitializeRunsOnce) {
 TEST_F(AdweaveTest, ShowInterstitialWhileItIsStillLoadingAnswersFalseAndRequestsAgain) {
     Answer(1, 1.0f);
     Adweave& w = MakeWrapper();
-    w.Initialize();
+    Start(w);
     EXPECT_FALSE(w.ShowInterstitial());
     int loads = 0;
     for (const auto& name : sandbox().CallNames()) loads += name == "LoadInterstitial";
@@ -135,7 +139,7 @@ TEST_F(AdweaveTest, ALoadedBannerStaysHiddenUntilShown) {
 TEST_F(AdweaveTest, ShowBannerBeforeItLoadedDisplaysItOnceWhenItLoads) {
     Answer(1, 0.5f);
     Adweave& w = MakeWrapper();
-    w.Initialize();
+    Start(w);
     int raised = 0;
     Adweave::OnBannerAdLoaded.Add(&raised, [&raised] { ++raised; });
     w.ShowBanner();
@@ -153,7 +157,7 @@ TEST_F(AdweaveTest, ShowBannerBeforeItLoadedDisplaysItOnceWhenItLoads) {
 TEST_F(AdweaveTest, HideBannerClearsABannerWaitingToBeShown) {
     Answer(1, 0.5f);
     Adweave& w = MakeWrapper();
-    w.Initialize();
+    Start(w);
     w.ShowBanner();
     w.HideBanner();
     EXPECT_FALSE(w.showBannerWhenLoaded());
@@ -203,7 +207,7 @@ TEST_F(AdweaveTest, PauseAndResumeReachTheSdksOnlyAfterMediationStarted) {
     EXPECT_TRUE(sandbox().calls().empty());
     EXPECT_TRUE(engine::sdk::JsonLinesFile(attribution.FilePath()).ReadAll().empty());
 
-    Adweave::Instance()->Initialize();
+    Start(*Adweave::Instance());
     world().SetApplicationPaused(true);
     EXPECT_TRUE(sandbox().paused());
     world().SetApplicationPaused(false);
@@ -218,7 +222,7 @@ TEST_F(AdweaveTest, PauseAndResumeReachTheSdksOnlyAfterMediationStarted) {
 TEST_F(AdweaveTest, AnalyticsRelaysWaitForTheBridgeAndPassLevelsAsDecimalText) {
     Adweave& w = MakeWrapper();
     w.LevelWinEvent(7);  // no bridge yet: dropped
-    w.Initialize();
+    Start(w);
     w.LevelStartEvent(12);
     w.LevelFailedEvent(-3);
     const auto lines = engine::sdk::JsonLinesFile(analytics.FilePath()).ReadAll();

@@ -90,6 +90,10 @@ TEST_F(HeadlessStartTest, ABadArgumentGetsOneLineNamingTheFlagAndStatusTwo) {
         {"--resources " + (dir / "missing").string(), "--resources: expects an existing folder"},
         {"--data-dir " + (dir / "plain-file").string(), "--data-dir: needs a folder"},
         {"--data-dir " + (dir / "plain-file" / "below").string(), "--data-dir: needs a folder"},
+        {"--backend http://backend.example.com", "--backend: expects an https address, or http to this machine"},
+        {"--backend ftp://127.0.0.1", "--backend: expects an https address"},
+        {"--backend 127.0.0.1:8080", "--backend: expects an https address"},
+        {"--region-url http://10.0.0.1/getconfig/pubvendors", "--region-url: expects an https address"},
         {"--bogus", "--bogus"},
         {"surplus", "surplus"},
     };
@@ -106,7 +110,8 @@ TEST_F(HeadlessStartTest, ABadArgumentGetsOneLineNamingTheFlagAndStatusTwo) {
 TEST_F(HeadlessStartTest, HelpDocumentsEveryFlag) {
     const Outcome o = Run("--help");
     EXPECT_EQ(o.status, 0);
-    for (const char* flag : {"--headless", "--data-dir", "--frames", "--seed", "--resources", "--help"})
+    for (const char* flag : {"--headless", "--data-dir", "--frames", "--seed", "--resources", "--backend", "--region-url",
+                             "--help", "--ad-fill", "--ad-latency", "--ad-auto-close"})
         EXPECT_NE(o.out.find(flag), std::string::npos) << flag;
 }
 

@@ -54,7 +54,7 @@ TEST_F(GamePlayFlow, AfterTheTapTheCountdownShowsEachValueForOneGameSecondThenSt
         bool gameStart;
     };
     const Step steps[] = {
-        {0.5, "3", true, false}, {1.5, "2", true, false}, {2.5, "1", true, false},
+        {0.5, "3", true, false},  {1.5, "2", true, false},  {2.5, "1", true, false},
         {3.5, "GO", true, false}, {4.5, "GO", false, true},
     };
     double now = 2 * kFrame;
@@ -149,8 +149,8 @@ TEST_F(GamePlayFlow, OnlyTheFirstEndingOfAMatchCounts) {
         const char* name;
         Ending first, second;
     };
-    const Case cases[] = {{"loss then win", Loss, Win}, {"win then loss", Win, Loss},
-                          {"two losses", Loss, Loss}, {"two wins", Win, Win}};
+    const Case cases[] = {
+        {"loss then win", Loss, Win}, {"win then loss", Win, Loss}, {"two losses", Loss, Loss}, {"two wins", Win, Win}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         grid = &MakeGrid();

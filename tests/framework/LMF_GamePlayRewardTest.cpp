@@ -107,11 +107,9 @@ TEST_F(GamePlayReward, WinsAdvanceSubLevelsAndLevelsInTheSaveAndThePanel) {
         const char *current, *next;
     };
     const Case cases[] = {
-        {3, 1, 0, 1, 1, 1 / 3.0f, "1", "2"},
-        {3, 1, 1, 1, 2, 2 / 3.0f, "1", "2"},
-        {3, 1, 2, 2, 0, 1.0f, "2", "3"},  // last sub-level: new level, full bar
-        {1, 4, 0, 5, 0, 1.0f, "5", "6"},
-        {0, 4, 0, 5, 0, 1.0f, "5", "6"},   // fewer than one sub-level counts as one
+        {3, 1, 0, 1, 1, 1 / 3.0f, "1", "2"}, {3, 1, 1, 1, 2, 2 / 3.0f, "1", "2"},
+        {3, 1, 2, 2, 0, 1.0f, "2", "3"},                                       // last sub-level: new level, full bar
+        {1, 4, 0, 5, 0, 1.0f, "5", "6"},     {0, 4, 0, 5, 0, 1.0f, "5", "6"},  // fewer than one sub-level counts as one
         {-2, 4, 0, 5, 0, 1.0f, "5", "6"},
     };
     for (const Case& c : cases) {

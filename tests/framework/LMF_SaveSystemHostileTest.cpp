@@ -18,6 +18,7 @@
 #include "framework/SaveData.h"
 #include "framework/SaveFolder.h"
 #include "platform/app/Application.h"
+#include "platform/files/Files.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
@@ -188,6 +189,19 @@ TEST_F(LMF_SaveSystemHostileTest, WithoutADataFolderNothingIsWrittenAnywhere) {
     EXPECT_TRUE(fs::is_empty(cwd.path())) << "written relative to the working directory";
     EXPECT_TRUE(std::any_of(log.lines.begin(), log.lines.end(),
                             [](const auto& l) { return l.level == engine::LogLevel::Error; }));
+}
+
+TEST_F(LMF_SaveSystemHostileTest, FoldersLeftAtTemporaryNamesDoNotBlockSaving) {
+    // What an older build or a crashed copy may leave: folders at the old fixed name and at
+    // this process's first temporary names.
+    fs::create_directories(folder.dir() / "SavedGame.json.tmp" / "x");
+    for (int n = 0; n < 3; ++n) fs::create_directories(engine::Files::TemporaryPathFor(folder.SavePath(), n) / "x");
+    live->Coins = 31;
+    ASSERT_TRUE(LMF_SaveSystem::SaveProgress());
+    live = &SaveData::CreateInstance();
+    LMF_SaveSystem::LoadProgress();
+    EXPECT_EQ(live->Coins, 31);
+    EXPECT_FALSE(log.Contains(LMF_SaveSystem::kTamperWarning));
 }
 
 }  // namespace

@@ -7,16 +7,18 @@
 #include "game/GridManager.h"
 #include "game/characters/Gates.h"
 #include "game/characters/PlaneDistance.h"
-#include "game/characters/SoundHook.h"
+#include "game/characters/CharacterSounds.h"
 #include "game/pieces/Safezone.h"
 #include "game/pieces/TileBehavior.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/physics/Collider.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace {
 const std::string kIdle = "Idle";
@@ -34,14 +36,15 @@ constexpr float kSunkHeight = -0.5f;
 }  // namespace
 
 void AIComponent::Configure(const engine::Json& j) {
-    engine::Read(j, "enemyDetectDistance", enemyDetectDistance);
-    engine::Read(j, "sinkSpeed", sinkSpeed);
-    engine::Read(j, "unreachableRetrySeconds", unreachableRetrySeconds);
-    engine::Read(j, "gameOverRunner", gameOverRunner);
-    engine::Read(j, "gameOverNeighbor", gameOverNeighbor);
+    engine::AuthoredValues::Read(j, "enemyDetectDistance", enemyDetectDistance, {0, 1000});
+    engine::AuthoredValues::Read(j, "sinkSpeed", sinkSpeed, {0, 100});
+    engine::AuthoredValues::Read(j, "unreachableRetrySeconds", unreachableRetrySeconds, {0, 3600});
+    CharacterSounds::ReadClip(j, "gameOverRunner", gameOverRunner);
+    CharacterSounds::ReadClip(j, "gameOverNeighbor", gameOverNeighbor);
 }
 
 void AIComponent::Start() {
+    aSource = gameObject().GetComponent<engine::AudioSource>();
     runParticle = gameObject().GetChild(1);
     anim = gameObject().GetComponent<engine::Animator>();
     self = &gameObject();
@@ -371,7 +374,7 @@ void AIComponent::OnTriggerEnter(engine::Collider& other) {
         return;
     }
     if (grid->playerType == PlayerType::Neighbor && o.CompareTag("Exit")) {
-        SoundHook::PlayOneShot(gameOverNeighbor);
+        CharacterSounds::PlayOneShot(aSource, gameOverNeighbor);
         GameManager::Instance().GameLoose();
         grid->GameStart = false;
         engine::Log::Info("Player Escaped. Game Over");
@@ -380,7 +383,7 @@ void AIComponent::OnTriggerEnter(engine::Collider& other) {
 
 void AIComponent::Caught() {
     if (caught) return;
-    SoundHook::PlayOneShot(gameOverRunner);
+    CharacterSounds::PlayOneShot(aSource, gameOverRunner);
     caught = true;
     if (agent) agent->SetStopped(true);
     Trigger(kCaught);

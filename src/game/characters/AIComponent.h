@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 
 namespace engine {
 class Animator;
+class AudioClip;
+class AudioSource;
 class GameObject;
 class NavMeshAgent;
 }  // namespace engine
@@ -36,8 +39,9 @@ class TileBehavior;
 /// zone. It frees only a zone it occupied itself, and never settles in a zone taken meanwhile.
 ///
 /// Children: child 0 is the caught marker, child 1 the running effect.
-/// Template keys: "enemyDetectDistance", "sinkSpeed", "unreachableRetrySeconds" and the clip
-/// names "gameOverRunner", "gameOverNeighbor".
+/// Template keys: "enemyDetectDistance", "sinkSpeed", "unreachableRetrySeconds" and the clips'
+/// resource paths "gameOverRunner", "gameOverNeighbor" (played only while the sound controller
+/// exists).
 class AIComponent : public engine::Component {
 public:
     engine::NavMeshAgent* agent = nullptr;
@@ -60,8 +64,10 @@ public:
     /// Sinking speed once caught, units per second.
     float sinkSpeed = 2;
     engine::GameObject* runParticle = nullptr;
-    std::string gameOverRunner;
-    std::string gameOverNeighbor;
+    /// Plays the clips below as one-shots.
+    engine::AudioSource* aSource = nullptr;
+    std::shared_ptr<const engine::AudioClip> gameOverRunner;    ///< this runner is caught
+    std::shared_ptr<const engine::AudioClip> gameOverNeighbor;  ///< it escapes while the player is the Neighbor
     /// Seconds a tile found unreachable is passed over before it is tried again.
     float unreachableRetrySeconds = 3;
 

@@ -1,5 +1,7 @@
 #include "game/characters/EnemyAI.h"
 
+#include <algorithm>
+
 #include "game/GameManager.h"
 #include "game/GridManager.h"
 #include "game/characters/AIComponent.h"
@@ -10,6 +12,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace {
 struct Tuning {
@@ -23,9 +26,15 @@ const std::string kIdle = "Idle";
 const std::string kRun = "Run";
 /// Runners this far away or farther are never chosen.
 constexpr float kSearchBound = 99999.0f;
+/// How far a chased runner moves before the way to it is asked for again: this share of the
+/// distance between them, and never less than the floor.
+constexpr float kRepathShare = 0.1f;
+constexpr float kRepathFloor = 0.05f;
 }  // namespace
 
-void EnemyAI::Configure(const engine::Json& j) { engine::Read(j, "wanderLegSeconds", wanderLegSeconds); }
+void EnemyAI::Configure(const engine::Json& j) {
+    engine::AuthoredValues::Read(j, "wanderLegSeconds", wanderLegSeconds, {0, 3600});
+}
 
 void EnemyAI::Awake() { agent = gameObject().GetComponent<engine::NavMeshAgent>(); }
 
@@ -163,6 +172,7 @@ void EnemyAI::Wander(GridManager& grid) {
 }
 
 bool EnemyAI::NewLeg() {
+    chasing_ = false;
     engine::Vector3 point;
     if (!SetRandomPoint(point)) {
         agent->ResetPath();  // nowhere to wander: stand
@@ -190,12 +200,23 @@ void EnemyAI::Chase(int idx) {
         changePlayer = false;
         randomPointSet = false;
         currentTarget = characters[idx];
+        chasing_ = false;
     }
     currentTargetIndex = idx;
     engine::GameObject* target = currentTarget.get();
     if (!target) return;
-    agent->SetDestination(target->position());
-    if (PlaneDistance(self->position(), target->position()) > kCatchDistance) return;
+    const engine::Vector3 at = target->position();
+    const float distance = PlaneDistance(self->position(), at);
+    // A new path each step the runner moves would be planned in vain: the way is asked for
+    // again once the runner moved a tenth of the distance between them (5 cm at the least).
+    if (!chasing_ || PlaneDistance(at, chasedAt_) > std::max(kRepathFloor, kRepathShare * distance) ||
+        agent->pathStatus() == engine::NavMeshPathStatus::Invalid) {
+        if (agent->SetDestination(at)) {
+            chasedAt_ = at;
+            chasing_ = true;
+        }
+    }
+    if (distance > kCatchDistance) return;
     changePlayer = true;
     if (auto* runner = target->GetComponent<AIComponent>()) runner->Caught();
     else if (auto* player = target->GetComponent<PlayerControls>()) player->Caught();

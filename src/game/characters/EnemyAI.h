@@ -82,5 +82,8 @@ private:
 
     int difficulty_ = 0;
     float legStartedAt_ = 0;
+    /// Where the chased runner stood when its way was last asked for.
+    engine::Vector3 chasedAt_;
+    bool chasing_ = false;
     engine::Ref<GridManager> grid_;
 };

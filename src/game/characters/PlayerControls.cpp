@@ -6,10 +6,11 @@
 #include "game/GridManager.h"
 #include "game/characters/AIComponent.h"
 #include "game/characters/Gates.h"
-#include "game/characters/SoundHook.h"
+#include "game/characters/CharacterSounds.h"
 #include "game/pieces/Safezone.h"
 #include "game/pieces/TileBehavior.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -19,6 +20,7 @@
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace {
 const std::string kIdle = "Idle";
@@ -30,15 +32,16 @@ constexpr float kFloorSearch = 1.0f;
 
 void PlayerControls::Configure(const engine::Json& j) {
     engine::Read(j, "isNeighbor", isNeighbor);
-    engine::Read(j, "speed", speed);
-    engine::Read(j, "rotationSpeed", rotationSpeed);
-    engine::Read(j, "gameOverRunner", gameOverRunner);
-    engine::Read(j, "gameOverNeighbor", gameOverNeighbor);
-    engine::Read(j, "gamewinRunner", gamewinRunner);
-    engine::Read(j, "gameWinNeighbor", gameWinNeighbor);
+    engine::AuthoredValues::Read(j, "speed", speed, {0, 50});
+    engine::AuthoredValues::Read(j, "rotationSpeed", rotationSpeed, {0, 1000});
+    CharacterSounds::ReadClip(j, "gameOverRunner", gameOverRunner);
+    CharacterSounds::ReadClip(j, "gameOverNeighbor", gameOverNeighbor);
+    CharacterSounds::ReadClip(j, "gamewinRunner", gamewinRunner);
+    CharacterSounds::ReadClip(j, "gameWinNeighbor", gameWinNeighbor);
 }
 
 void PlayerControls::Start() {
+    aSource = gameObject().GetComponent<engine::AudioSource>();
     grid_ = GameManager::Instance().gManager;
     GridManager* grid = grid_.get();
     if (grid && grid->playerType == PlayerType::Neighbor)
@@ -178,7 +181,7 @@ void PlayerControls::OnTriggerEnter(engine::Collider& other) {
             tb = tile;
             if (tile->IsUnlocked()) return;
             scoreFactor += 1;
-            SoundHook::PlayTileSound();
+            CharacterSounds::PlayTileSound();
             tile->SetIsUnlocked(true);
             grid->LevelTiles -= 1;
             if (grid->LevelTiles <= 0) Gates::Open(*grid);
@@ -191,7 +194,7 @@ void PlayerControls::OnTriggerEnter(engine::Collider& other) {
     }
     // 4. The exit wins it for a runner.
     if (o.CompareTag("Exit") && grid->playerType == PlayerType::Runner) {
-        SoundHook::PlayOneShot(gamewinRunner);
+        CharacterSounds::PlayOneShot(aSource, gamewinRunner);
         GameManager::Instance().GameWin();
         grid->GameStart = false;
         Trigger(kIdle);
@@ -207,7 +210,7 @@ void PlayerControls::EnterHole(engine::GameObject& hole, GridManager& grid) {
     SetEnabled(false);
     GameManager::Instance().GameLoose();
     grid.GameStart = false;
-    SoundHook::PlayOneShot(isNeighbor ? gameOverNeighbor : gameOverRunner);
+    CharacterSounds::PlayOneShot(aSource, isNeighbor ? gameOverNeighbor : gameOverRunner);
 }
 
 void PlayerControls::OnTriggerExit(engine::Collider& other) {
@@ -236,7 +239,7 @@ void PlayerControls::CatchRunner(engine::GameObject& runner, GridManager& grid) 
     scoreFactor += 1;
     grid.PlayerLeft -= 1;
     if (grid.PlayerLeft > 0) return;
-    SoundHook::PlayOneShot(gameWinNeighbor);
+    CharacterSounds::PlayOneShot(aSource, gameWinNeighbor);
     GameManager::Instance().GameWin();
     grid.GameStart = false;
 }
@@ -244,7 +247,7 @@ void PlayerControls::CatchRunner(engine::GameObject& runner, GridManager& grid) 
 void PlayerControls::Caught() {
     engine::Log::Info("Caught Called");
     if (isNeighbor || caught) return;
-    SoundHook::PlayOneShot(gameOverRunner);
+    CharacterSounds::PlayOneShot(aSource, gameOverRunner);
     caught = true;
     GameManager::Instance().GameLoose();
     StartCoroutine(DelayAiStop());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -12,6 +13,8 @@
 
 namespace engine {
 class Animator;
+class AudioClip;
+class AudioSource;
 class Camera;
 class GameObject;
 class Input;
@@ -37,8 +40,9 @@ class TileBehavior;
 /// Children: a runner shows child 1 while running and child 0 once caught; a neighbor shows
 /// child 0 while running.
 ///
-/// Template keys: "isNeighbor", "speed", "rotationSpeed", and the clip names
-/// "gameOverRunner", "gameOverNeighbor", "gamewinRunner", "gameWinNeighbor".
+/// Template keys: "isNeighbor", "speed", "rotationSpeed", and the clips' resource paths
+/// "gameOverRunner", "gameOverNeighbor", "gamewinRunner", "gameWinNeighbor". Sounds play only
+/// while the sound controller exists (GameManager::IsSFXControllerAvailable).
 class PlayerControls : public engine::Component {
 public:
     /// World x and y of the pointer where the current press began; (0, 0) after a release.
@@ -60,12 +64,14 @@ public:
     /// Set once this runner was caught; input is ignored for the rest of the match.
     bool caught = false;
     engine::GameObject* runParticle = nullptr;
+    /// Plays the end-of-match clips as one-shots.
+    engine::AudioSource* aSource = nullptr;
     /// The floor tile most recently entered.
     engine::Ref<TileBehavior> tb;
-    std::string gameOverRunner;
-    std::string gameOverNeighbor;
-    std::string gamewinRunner;
-    std::string gameWinNeighbor;
+    std::shared_ptr<const engine::AudioClip> gameOverRunner;    ///< caught, or fallen into a hole (runner)
+    std::shared_ptr<const engine::AudioClip> gameOverNeighbor;  ///< fallen into a hole (neighbor)
+    std::shared_ptr<const engine::AudioClip> gamewinRunner;     ///< the exit reached
+    std::shared_ptr<const engine::AudioClip> gameWinNeighbor;   ///< the last runner caught
 
     /// The player's scoring events this match: tiles newly unlocked, runners caught.
     int ScoreFactor() const { return scoreFactor; }

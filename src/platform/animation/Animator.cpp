@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace engine {
 namespace {
@@ -125,8 +126,7 @@ bool ReadState(const Json& j, Animator::State& out) {
         return !out.name.empty();
     }
     if (!j.is_object() || !Read(j, "name", out.name) || out.name.empty()) return false;
-    Read(j, "length", out.length);
-    out.length = std::max(out.length, 0.0f);
+    AuthoredValues::Read(j, "length", out.length, {0, 3600});
     Read(j, "loop", out.loop);
     if (auto ev = j.find("events"); ev != j.end() && ev->is_array()) {
         for (const auto& e : *ev) {
@@ -170,7 +170,7 @@ void Animator::Configure(const Json& j) {
             transitions.push_back(std::move(tr));
         }
     }
-    if (Read(j, "speed", speed)) speed = std::max(speed, 0.0f);
+    AuthoredValues::Read(j, "speed", speed, {0, 100});
     std::string mode;
     if (Read(j, "updateMode", mode)) updateMode = mode == "UnscaledTime" ? UpdateMode::UnscaledTime : UpdateMode::Normal;
 }

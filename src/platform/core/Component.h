@@ -48,9 +48,11 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The base versions of the three updates note that the component has none of its own, so
+    // the world stops calling them after the first time. An override must not call them.
+    virtual void FixedUpdate() { noFixedUpdate_ = true; }
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
@@ -69,6 +71,7 @@ private:
     bool enableDelivered_ = false;  ///< OnEnable ran and OnDisable has not run since.
     bool started_ = false;
     bool destroyed_ = false;
+    bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
 };
 
 /// Entry points through which engine systems (physics, input) call component handlers.

@@ -50,12 +50,13 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    TransformChanged();
     if (worldPositionStays) {
         SetPosition(pos);
         SetRotation(rot);
         const Vector3 ps = parent_ ? parent_->lossyScale() : Vector3::One();
-        localScale_ = {ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                       ps.z != 0 ? scale.z / ps.z : scale.z};
+        SetLocalScale({ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                       ps.z != 0 ? scale.z / ps.z : scale.z});
     }
     if (was != activeInHierarchy()) PropagateActivation(!was);
 }
@@ -74,24 +75,62 @@ GameObject* GameObject::FindChild(const std::string& name) const {
     return nullptr;
 }
 
+namespace {
+/// Source of transform revisions; only compared for equality, so one counter serves every world.
+std::uint64_t gLastRevision = 0;
+}  // namespace
+
+void GameObject::TransformChanged() {
+    derived_ = {};
+    transformRevision_ = ++gLastRevision;
+    for (GameObject* child : children_) child->TransformChanged();
+}
+
+void GameObject::SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    TransformChanged();
+}
+
+void GameObject::SetLocalRotation(Quaternion q) {
+    localRotation_ = q;
+    TransformChanged();
+}
+
+void GameObject::SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    TransformChanged();
+}
+
 Vector3 GameObject::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!derived_.hasPosition) {
+        derived_.position = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+        derived_.hasPosition = true;
+    }
+    return derived_.position;
 }
 
 void GameObject::SetPosition(Vector3 worldPosition) {
-    localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition);
 }
 
 Quaternion GameObject::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!derived_.hasRotation) {
+        derived_.rotation = parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+        derived_.hasRotation = true;
+    }
+    return derived_.rotation;
 }
 
 void GameObject::SetRotation(Quaternion worldRotation) {
-    localRotation_ = parent_ ? parent_->rotation().Inverse() * worldRotation : worldRotation;
+    SetLocalRotation(parent_ ? parent_->rotation().Inverse() * worldRotation : worldRotation);
 }
 
 Vector3 GameObject::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (!derived_.hasScale) {
+        derived_.scale = parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+        derived_.hasScale = true;
+    }
+    return derived_.scale;
 }
 
 void GameObject::Rotate(Vector3 worldAxis, float degrees) {

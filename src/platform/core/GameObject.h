@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,13 +52,14 @@ public:
     GameObject* FindChild(const std::string& name) const;
     const std::vector<GameObject*>& children() const { return children_; }
 
-    // Transform. Local values are relative to the parent; world values are derived.
+    // Transform. Local values are relative to the parent; world values are derived, and kept
+    // until this object or an ancestor changes.
     Vector3 localPosition() const { return localPosition_; }
-    void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+    void SetLocalPosition(Vector3 p);
     Quaternion localRotation() const { return localRotation_; }
-    void SetLocalRotation(Quaternion q) { localRotation_ = q; }
+    void SetLocalRotation(Quaternion q);
     Vector3 localScale() const { return localScale_; }
-    void SetLocalScale(Vector3 s) { localScale_ = s; }
+    void SetLocalScale(Vector3 s);
     Vector3 position() const;
     void SetPosition(Vector3 worldPosition);
     Quaternion rotation() const;
@@ -68,6 +70,10 @@ public:
     Vector3 TransformPoint(Vector3 local) const;
     Vector3 InverseTransformPoint(Vector3 world) const;
     Vector3 forward() const { return rotation() * Vector3{0, 0, 1}; }
+    /// Changes whenever this object's world transform may have changed (its own or an
+    /// ancestor's transform was set, or it moved to another parent); equal values mean the
+    /// same world transform. Lets systems skip objects that did not move.
+    std::uint64_t transformRevision() const { return transformRevision_; }
 
     // Components.
     template <class T, class... Args>
@@ -115,6 +121,16 @@ private:
     void PropagateActivation(bool becameActive);
     void MarkDestroyed();
     void RemoveChild(GameObject* child);
+    /// Forgets the derived world values of this subtree and gives it new revisions.
+    void TransformChanged();
+
+    /// World values worked out since the last change; `has*` says which are valid.
+    struct DerivedPose {
+        Vector3 position;
+        Quaternion rotation;
+        Vector3 scale;
+        bool hasPosition = false, hasRotation = false, hasScale = false;
+    };
 
     World* world_;
     std::string name_;
@@ -128,6 +144,8 @@ private:
     Vector3 localPosition_;
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::One();
+    mutable DerivedPose derived_;
+    std::uint64_t transformRevision_ = 0;
     std::vector<std::shared_ptr<Component>> components_;
 };
 

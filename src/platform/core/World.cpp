@@ -46,6 +46,7 @@ GameObject& World::Build(const Template& t, std::size_t index, GameObject* paren
     o.localPosition_ = n.position;
     o.localRotation_ = n.rotation;
     o.localScale_ = n.scale;
+    o.TransformChanged();
     for (const auto& make : n.components) AttachComponent(o, make());
     for (std::size_t child : n.children) Build(t, child, &o);
     return o;
@@ -82,6 +83,7 @@ void World::AttachComponent(GameObject& object, std::shared_ptr<Component> compo
     Component* raw = component.get();
     object.components_.push_back(component);
     components_.push_back(std::move(component));
+    for (auto& pass : passes_) pass.push_back(raw);
     if (batchDepth_ > 0) batch_.push_back(raw);
     else if (object.activeInHierarchy()) Activate(*raw);
 }
@@ -144,6 +146,10 @@ void World::FlushDestroyed() {
         components_.erase(std::remove_if(components_.begin(), components_.end(),
                                          [](const std::shared_ptr<Component>& c) { return c->destroyed_; }),
                           components_.end());
+        if (!dying.empty())
+            for (auto& pass : passes_)
+                pass.erase(std::remove_if(pass.begin(), pass.end(), [](Component* c) { return c->destroyed_; }),
+                           pass.end());
         for (auto& o : objects_)
             if (!o->IsAlive() && o->parent_ && o->parent_->IsAlive()) o->parent_->RemoveChild(o.get());
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
@@ -176,14 +182,27 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) c
     return out;
 }
 
+namespace {
+bool Lacks(const Component& c, int pass, bool Component::*const flags[3]) { return c.*flags[pass]; }
+}  // namespace
+
 template <class Fn>
-void World::ForEachActive(Fn&& fn) {
-    // Components added during the walk wait for their Start; none is removed before the last phase.
-    const std::size_t count = components_.size();
+void World::ForEachActive(Pass pass, Fn&& fn) {
+    static bool Component::*const kLacks[3] = {&Component::noFixedUpdate_, &Component::noUpdate_,
+                                                &Component::noLateUpdate_};
+    const int p = static_cast<int>(pass);
+    std::vector<Component*>& list = passes_[p];
+    // Components added during the walk wait for their Start; none is freed before the last phase.
+    const std::size_t count = list.size();
+    bool dropped = false;
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i].get();
+        Component* c = list[i];
         if (c->started_ && c->isActiveAndEnabled()) fn(*c);
+        dropped = dropped || Lacks(*c, p, kLacks);
     }
+    if (dropped)
+        list.erase(std::remove_if(list.begin(), list.end(), [&](Component* c) { return Lacks(*c, p, kLacks); }),
+                   list.end());
 }
 
 void World::RunStarts() {
@@ -235,7 +254,7 @@ void World::StepServices(Fn&& fn) {
 
 void World::RunFixedStep() {
     time_.deltaTime = time_.fixedDeltaTime;
-    ForEachActive([](Component& c) { c.FixedUpdate(); });
+    ForEachActive(Pass::Fixed, [](Component& c) { c.FixedUpdate(); });
     const float dt = time_.fixedDeltaTime;
     StepServices([dt](WorldService& s) { s.FixedStep(dt); });
 }
@@ -265,11 +284,11 @@ void World::Frame(float realDeltaSeconds) {
     // 4. Per-frame systems (navigation), then Update.
     StepServices([scaled](WorldService& s) { s.FrameStep(scaled); });
     RunStarts();
-    ForEachActive([](Component& c) { c.Update(); });
+    ForEachActive(Pass::Update, [](Component& c) { c.Update(); });
 
     // 5. Routines, then LateUpdate.
     routines_.ResumeDue();
-    ForEachActive([](Component& c) { c.LateUpdate(); });
+    ForEachActive(Pass::Late, [](Component& c) { c.LateUpdate(); });
 
     // 6. Deferred destroys.
     FlushDestroyed();

@@ -116,8 +116,12 @@ private:
     void Deactivate(Component& c);
     void RunStarts();
     void RunFixedStep();
+    /// The three per-frame updates; each keeps the components that may still have one.
+    enum class Pass { Fixed, Update, Late };
+    /// Calls `fn` on every started, active and enabled component that may have the pass's
+    /// update, in the order they were attached; drops those found to have none.
     template <class Fn>
-    void ForEachActive(Fn&& fn);
+    void ForEachActive(Pass pass, Fn&& fn);
     void BeginBatch() { ++batchDepth_; }
     void EndBatch();
     GameObject& Build(const Template& t, std::size_t node, GameObject* parent);
@@ -144,6 +148,8 @@ private:
     RoutineScheduler routines_{time_};
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<std::shared_ptr<Component>> components_;
+    /// Per pass, the components (attach order) not yet known to lack that update.
+    std::vector<Component*> passes_[3];
     std::vector<std::weak_ptr<Component>> pendingStart_;
     std::vector<Component*> batch_;
     int batchDepth_ = 0;

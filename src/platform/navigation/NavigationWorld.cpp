@@ -109,24 +109,30 @@ std::optional<Vector3> NavigationWorld::SamplePosition(Vector3 point, float maxD
 }
 
 std::optional<float> NavigationWorld::PathLength(Vector3 from, Vector3 to) const {
+    std::vector<Vector3> corners;
+    if (!FindPath(from, to, corners)) return std::nullopt;
+    float length = 0;
+    for (std::size_t i = 1; i < corners.size(); ++i) length += Vector3::Distance(corners[i - 1], corners[i]);
+    return length;
+}
+
+bool NavigationWorld::FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const {
+    corners.clear();
     Vector3 a, b;
     dtPolyRef startRef, endRef;
-    if (!Nearest(from, {1, 2, 1}, a, startRef) || !Nearest(to, {1, 2, 1}, b, endRef)) return std::nullopt;
+    if (!Nearest(from, {1, 2, 1}, a, startRef) || !Nearest(to, {1, 2, 1}, b, endRef)) return false;
     const float pa[3] = {a.x, a.y, a.z}, pb[3] = {b.x, b.y, b.z};
     dtPolyRef path[kMaxPathPolys];
     int count = 0;
     if (dtStatusFailed(query_->findPath(startRef, endRef, pa, pb, filter_.get(), path, &count, kMaxPathPolys)) ||
         count == 0 || path[count - 1] != endRef)
-        return std::nullopt;
-    float corners[kMaxStraightPath * 3];
+        return false;
+    float points[kMaxStraightPath * 3];
     int n = 0;
-    if (dtStatusFailed(query_->findStraightPath(pa, pb, path, count, corners, nullptr, nullptr, &n, kMaxStraightPath)))
-        return std::nullopt;
-    float length = 0;
-    for (int i = 1; i < n; ++i)
-        length += Vector3::Distance({corners[3 * i - 3], corners[3 * i - 2], corners[3 * i - 1]},
-                                    {corners[3 * i], corners[3 * i + 1], corners[3 * i + 2]});
-    return length;
+    if (dtStatusFailed(query_->findStraightPath(pa, pb, path, count, points, nullptr, nullptr, &n, kMaxStraightPath)))
+        return false;
+    for (int i = 0; i < n; ++i) corners.push_back({points[3 * i], points[3 * i + 1], points[3 * i + 2]});
+    return true;
 }
 
 float NavigationWorld::edgeClearance() const { return mesh_ ? mesh_->clearance() : 0.0f; }

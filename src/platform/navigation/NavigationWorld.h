@@ -60,6 +60,11 @@ public:
     /// Length of the shortest walkable path between the points nearest `from` and `to` (each
     /// within 1 unit), or none when there is no mesh or the way is blocked.
     std::optional<float> PathLength(Vector3 from, Vector3 to) const;
+    /// The corners of the shortest walkable path between the points nearest `from` and `to`
+    /// (each within 1 unit), start and end included; false (and `corners` empty) when there is
+    /// no mesh or the path does not reach `to`. `corners` is reused, so a caller planning every
+    /// frame allocates nothing once it has grown.
+    bool FindPath(Vector3 from, Vector3 to, std::vector<Vector3>& corners) const;
 
     /// Distance the mesh keeps from walls, holes and obstacles (the agent radius rounded up to
     /// whole cells); 0 without a mesh.

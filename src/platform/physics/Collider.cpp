@@ -96,7 +96,19 @@ Collider::Placement Collider::Measure() {
     return p;
 }
 
+bool Collider::Unchanged(bool refilter) const {
+    const Binding& b = binding_;
+    const GameObject& o = gameObject();
+    if (refilter || b.needsAttach || !b.fixture || o.transformRevision() != b.revisionSeen) return false;
+    if (o.parent() != b.parentSeen || o.layer() != b.layer || b.trigger != isTrigger) return false;
+    if (!(center == b.centerSeen) || LocalHeight() != b.heightSeen) return false;
+    const b2Vec2 half = HalfExtents(Abs(o.lossyScale()));
+    return half.x == b.halfExtentsSeen.x && half.y == b.halfExtentsSeen.y;
+}
+
 void Collider::Sync(PhysicsWorld& physics, bool refilter) {
+    // Most colliders (floor, walls) never move: skip them before any measuring.
+    if (Unchanged(refilter)) return;
     Binding& b = binding_;
     if (gameObject().parent() != b.parentSeen) {
         b.parentSeen = gameObject().parent();
@@ -105,6 +117,10 @@ void Collider::Sync(PhysicsWorld& physics, bool refilter) {
     if (b.fixture && b.trigger != isTrigger) b.needsAttach = true;  // re-made so contacts restart cleanly
     const Placement p = Measure();
     if (b.needsAttach) Attach(physics, p);
+    b.revisionSeen = gameObject().transformRevision();
+    b.centerSeen = center;
+    b.heightSeen = LocalHeight();
+    b.halfExtentsSeen = p.halfExtents;
 
     b2Body* body = b.fixture->GetBody();
     ShapeFrame frame{b2Vec2(0, 0), 0, p.halfExtents};

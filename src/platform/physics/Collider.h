@@ -106,6 +106,11 @@ private:
         int layer = 0;
         float bottom = 0, top = 0;
         bool trigger = false;
+        // What the last full sync saw; a sync that finds all of it unchanged has nothing to do.
+        std::uint64_t revisionSeen = UINT64_MAX;  ///< the object's transform revision
+        Vector3 centerSeen;
+        b2Vec2 halfExtentsSeen{0, 0};
+        float heightSeen = 0;
         Quaternion rotationSeen;  ///< the object's rotation when angleSeen was worked out
         float angleSeen = 0;
         b2Rot planeRotation{0.0f};
@@ -113,6 +118,8 @@ private:
 
     Rigidbody* FindRigidbody() const;
     Placement Measure();
+    /// True when neither the object's transform nor the authored shape changed since the last sync.
+    bool Unchanged(bool refilter) const;
     /// Adds, moves, reshapes and re-filters the fixture to match the object; `refilter` forces
     /// the re-filtering (the layer matrix changed).
     void Sync(PhysicsWorld& physics, bool refilter);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ void TextDrawer::Draw(ImDrawList& list, const Text& text, ImVec2 min, ImVec2 max
         begin = end + 1;
     }
 
+    const bool shadow = text.shadowColor.a > 0;
+    const ImU32 shadowColour = Pack(text.shadowColor);
+    const float shadowOffset = std::max(1.0f, std::round(size / 20));
+
     const int anchor = static_cast<int>(text.alignment);
     const int column = anchor % 3, row = anchor / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     const float blockHeight = size * static_cast<float>(lines.size());
@@ -69,6 +74,9 @@ void TextDrawer::Draw(ImDrawList& list, const Text& text, ImVec2 min, ImVec2 max
         for (std::size_t b = line.begin; b < line.end;) {
             std::size_t e = b;
             while (e < line.end && colours[e] == colours[b]) ++e;
+            if (shadow)
+                list.AddText(font_, size, {x + shadowOffset, y + shadowOffset}, shadowColour, plain.data() + b,
+                             plain.data() + e);
             list.AddText(font_, size, {x, y}, colours[b], plain.data() + b, plain.data() + e);
             x += font_->CalcTextSizeA(size, FLT_MAX, 0, plain.data() + b, plain.data() + e).x;
             b = e;

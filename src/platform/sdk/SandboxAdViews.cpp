@@ -86,10 +86,12 @@ void SandboxAdViews::ShowBanner(BannerSize size, BannerPosition position, bool v
     const bool top = position == BannerPosition::Top;
     const Vector2 points = BannerPoints(size, world_.Service<Screen>().width());
     const float y = top ? 1.0f : 0.0f;
-    strip.anchorMin = {0.5f, y};
-    strip.anchorMax = {0.5f, y};
+    // A smart banner spans the screen's width, also after the window is resized.
+    const bool spans = size == BannerSize::Smart;
+    strip.anchorMin = {spans ? 0.0f : 0.5f, y};
+    strip.anchorMax = {spans ? 1.0f : 0.5f, y};
     strip.pivot = {0.5f, y};
-    strip.size = points;
+    strip.size = {spans ? 0.0f : points.x, points.y};
     Label(o, "Label", std::string("Test Ad - ") + ToString(size) + " banner", 24, kWhite, {0, 0}, {1, 1});
     banner_ = &o;
     SetBannerVisible(visible);

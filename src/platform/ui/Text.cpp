@@ -1,4 +1,5 @@
 #include "platform/ui/Text.h"
+#include "platform/resources/AuthoredValues.h"
 
 #include <algorithm>
 #include <array>
@@ -32,9 +33,10 @@ bool ParseTextAnchor(const std::string& name, TextAnchor& out) {
 void Text::Configure(const Json& j) {
     Widget::Configure(j);
     Read(j, "text", text_);
-    if (Read(j, "fontSize", fontSize)) fontSize = std::max(fontSize, 1);
+    AuthoredValues::Read(j, "fontSize", fontSize, {1, 1000});
     Read(j, "color", color);
     Read(j, "richText", richText);
+    Read(j, "shadowColor", shadowColor);
     std::string a;
     if (Read(j, "alignment", a)) ParseTextAnchor(a, alignment);
 }

@@ -22,9 +22,12 @@ public:
     Color color{0.196f, 0.196f, 0.196f, 1.0f};
     TextAnchor alignment = TextAnchor::UpperLeft;
     bool richText = true;
+    /// Colour of a drop shadow the window draws under the text, down and to the right by a
+    /// twentieth of the font size (at least a pixel); fully transparent (the default) draws none.
+    Color shadowColor{0, 0, 0, 0};
 
     /// Template keys: Widget's, plus "text", "fontSize", "color" [r, g, b(, a)],
-    /// "alignment" (a TextAnchor name such as "MiddleCenter"), "richText".
+    /// "alignment" (a TextAnchor name such as "MiddleCenter"), "richText", "shadowColor".
     void Configure(const Json& j);
 
 private:

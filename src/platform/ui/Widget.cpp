@@ -4,6 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/input/Screen.h"
 #include "platform/ui/ScreenLayout.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace engine {
 
@@ -13,13 +14,14 @@ Rect Widget::ScreenRect() const {
 }
 
 void Widget::Configure(const Json& j) {
-    Read(j, "anchorMin", anchorMin);
-    Read(j, "anchorMax", anchorMax);
-    Read(j, "offset", offset);
-    Read(j, "size", size);
-    Read(j, "pivot", pivot);
+    // Anchors and pivot are shares of the parent's rectangle; offsets and sizes reference pixels.
+    AuthoredValues::Read(j, "anchorMin", anchorMin, {-10, 10});
+    AuthoredValues::Read(j, "anchorMax", anchorMax, {-10, 10});
+    AuthoredValues::Read(j, "offset", offset, {-100000, 100000});
+    AuthoredValues::Read(j, "size", size, {-100000, 100000});
+    AuthoredValues::Read(j, "pivot", pivot, {-10, 10});
     Read(j, "raycastTarget", raycastTarget);
-    Read(j, "sortingOrder", sortingOrder);
+    AuthoredValues::Read(j, "sortingOrder", sortingOrder, {-32768, 32767});
 }
 
 }  // namespace engine

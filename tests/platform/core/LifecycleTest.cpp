@@ -31,6 +31,19 @@ private:
     std::string id_;
 };
 
+/// Has an Update of its own only; counts how often it ran.
+class OnlyUpdates : public engine::Component {
+public:
+    OnlyUpdates(std::vector<std::string>* journal, std::string id) : journal_(journal), id_(std::move(id)) {}
+
+protected:
+    void Update() override { journal_->push_back(id_ + ":Update"); }
+
+private:
+    std::vector<std::string>* journal_;
+    std::string id_;
+};
+
 class Lifecycle : public testsupport::HeadlessWorld {
 protected:
     std::vector<std::string> journal;
@@ -51,6 +64,30 @@ TEST_F(Lifecycle, RunsInTheDocumentedOrderOverOneFrameAndADestroy) {
     EXPECT_TRUE(journal.empty()) << "destroy is deferred to the end of the frame";
     Frames(1);
     EXPECT_EQ(journal, (std::vector<std::string>{"a:OnDisable", "a:OnDestroy"}));
+}
+
+TEST_F(Lifecycle, UpdatesKeepAttachOrderAsComponentsWithoutThemDropOutAndOthersComeAndGo) {
+    // Components without an update of their own stop being visited after the first frame; that
+    // must not change who is called, nor in what order, as components are added and destroyed.
+    GameObject& a = world().CreateObject("a");
+    a.AddComponent<OnlyUpdates>(&journal, "a");
+    world().CreateObject("silent").AddComponent<engine::Component>();
+    GameObject& b = world().CreateObject("b");
+    b.AddComponent<OnlyUpdates>(&journal, "b");
+    Frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"a:Update", "b:Update", "a:Update", "b:Update"}));
+
+    journal.clear();
+    world().Destroy(&a);
+    world().CreateObject("c").AddComponent<OnlyUpdates>(&journal, "c");
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"b:Update", "c:Update"})) << "a is gone at once, c starts";
+    journal.clear();
+    b.SetActive(false);
+    Frames(1);
+    b.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c:Update", "b:Update", "c:Update"})) << "b back in its place";
 }
 
 TEST_F(Lifecycle, InactiveObjectAwakesOnlyWhenActivatedAndGetsNoUpdates) {

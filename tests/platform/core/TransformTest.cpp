@@ -40,6 +40,40 @@ TEST_F(Transform, ReparentingKeepsTheWorldPose) {
     ExpectNear(a.position(), {1, 2, 3});
 }
 
+TEST_F(Transform, KeptWorldValuesFollowEveryChangeUpTheChain) {
+    // The world pose is worked out once and kept: every way of changing a transform, on the
+    // object or on any ancestor, must be seen by a grandchild read before and after.
+    auto& root = world().CreateObject("root");
+    auto& mid = world().CreateObject("mid", &root);
+    auto& leaf = world().CreateObject("leaf", &mid);
+    leaf.SetLocalPosition({1, 0, 0});
+    ExpectNear(leaf.position(), {1, 0, 0});
+    struct Case {
+        const char* what;
+        void (*change)(engine::GameObject& root, engine::GameObject& mid, engine::GameObject& leaf);
+        Vector3 position;
+        Vector3 scale;
+    };
+    const Case cases[] = {
+        {"root moved", [](auto& r, auto&, auto&) { r.SetPosition({0, 0, 5}); }, {1, 0, 5}, {1, 1, 1}},
+        {"mid turned", [](auto&, auto& m, auto&) { m.SetLocalRotation(Quaternion::Euler(0, 90, 0)); }, {0, 0, 4}, {1, 1, 1}},
+        {"root scaled", [](auto& r, auto&, auto&) { r.SetLocalScale({2, 2, 2}); }, {0, 0, 3}, {2, 2, 2}},
+        {"mid rotated about an axis", [](auto&, auto& m, auto&) { m.Rotate({0, 1, 0}, -90); }, {2, 0, 5}, {2, 2, 2}},
+        {"leaf re-parented to root", [](auto& r, auto&, auto& l) { l.SetParent(&r, false); }, {2, 0, 5}, {2, 2, 2}},
+        {"leaf set in world space", [](auto&, auto&, auto& l) { l.SetPosition({7, 1, 7}); }, {7, 1, 7}, {2, 2, 2}},
+    };
+    for (const Case& c : cases) {
+        const auto before = leaf.transformRevision();
+        c.change(root, mid, leaf);
+        ExpectNear(leaf.position(), c.position);
+        ExpectNear(leaf.lossyScale(), c.scale);
+        EXPECT_NE(leaf.transformRevision(), before) << c.what;
+    }
+    const auto settled = leaf.transformRevision();
+    (void)leaf.position();
+    EXPECT_EQ(leaf.transformRevision(), settled) << "reading changes nothing";
+}
+
 TEST(Quaternion, EulerRoundTripAndHalfTurnAboutZ) {
     struct Case {
         Vector3 euler;
@@ -52,6 +86,34 @@ TEST(Quaternion, EulerRoundTripAndHalfTurnAboutZ) {
     // (180, 180, 0) is the same turn as a half turn about z.
     EXPECT_TRUE(Quaternion::Euler(180, 180, 0).ApproximatelyEquals(Quaternion::Euler(0, 0, 180)));
     EXPECT_NEAR(Quaternion::Euler(0, 270, 0).Yaw(), 270.0f, 1e-3f);
+}
+
+TEST(Quaternion, LookRotationTurnsForwardOntoTheGivenDirection) {
+    struct Case {
+        Vector3 forward;
+        float yaw;
+    };
+    for (const Case c : {Case{{0, 0, 1}, 0}, Case{{1, 0, 0}, 90}, Case{{0, 0, -3}, 180}, Case{{-2, 0, 0}, 270}}) {
+        const Quaternion q = Quaternion::LookRotation(c.forward);
+        const Vector3 f = q * Vector3{0, 0, 1};
+        const Vector3 n = c.forward.Normalized();
+        EXPECT_NEAR(f.x, n.x, 1e-5f);
+        EXPECT_NEAR(f.z, n.z, 1e-5f);
+        EXPECT_NEAR(q.Yaw(), c.yaw, 1e-3f);
+    }
+    const Vector3 down = Quaternion::LookRotation({0, -1, 1}) * Vector3{0, 0, 1};
+    EXPECT_NEAR(down.y, -std::sqrt(0.5f), 1e-5f) << "pitch follows the direction, no roll";
+    EXPECT_TRUE(Quaternion::LookRotation({0, 0, 0}).ApproximatelyEquals(Quaternion::Identity()));
+}
+
+TEST(Quaternion, LerpMovesTheShortWayAndClampsItsFraction) {
+    const Quaternion a = Quaternion::Euler(0, 10, 0);
+    const Quaternion b = Quaternion::Euler(0, 350, 0);  // 20 degrees away the short way
+    EXPECT_NEAR(Quaternion::Lerp(a, b, 0.5f).Yaw(), 0.0f, 1e-3f);
+    EXPECT_TRUE(Quaternion::Lerp(a, b, -1).ApproximatelyEquals(a));
+    EXPECT_TRUE(Quaternion::Lerp(a, b, 2).ApproximatelyEquals(b) || Quaternion::Lerp(a, b, 2).ApproximatelyEquals({-b.x, -b.y, -b.z, -b.w}));
+    const Quaternion q = Quaternion::Lerp(Quaternion::Identity(), Quaternion::Euler(0, 90, 0), 0.3f);
+    EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-5f);
 }
 
 TEST(Vector3, SlerpTurnsAlongTheArcAndInterpolatesLength) {

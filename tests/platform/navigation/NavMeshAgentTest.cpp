@@ -76,6 +76,25 @@ TEST_F(NavMeshAgent, StopsAtItsStoppingDistance) {
     }
 }
 
+TEST_F(NavMeshAgent, ArrivalIsSeenWithinItsReachWhateverTheStoppingDistance) {
+    struct Case {
+        float stop, reach;
+    };
+    for (const Case c : {Case{0, 0.06f}, Case{0.03f, 0.06f}, Case{0.06f, 0.06f}, Case{0.25f, 0.25f}, Case{1, 1}}) {
+        SCOPED_TRACE("stopping distance " + std::to_string(c.stop));
+        auto& a = Agent({-3, kFloorY, 0});
+        a.SetStoppingDistance(c.stop);
+        EXPECT_FLOAT_EQ(a.arrivalReach(), c.reach);
+        ASSERT_TRUE(a.SetDestination({3, kFloorY, 0}));
+        ASSERT_GT(WalkUntilArrived(a), 0);
+        EXPECT_LE(Planar(a.gameObject().position(), {3, kFloorY, 0}), a.arrivalReach())
+            << "an arrived agent is always within its reach";
+        EXPECT_EQ(a.pathStatus(), engine::NavMeshPathStatus::Complete);
+        world().Destroy(&a.gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(NavMeshAgent, StoppingFreezesItAndResumingWalksOnToTheSameDestination) {
     auto& a = Agent({-3, kFloorY, 0});
     const Vector3 target{3, kFloorY, 0};

@@ -119,17 +119,25 @@ TEST_F(NavMeshObstacle, AnAgentHeldUpByAClosedWayWalksOnWhenItOpens) {
     auto& gate = Wall({1.45f, 0, 0}, 0.2f, 7);
     EXPECT_FALSE(nav().PathLength(from, to).has_value());
     auto& a = Agent(from);
+    EXPECT_EQ(a.pathStatus(), engine::NavMeshPathStatus::Invalid) << "no destination yet";
     ASSERT_TRUE(a.SetDestination(to));
+    Frames(3);
+    EXPECT_TRUE(a.hasPath());
+    EXPECT_EQ(a.pathStatus(), engine::NavMeshPathStatus::Partial) << "known once planned, while it walks";
     EXPECT_GT(WalkUntilArrived(a), 0) << "it walks as near as it can and stops there";
     EXPECT_LT(a.gameObject().position().x, 0.9f);
     EXPECT_GT(a.gameObject().position().x, 0.5f);
     Seconds(0.5f);
     EXPECT_FALSE(a.hasPath());
+    EXPECT_EQ(a.pathStatus(), engine::NavMeshPathStatus::Partial) << "and after it halted at its end";
 
     gate.SetEnabled(false);
     EXPECT_TRUE(a.hasPath()) << "the destination is in reach again";
+    Frames(3);
+    EXPECT_EQ(a.pathStatus(), engine::NavMeshPathStatus::Complete);
     EXPECT_GT(WalkUntilArrived(a), 0);
     EXPECT_LT(Planar(a.gameObject().position(), to), 0.06f);
+    EXPECT_EQ(a.pathStatus(), engine::NavMeshPathStatus::Complete);
 }
 
 TEST_F(NavMeshObstacle, ABakeInTheFrameItsObjectIsDestroyedLeavesItOut) {

@@ -227,6 +227,11 @@ TEST_F(MediationSandboxTest, BannerStripSitsAtItsPlaceWithItsSize) {
         EXPECT_TRUE(strip->activeInHierarchy());
         EXPECT_EQ(strip->GetComponent<engine::Image>()->ScreenRect(), c.rect);
     }
+    // A smart banner follows the window's width.
+    sandbox().LoadBanner(BannerSize::Smart, BannerPosition::Top);
+    Seconds(0.6f);
+    world().Service<engine::Screen>().SetSize(800, 600);
+    EXPECT_EQ(sandbox().views().banner()->GetComponent<engine::Image>()->ScreenRect(), (engine::Rect{0, 510, 800, 90}));
     sandbox().HideBanner();
     EXPECT_FALSE(sandbox().views().banner()->activeInHierarchy());
     sandbox().DisplayBanner();

@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/files/Files.h"
+#include "platform/sdk/native/FieldReader.h"
 
 namespace engine::native {
 namespace {
@@ -41,7 +42,7 @@ std::optional<T> Pop(std::deque<T>& queue) {
 }  // namespace
 
 bool AnswerScript::IsAnswerVerb(std::string_view verb) {
-    for (std::string_view v : {"answer", "purchase", "restore", "share", "review", "notification"})
+    for (std::string_view v : {"answer", "purchase", "restore", "share", "review", "notification", "refund"})
         if (verb == v) return true;
     return false;
 }
@@ -64,7 +65,7 @@ bool AnswerScript::ParseLine(std::string_view raw, std::string& error) {
     const std::string_view verb = line.substr(0, gap);
     const std::string_view rest = gap == std::string_view::npos ? std::string_view{} : Trim(line.substr(gap));
     if (!IsAnswerVerb(verb)) {
-        error = "unknown step \"" + std::string(verb) + "\" (answer, purchase, restore, share, review, notification)";
+        error = "unknown step \"" + std::string(verb) + "\" (answer, purchase, restore, share, review, notification, refund)";
         return false;
     }
     if (rest.empty()) {
@@ -86,6 +87,12 @@ bool AnswerScript::ParseLine(std::string_view raw, std::string& error) {
             return false;
         }
         purchases_.emplace_back(OutcomeButton(*outcome));
+    } else if (verb == "refund") {
+        if (!FieldReader::IsIdentifier(rest)) {
+            error = "refund takes a product identifier, not \"" + std::string(rest) + "\"";
+            return false;
+        }
+        refunds_.emplace_back(rest);
     } else if (verb == "restore") {
         if (!EqualsIgnoreCase(rest, "ok") && !EqualsIgnoreCase(rest, "error")) {
             error = "restore takes ok or error, not \"" + std::string(rest) + "\"";
@@ -157,9 +164,11 @@ std::optional<std::string> AnswerScript::TakeDialogAnswer(DialogKind kind) {
 std::optional<ShareResult> AnswerScript::TakeShareResult() { return Pop(shares_); }
 std::optional<bool> AnswerScript::TakeRestoreFails() { return Pop(restores_); }
 std::optional<NotificationSimulation> AnswerScript::TakeNotification() { return Pop(notifications_); }
+std::optional<std::string> AnswerScript::TakeRefund() { return Pop(refunds_); }
 
 std::size_t AnswerScript::queued() const {
-    return alerts_.size() + purchases_.size() + reviews_.size() + shares_.size() + restores_.size() + notifications_.size();
+    return alerts_.size() + purchases_.size() + reviews_.size() + shares_.size() + restores_.size() + notifications_.size() +
+           refunds_.size();
 }
 
 void AnswerScript::Clear() {
@@ -169,6 +178,7 @@ void AnswerScript::Clear() {
     shares_.clear();
     restores_.clear();
     notifications_.clear();
+    refunds_.clear();
 }
 
 }  // namespace engine::native

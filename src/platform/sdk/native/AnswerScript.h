@@ -27,6 +27,7 @@ enum class NotificationSimulation { LaunchLocal, LaunchRemote, ReceiveRemote };
 ///   share closed              the next share sheet: completed | closed | failed
 ///   review Not Now            the next review prompt: its button with that label
 ///   notification launch-local raise an event: launch-local | launch-remote | receive-remote
+///   refund tilechase.removeads the store takes back that owned product
 ///
 /// A line that is too long, holds control characters, names an unknown verb or a word outside
 /// the list is refused (logged with its line number) and queues nothing; the other lines still
@@ -59,13 +60,15 @@ public:
     /// true: the next restore fails; false: it succeeds.
     std::optional<bool> TakeRestoreFails();
     std::optional<NotificationSimulation> TakeNotification();
+    /// The product identifier of the next refund.
+    std::optional<std::string> TakeRefund();
 
     /// Answers still queued, over every kind.
     std::size_t queued() const;
     void Clear();
 
 private:
-    std::deque<std::string> alerts_, purchases_, reviews_;
+    std::deque<std::string> alerts_, purchases_, reviews_, refunds_;
     std::deque<ShareResult> shares_;
     std::deque<bool> restores_;
     std::deque<NotificationSimulation> notifications_;

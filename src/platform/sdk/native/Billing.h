@@ -5,7 +5,7 @@
 
 #include "platform/sdk/native/BillingProduct.h"
 #include "platform/sdk/native/BillingTransaction.h"
-#include "platform/ui/UiEvent.h"
+#include "platform/sdk/SdkEvent.h"
 
 namespace engine::native {
 
@@ -29,10 +29,10 @@ public:
     virtual void RestorePurchases() = 0;
 
     /// (products found, error text or empty).
-    UiEvent<const std::vector<BillingProduct>&, const std::string&> DidFinishRequestForBillingProducts;
-    UiEvent<const BillingTransaction&> DidFinishProductPurchase;
+    sdk::SdkEvent<const std::vector<BillingProduct>&, const std::string&> DidFinishRequestForBillingProducts;
+    sdk::SdkEvent<const BillingTransaction&> DidFinishProductPurchase;
     /// (restored transactions, error text or empty).
-    UiEvent<const std::vector<BillingTransaction>&, const std::string&> DidFinishRestoringPurchases;
+    sdk::SdkEvent<const std::vector<BillingTransaction>&, const std::string&> DidFinishRestoringPurchases;
 };
 
 }  // namespace engine::native

@@ -100,7 +100,7 @@ BillingLedger BillingLedger::Load(const std::filesystem::path& file) {
 }
 
 bool BillingLedger::Save(const std::filesystem::path& file) const {
-    return Files::WriteAtomic(file, ToJson().dump(2) + "\n");
+    return Files::WriteAtomic(file, ToJson().dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace engine::native

@@ -55,6 +55,11 @@ std::optional<std::string> DialogHost::ScriptedAnswer(const DialogRequest& dialo
 
 void DialogHost::Pump() {
     if (shown_) {
+        // A script may answer a dialog already drawn (a step that runs while it is up).
+        if (auto scripted = ScriptedAnswer(*shown_)) {
+            AnswerShown(*scripted, AnswerSource::Script);
+            return;
+        }
         if (!view_) Draw();  // something destroyed the drawn dialog: it still waits for an answer
         return;
     }
@@ -75,7 +80,9 @@ void DialogHost::Pump() {
     }
 }
 
-bool DialogHost::Press(std::string_view label) {
+bool DialogHost::Press(std::string_view label) { return AnswerShown(label, AnswerSource::Player); }
+
+bool DialogHost::AnswerShown(std::string_view label, AnswerSource source) {
     if (!shown_) return false;
     const std::string* button = FindButton(*shown_, label);
     if (!button) return false;
@@ -84,7 +91,7 @@ bool DialogHost::Press(std::string_view label) {
     view_.reset();
     DialogRequest dialog = std::move(*shown_);
     shown_.reset();
-    Complete(std::move(dialog), pressed, AnswerSource::Player);
+    Complete(std::move(dialog), pressed, source);
     return true;
 }
 

@@ -28,6 +28,7 @@ enum class AnswerSource { Script, Default, Player };
 ///      naming no button is dropped with a warning and kept in refusedAnswers());
 ///   2. else, when `modal` is on (the window), it is drawn (ModalView) and waits for a press;
 ///   3. else by its default answer (headless).
+/// A scripted answer queued while a dialog is drawn answers that dialog in the next Pump.
 /// Completions run inside Pump or Press, on the main thread. Main thread only.
 class DialogHost {
 public:
@@ -63,6 +64,7 @@ public:
 
 private:
     std::optional<std::string> ScriptedAnswer(const DialogRequest& dialog);
+    bool AnswerShown(std::string_view label, AnswerSource source);
     void Draw();
     void Complete(DialogRequest dialog, const std::string& button, AnswerSource source);
 

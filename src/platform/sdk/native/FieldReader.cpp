@@ -11,8 +11,35 @@ void FieldReader::Warn(std::string_view message) const {
     Log::Warning(source_ + ": " + std::string(message));
 }
 
+namespace {
+
+/// Well-formed UTF-8: no stray continuation bytes, no overlong forms, no surrogates, at most U+10FFFF.
+bool IsUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int length = 0;
+        unsigned min = 0, code = 0;
+        if (c < 0x80) length = 1, code = c;
+        else if ((c & 0xe0) == 0xc0) length = 2, code = c & 0x1f, min = 0x80;
+        else if ((c & 0xf0) == 0xe0) length = 3, code = c & 0x0f, min = 0x800;
+        else if ((c & 0xf8) == 0xf0) length = 4, code = c & 0x07, min = 0x10000;
+        else return false;
+        if (i + static_cast<std::size_t>(length) > text.size()) return false;
+        for (int k = 1; k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            if ((next & 0xc0) != 0x80) return false;
+            code = (code << 6) | (next & 0x3f);
+        }
+        if (code < min || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
+        i += static_cast<std::size_t>(length);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool FieldReader::IsCleanText(std::string_view text, std::size_t maxLength, bool multiLine) {
-    if (text.size() > maxLength) return false;
+    if (text.size() > maxLength || !IsUtf8(text)) return false;
     return std::none_of(text.begin(), text.end(), [multiLine](char c) {
         const auto u = static_cast<unsigned char>(c);
         return (u < 0x20 && !(multiLine && c == '\n')) || u == 0x7f;

@@ -16,8 +16,7 @@ class FieldReader {
 public:
     explicit FieldReader(std::string source) : source_(std::move(source)) {}
 
-    /// A string of at most `maxLength` bytes with no control characters (line breaks allowed
-    /// when `multiLine`).
+    /// A string that IsCleanText accepts.
     bool Text(const Json& j, const char* key, std::string& out, std::size_t maxLength, bool multiLine = false) const;
     bool Flag(const Json& j, const char* key, bool& out) const;
     /// A finite number in [min, max].
@@ -29,7 +28,8 @@ public:
     void Warn(std::string_view message) const;
     const std::string& source() const { return source_; }
 
-    /// No control characters (a line break allowed when `multiLine`), at most `maxLength` bytes.
+    /// Well-formed UTF-8 of at most `maxLength` bytes with no control characters (a line break
+    /// allowed when `multiLine`).
     static bool IsCleanText(std::string_view text, std::size_t maxLength, bool multiLine);
     /// 1..100 characters of A-Z a-z 0-9 . _ - : the form of store product identifiers.
     static bool IsIdentifier(std::string_view text);

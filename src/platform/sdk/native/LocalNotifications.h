@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/sdk/native/LocalNotification.h"
-#include "platform/ui/UiEvent.h"
+#include "platform/sdk/SdkEvent.h"
 
 namespace engine::native {
 
@@ -32,12 +32,12 @@ public:
     /// The pending local notifications, soonest first.
     virtual std::vector<LocalNotification> ScheduledLocalNotifications() const = 0;
 
-    UiEvent<const LocalNotification&> DidLaunchWithLocalNotification;
-    UiEvent<const LocalNotification&> DidLaunchWithRemoteNotification;
-    UiEvent<const LocalNotification&> DidReceiveLocalNotification;
-    UiEvent<const LocalNotification&> DidReceiveRemoteNotification;
+    sdk::SdkEvent<const LocalNotification&> DidLaunchWithLocalNotification;
+    sdk::SdkEvent<const LocalNotification&> DidLaunchWithRemoteNotification;
+    sdk::SdkEvent<const LocalNotification&> DidReceiveLocalNotification;
+    sdk::SdkEvent<const LocalNotification&> DidReceiveRemoteNotification;
     /// (device token, error text): the token is empty when the error is not.
-    UiEvent<const std::string&, const std::string&> DidFinishRegisterForRemoteNotification;
+    sdk::SdkEvent<const std::string&, const std::string&> DidFinishRegisterForRemoteNotification;
 };
 
 }  // namespace engine::native

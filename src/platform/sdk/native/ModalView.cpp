@@ -15,10 +15,10 @@ namespace {
 constexpr float kPanelWidth = 620;
 constexpr float kMargin = 24;
 constexpr float kTitleHeight = 44;
-constexpr float kLineHeight = 30;
+constexpr float kLineHeight = 24;  // the message font (22 px) and a little air
 constexpr float kButtonHeight = 58;
 constexpr float kButtonGap = 12;
-constexpr std::size_t kCharsPerLine = 44;
+constexpr std::size_t kCharsPerLine = 48;
 
 /// Lines the message takes at the panel's width, counting wrapped lines roughly.
 int MessageLines(const std::string& message) {
@@ -121,7 +121,7 @@ GameObject& ModalView::BuildToast(World& world, const std::string& text) {
     strip.pivot = {0.5f, 0};
     strip.offset = {0, 40};
     strip.size = {760, 32 + static_cast<float>(std::max(MessageLines(text), 1)) * kLineHeight};
-    strip.color = {0.1f, 0.1f, 0.12f, 0.88f};
+    strip.color = {0.1f, 0.1f, 0.12f, 0.96f};
     strip.raycastTarget = false;
     GameObject& label = world.CreateObject("Label", &root);
     auto& t = AddText(label, text, 22, {1, 1, 1, 1}, TextAnchor::MiddleCenter);

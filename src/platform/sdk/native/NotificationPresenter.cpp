@@ -1,6 +1,8 @@
 #include "platform/sdk/native/NotificationPresenter.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -53,13 +55,27 @@ void NotificationPresenter::Launch(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (auto& a : owned) argv.push_back(a.data());
     argv.push_back(nullptr);
+    // The daemon's complaints (no session bus, say) would only clutter the game's own output.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    const int error = ::posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    const int error = ::posix_spawnp(&pid, program.c_str(), &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
     if (error != 0) {
         Log::Warning("Notification: cannot start " + program + ": " + std::strerror(error) + " (shown in the log only)");
         return;
     }
     running_.push_back(pid);
+}
+
+void NotificationPresenter::WaitForLaunched() {
+    for (pid_t pid : running_) {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }
+    running_.clear();
 }
 
 void NotificationPresenter::ReapFinished() {

@@ -28,6 +28,8 @@ public:
     void Show(const LocalNotification& notification);
     /// "title: body" of every notification shown, in order.
     const std::vector<std::string>& shown() const { return shown_; }
+    /// Waits for every notifier started so far to exit (tests).
+    void WaitForLaunched();
     /// The argument vector a desktop notification is started with (without the program).
     static std::vector<std::string> Arguments(const LocalNotification& notification);
 

@@ -67,7 +67,7 @@ NotificationSchedule NotificationSchedule::Load(const std::filesystem::path& fil
 }
 
 bool NotificationSchedule::Save(const std::filesystem::path& file) const {
-    return Files::WriteAtomic(file, ToJson().dump(2) + "\n");
+    return Files::WriteAtomic(file, ToJson().dump(2, ' ', false, Json::error_handler_t::replace) + "\n");
 }
 
 }  // namespace engine::native

@@ -119,7 +119,19 @@ void SandboxBilling::RestorePurchases() {
     });
 }
 
+bool SandboxBilling::Refund(const std::string& identifier) {
+    if (!ledger_.Owns(identifier)) {
+        Log::Warning("Billing: cannot refund " + identifier + ": it is not owned");
+        return false;
+    }
+    std::erase(ledger_.owned, identifier);
+    purchases_.push_back(Transaction(identifier, TransactionState::Refunded, VerificationState::Success));
+    Save();
+    return true;
+}
+
 void SandboxBilling::Pump() {
+    while (auto refund = answers_.TakeRefund()) Refund(*refund);
     CompleteDue();
     // Results raised now may start new requests; those wait for the next frame.
     std::deque<std::function<void()>> now;

@@ -32,7 +32,8 @@ struct SandboxConfig;
 /// Buying an unknown product, or one whose purchase is still open, fails at once without a
 /// dialog; buying an owned non-consumable delivers it again, verified, without a dialog.
 /// Restore returns a Restored, verified transaction per owned product in the order they were
-/// bought, or an error when the script or configuration says it fails.
+/// bought, or an error when the script or configuration says it fails. Refund (or a scripted
+/// "refund ID") takes an owned product back and reports it as Refunded, verified.
 ///
 /// Purchase results wait until DidFinishProductPurchase has a listener; the other results are
 /// raised in the next Pump. Main thread only.
@@ -49,8 +50,11 @@ public:
     bool IsProductPurchased(const std::string& identifier) const override;
     void RestorePurchases() override;
 
-    /// Once a frame: slow approvals that came due, then the results waiting for delivery.
+    /// Once a frame: scripted refunds, slow approvals that came due, then the results waiting
+    /// for delivery.
     void Pump();
+    /// The store takes back the owned product `identifier`; false (logged) when it is not owned.
+    bool Refund(const std::string& identifier);
 
     const BillingLedger& ledger() const { return ledger_; }
     const ProductCatalogue& catalogue() const { return catalogue_; }

@@ -54,18 +54,19 @@ TEST(AnswerScriptTest, BadLinesAreRefusedByLineNumberAndTheRestStillCount) {
                              "answer Ok\x07\n"        // 8 control character
                              + longLine + "\n"        // 9 too long
                              "answer#Ok\n"            // 10 '#' inside a word: a verb "answer#Ok"
-                             "review Rate\n";         // 11
+                             "refund ../etc\n"        // 11 not a product identifier
+                             "review Rate\n";         // 12
     const auto problems = s.Parse(text, "test");
     std::vector<int> lines;
     for (const auto& p : problems) lines.push_back(p.line);
-    EXPECT_EQ(lines, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(lines, (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 11}));
     EXPECT_EQ(s.queued(), 2u);
     EXPECT_EQ(log.lines.size(), problems.size());
     EXPECT_NE(log.lines[0].text.find("test:2:"), std::string::npos);
 }
 
 TEST(AnswerScriptTest, AnswerVerbsAreKnownForALargerScriptRunner) {
-    for (const char* verb : {"answer", "purchase", "restore", "share", "review", "notification"}) EXPECT_TRUE(AnswerScript::IsAnswerVerb(verb));
+    for (const char* verb : {"answer", "purchase", "restore", "share", "review", "notification", "refund"}) EXPECT_TRUE(AnswerScript::IsAnswerVerb(verb));
     for (const char* verb : {"wait", "press", "Answer", ""}) EXPECT_FALSE(AnswerScript::IsAnswerVerb(verb));
 }
 

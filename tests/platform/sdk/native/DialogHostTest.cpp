@@ -204,4 +204,18 @@ TEST_F(DialogHostTest, ManyButtonsAreStackedInsideThePanel) {
     }
 }
 
+
+TEST_F(DialogHostTest, AnAnswerScriptedWhileTheDialogIsDrawnAnswersIt) {
+    native().SetWindowed(true);
+    Alert("A", {"Yes", "No"});
+    Frames(2);
+    ASSERT_NE(native().dialogs().shown(), nullptr);
+    Script("answer no");
+    Frames(1);
+    EXPECT_EQ(answers, (std::vector<std::string>{"A:No"}));
+    EXPECT_EQ(native().dialogs().answered().back().source, AnswerSource::Script);
+    Frames(1);
+    EXPECT_EQ(world().Find("NativeDialog"), nullptr);
+}
+
 }  // namespace

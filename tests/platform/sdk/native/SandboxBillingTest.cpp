@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/files/Files.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 #include "platform/sdk/native/NativeServices.h"
 #include "platform/sdk/native/NativeFixture.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ScreenLayout.h"
+#include "platform/ui/UiPointer.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -282,6 +286,40 @@ TEST_F(SandboxBillingTest, InTheWindowThePurchaseDialogAsksAndItsButtonsDecide) 
     ASSERT_EQ(purchases.size(), 1u);
     EXPECT_EQ(purchases[0].error, "Purchase declined");
     EXPECT_EQ(native().dialogs().shown(), nullptr);
+}
+
+
+TEST_F(SandboxBillingTest, ARefundTakesTheProductBackAndIsReported) {
+    Buy(kRemoveAds, "approve");
+    std::string error;
+    ASSERT_TRUE(native().answers().ParseLine(std::string("refund ") + kRemoveAds, error)) << error;
+    ASSERT_TRUE(native().answers().ParseLine(std::string("refund ") + kRunner, error)) << error;  // not owned
+    Frames(1);
+    ASSERT_EQ(purchases.size(), 2u);
+    EXPECT_EQ(purchases[1].state, TransactionState::Refunded);
+    EXPECT_EQ(purchases[1].verification, VerificationState::Success);
+    EXPECT_FALSE(billing().IsProductPurchased(kRemoveAds));
+    Restart();
+    EXPECT_FALSE(billing().IsProductPurchased(kRemoveAds));
+}
+
+
+TEST_F(SandboxBillingTest, ATapOnApproveDeliversThePurchaseInTheFrameOfTheRelease) {
+    world().Service<engine::Screen>().SetSize(1280, 720);
+    world().Service<engine::UiPointer>();
+    native().SetWindowed(true);
+    billing().BuyProduct(kRunner);
+    Frames(1);
+    auto* approve = world().Find("NativeDialog")->FindChild("Panel")->FindChild("Button1")->GetComponent<engine::Button>();
+    const engine::Vector2 at = engine::ScreenLayout::RectOf(*approve, {1280, 720}).center();
+    auto& input = world().Service<engine::Input>();
+    input.PointerDown(at);
+    Frames(1);
+    input.PointerUp(at);
+    Frames(1);
+    ASSERT_EQ(purchases.size(), 1u);
+    EXPECT_EQ(purchases[0].state, TransactionState::Purchased);
+    EXPECT_TRUE(billing().IsProductPurchased(kRunner));
 }
 
 }  // namespace

@@ -141,6 +141,8 @@ TEST_F(SandboxNotificationsTest, MalformedNotificationsAreRefusedWithAWarning) {
         {"fire date before 1970", [](LocalNotification& n) { n.fireDate = -1; }},
         {"body too long", [](LocalNotification& n) { n.body.assign(5000, 'x'); }},
         {"control character in the title", [](LocalNotification& n) { n.title = "a\x1b[2Jb"; }},
+        {"body not UTF-8", [](LocalNotification& n) { n.body = "caf\xe9"; }},
+        {"user info not UTF-8", [](LocalNotification& n) { n.userInfo["data"] = "\xc0\x80"; }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,190 @@
+// `tilechase simulate`: plays whole matches headless with the autopilot on the player's side
+// and prints one JSON line per match, then a summary line. Match i uses seed S + i and runs in
+// a process of its own, so any line replays alone with `--matches 1 --seed S+i`, and the lines
+// are the same whatever --jobs says.
+
+#include <CLI/CLI.hpp>
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <optional>
+#include <thread>
+
+#include "Commands.h"
+#include "TempDataFolder.h"
+#include "Validators.h"
+#include "WorkerPool.h"
+#include "game/GameComponents.h"
+#include "game/simulation/MatchSimulation.h"
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
+#include "platform/files/Files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SimulateOptions {
+    long matches = 1;
+    bool arcade = false;
+    bool custom = false;
+    std::optional<int> level;
+    std::optional<int> sublevel;
+    std::string side = "runner";
+    int difficulty = 1;
+    int runners = 3;
+    int mapSize = 1;
+    int jobs = 0;
+    bool dataDirGiven = false;
+};
+
+constexpr const char* kSaveName = "SavedGame.json";
+
+MatchPlan PlanFor(const SimulateOptions& o, long index) {
+    MatchPlan plan;
+    plan.custom = o.custom;
+    plan.level = o.level;
+    plan.sublevel = o.sublevel;
+    plan.side = o.side == "neighbor" ? PlayerType::Neighbor : PlayerType::Runner;
+    plan.difficulty = o.difficulty;
+    plan.runners = o.runners;
+    plan.mapSize = o.mapSize;
+    plan.seed = RunSeed() + static_cast<std::uint64_t>(index);
+    return plan;
+}
+
+fs::path MatchFolder(const fs::path& scratch, long index) { return scratch / ("match-" + std::to_string(index)); }
+
+/// In the worker: one match on a data folder of its own, seeded from the player's save when
+/// a data folder was given. Only errors reach stderr; the rest goes to the match's Player.log.
+std::string PlayOne(const SimulateOptions& o, const fs::path& scratch, const fs::path& dataDir, long index) {
+    const fs::path folder = MatchFolder(scratch, index);
+    fs::create_directories(folder);
+    if (o.dataDirGiven)
+        if (auto save = engine::Files::ReadAll(dataDir / kSaveName)) engine::Files::WriteAtomic(folder / kSaveName, *save);
+    engine::Application::SetPersistentDataPath(folder);
+    engine::Log::SetStderr(false);
+    engine::Log::AddSink([](engine::LogLevel level, std::string_view line) {
+        if (level == engine::LogLevel::Error) std::cerr << "tilechase: " << line << "\n";
+    });
+    engine::Log::OpenFile(folder / "Player.log");
+    const MatchReport report = MatchSimulation::Play(PlanFor(o, index));
+    return report.ToJson().dump() + "\n";
+}
+
+struct Totals {
+    long matches = 0, wins = 0, losses = 0, stalls = 0;
+    double gameSeconds = 0;
+
+    void Add(const engine::OrderedJson& line) {
+        ++matches;
+        const std::string outcome = line.value("outcome", "");
+        wins += outcome == "win";
+        losses += outcome == "loss";
+        stalls += outcome == "stall";
+        gameSeconds += line.value("gameSeconds", 0.0);
+    }
+    std::string Summary(double wallSeconds) const {
+        engine::OrderedJson s;
+        s["matches"] = matches;
+        s["wins"] = wins;
+        s["losses"] = losses;
+        s["stalls"] = stalls;
+        s["meanGameSeconds"] = matches ? std::round(gameSeconds / matches * 100) / 100 : 0.0;
+        s["wallSeconds"] = std::round(wallSeconds * 100) / 100;
+        return engine::OrderedJson{{"summary", s}}.dump();
+    }
+};
+
+void Validate(SimulateOptions& o) {
+    if (o.arcade && o.custom) throw CLI::ValidationError("--arcade/--custom", "takes one of the two, not both");
+    if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+int Simulate(SimulateOptions& o) {
+    Validate(o);
+    RegisterGameComponents();
+    const fs::path dataDir = engine::Application::persistentDataPath();
+    const TempDataFolder scratchFolder;  // match folders; children never remove it (they _exit)
+    if (!scratchFolder.ok()) return 1;
+    const fs::path& scratch = scratchFolder.path();
+    const bool progress = isatty(STDERR_FILENO);
+    const auto wallStart = std::chrono::steady_clock::now();
+    Totals totals;
+    WorkerPool pool(o.jobs);
+    const bool ok = pool.Run(
+        o.matches, [&](long i) { return PlayOne(o, scratch, dataDir, i); },
+        [&](long i, bool good, const std::string& output) {
+            if (!good || output.empty()) {
+                std::cerr << "tilechase: match " << i << " (seed " << RunSeed() + static_cast<std::uint64_t>(i)
+                          << ") stopped without a result\n";
+                return;
+            }
+            std::cout << output << std::flush;
+            totals.Add(engine::OrderedJson::parse(output, nullptr, false));
+            if (progress) std::cerr << "\r" << (i + 1) << "/" << o.matches << " matches" << std::flush;
+            // Keep the last save for the player's folder; drop the others as they come.
+            if (!o.dataDirGiven || i + 1 < o.matches) fs::remove_all(MatchFolder(scratch, i));
+        });
+    if (progress) std::cerr << "\n";
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    std::cout << totals.Summary(wall) << "\n";
+    if (o.dataDirGiven && ok)
+        if (auto save = engine::Files::ReadAll(MatchFolder(scratch, o.matches - 1) / kSaveName))
+            engine::Files::WriteAtomic(dataDir / kSaveName, *save);
+    return ok ? 0 : 1;
+}
+
+}  // namespace
+
+void AddSimulateCommand(CLI::App& app) {
+    auto options = std::make_shared<SimulateOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "simulate",
+        "Play whole matches headless with the autopilot as the player and print one JSON line per match, "
+        "then a summary. Match i uses seed S+i (--seed S). Without --data-dir no save of yours is touched; "
+        "with it every match starts from that folder's save and the folder keeps the last match's save.");
+    cmd->add_option("--matches", options->matches, "Matches to play")
+        ->type_name("N")
+        ->check(appcli::WholeNumber<long>(1, 100000000))
+        ->capture_default_str();
+    cmd->add_flag("--arcade", options->arcade, "Arcade matches at the given level and sub-level (the default)");
+    cmd->add_option("--level", options->level, "Arcade: the save's level before each match (default: as saved, 1 when new)")
+        ->type_name("L")
+        ->check(appcli::WholeNumber<int>(1, 1000000));
+    cmd->add_option("--sublevel", options->sublevel,
+                    "Arcade: the save's sub-level before each match (default: as saved, 0 when new)")
+        ->type_name("B")
+        ->check(appcli::WholeNumber<int>(0, 1000000));
+    cmd->add_flag("--custom", options->custom, "Custom matches with the options below");
+    cmd->add_option("--side", options->side, "Custom: the player's side")
+        ->check(CLI::IsMember({"runner", "neighbor"}))
+        ->capture_default_str();
+    cmd->add_option("--difficulty", options->difficulty, "Custom: the Neighbor's difficulty")
+        ->type_name("D")
+        ->check(appcli::WholeNumber<int>(1, 4))
+        ->capture_default_str();
+    cmd->add_option("--runners", options->runners, "Custom: computer runners")
+        ->type_name("N")
+        ->check(appcli::WholeNumber<int>(1, 20))
+        ->capture_default_str();
+    cmd->add_option("--map-size", options->mapSize, "Custom: arena size, 1 to 5 (10, 12, 14, 17, 21 cells a side)")
+        ->type_name("M")
+        ->check(appcli::WholeNumber<int>(1, 5))
+        ->capture_default_str();
+    cmd->add_option("--jobs", options->jobs, "Worker processes (default: the machine's cores)")
+        ->type_name("N")
+        ->check(appcli::WholeNumber<int>(1, 1024));
+    cmd->callback([options, cmd, &app] {
+        for (const char* flag : {"--side", "--difficulty", "--runners", "--map-size"})
+            if (!options->custom && cmd->count(flag) > 0) throw CLI::ValidationError(flag, "only applies with --custom");
+        for (const char* flag : {"--level", "--sublevel"})
+            if (options->custom && cmd->count(flag) > 0) throw CLI::ValidationError(flag, "only applies to arcade matches");
+        options->dataDirGiven = app.get_option("--data-dir")->count() > 0;
+        if (const int status = Simulate(*options); status != 0) throw CLI::RuntimeError(status);
+    });
+}

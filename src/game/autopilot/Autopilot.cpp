@@ -1,0 +1,447 @@
+#include "game/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+#include "framework/LMF_GamePlay.h"
+#include "game/GameManager.h"
+#include "game/GridManager.h"
+#include "game/characters/AIComponent.h"
+#include "game/characters/EnemyAI.h"
+#include "game/characters/PlayerControls.h"
+#include "game/pieces/Safezone.h"
+#include "game/pieces/TileBehavior.h"
+#include "platform/camera/Camera.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/Screen.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/ui/Widget.h"
+
+using engine::Vector3;
+
+namespace {
+
+/// Ground-plane distance: characters and the points they aim at stand at different heights.
+float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+/// A corner counts as reached this close (world units): about a step of the character at top speed.
+constexpr float kCornerReach = 0.25f;
+/// Real seconds between two taps on the overlay, so a tap that showed nothing yet is not doubled.
+constexpr double kTapInterval = 0.5;
+/// Close enough to a safe zone's middle to stand still there.
+constexpr float kZoneMiddleReach = 0.1f;
+/// How far off the mesh the bot looks for it (a safe zone's middle is about a cell from its edge).
+constexpr float kOffMeshReach = 3.0f;
+/// Game seconds a target given up on (no path, or held up on the way) is left alone.
+constexpr double kAvoidSeconds = 4.0;
+/// Targets this close are the same place (tiles and zones are a cell apart).
+constexpr float kSamePoint = 0.1f;
+/// Moving less than this over `stuckSeconds` is being held up.
+constexpr float kProgressDistance = 0.3f;
+/// The Neighbor's top speed over the player's runner's, at the highest difficulty (3.2 / 4).
+constexpr float kNeighborSpeedRatio = 0.8f;
+/// Head start (world units) a runner wants on the Neighbor before heading for a point: the
+/// catch distance and a step or two.
+constexpr float kSafetyMargin = 1.0f;
+/// How much nearer (world units) a hidden runner must be to be chased before one in the open.
+constexpr float kHiddenPenalty = 2.0f;
+/// Distance the bot keeps between its path and a hole's edge: its trigger's reach and a margin.
+constexpr float kHoleClearance = 0.5f;
+/// Head start (world units) over the Neighbor on the best open floor for the runner to run
+/// rather than hide.
+constexpr float kRoomToRun = 3.0f;
+/// Neighbor distance at which a runner out of patience still turns back.
+constexpr float kDaringDistance = 1.5f;
+/// Targets tried in one decision before the bot waits for the next.
+constexpr int kPlanAttempts = 4;
+
+/// The floor is done: the gates are sinking or sunk (OpenGate only lasts while they sink).
+bool GatesOpen(const GridManager& arena) { return arena.OpenGate || arena.LevelTiles <= 0; }
+
+bool Exposed(const AIComponent& runner) {
+    const engine::NavMeshAgent* agent = runner.agent;
+    return runner.isActiveAndEnabled() && agent && agent->isActiveAndEnabled() && !runner.caught &&
+           !runner.escaped;
+}
+
+}  // namespace
+
+const char* Autopilot::GoalName(Goal goal) {
+    switch (goal) {
+        case Goal::Waiting: return "waiting";
+        case Goal::Tapping: return "tapping";
+        case Goal::Unlocking: return "unlocking";
+        case Goal::Hiding: return "hiding";
+        case Goal::Evading: return "evading";
+        case Goal::Staying: return "staying";
+        case Goal::Escaping: return "escaping";
+        case Goal::Chasing: return "chasing";
+    }
+    return "?";
+}
+
+void Autopilot::Update() {
+    if (playOn && EndDialogueShown()) return;
+    if (TapToPlayShown()) return;
+    GridManager* arena = GameManager::Instance().gManager.get();
+    if (!arena || !arena->GameStart) {
+        Stop();
+        goal_ = Goal::Waiting;
+        return;
+    }
+    if (cast_.arena.get() != arena) FindCast(*arena);
+    PlayerControls* player = cast_.player.get();
+    if (!player || !player->isActiveAndEnabled() || player->caught) {
+        Stop();
+        return;
+    }
+    if (world().time().time >= nextDecision_) {
+        nextDecision_ = world().time().time + decisionSeconds;
+        Decide(*arena, *player);
+    }
+    Steer(*player);
+}
+
+bool Autopilot::TapToPlayShown() {
+    LMF_GamePlay* flow = GameManager::Instance().GC.get();
+    engine::GameObject* overlay = flow ? flow->tapToPlay.get() : nullptr;
+    if (!overlay || !overlay->activeInHierarchy()) return false;
+    goal_ = Goal::Tapping;
+    const double now = world().time().unscaledTime;
+    if (lastTap_ < 0 || now - lastTap_ >= kTapInterval) {
+        lastTap_ = now;
+        TapOn(*overlay);
+    }
+    return true;
+}
+
+bool Autopilot::EndDialogueShown() {
+    LMF_GamePlay* flow = GameManager::Instance().GC.get();
+    if (!flow) return false;
+    auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); };
+    engine::GameObject* button = nullptr;
+    if (shown(flow->GameWinDialogue))
+        button = shown(flow->GameWinNextButton) ? flow->GameWinNextButton.get() : flow->GameWinMenuButton.get();
+    else if (shown(flow->GameLooseDialogue))
+        button = flow->replayButton.get();
+    if (!button || !button->activeInHierarchy()) {
+        dialogueSince_ = -1;
+        return false;
+    }
+    Stop();
+    goal_ = Goal::Waiting;
+    const double now = world().time().unscaledTime;
+    if (dialogueSince_ < 0) dialogueSince_ = now;
+    if (now - dialogueSince_ >= dialogueSeconds && (lastTap_ < 0 || now - lastTap_ >= kTapInterval)) {
+        lastTap_ = now;
+        TapOn(*button);
+    }
+    return true;
+}
+
+void Autopilot::TapOn(const engine::GameObject& button) {
+    auto& screen = world().Service<engine::Screen>();
+    engine::Vector2 point{screen.width() * 0.5f, screen.height() * 0.5f};
+    if (const auto* widget = button.GetComponent<engine::Widget>()) {
+        const engine::Rect r = widget->ScreenRect();
+        point = {r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    }
+    drag_.Tap(world().Service<engine::Input>(), point);
+}
+
+void Autopilot::FindCast(GridManager& arena) {
+    cast_ = Cast{};
+    cast_.arena = &arena;
+    cast_.player = world().FindObjectOfType<PlayerControls>();
+    cast_.neighbor = world().FindObjectOfType<EnemyAI>();
+    for (AIComponent* runner : world().FindObjectsOfType<AIComponent>()) cast_.runners.emplace_back(runner);
+    holes_.clear();
+    for (const engine::GameObject* piece : arena.gameObject().children())
+        if (piece && piece->CompareTag("Hole")) holes_.push_back(piece->position());
+    holeHalf_ = {arena.holeB.x * 0.5f, arena.holeB.z * 0.5f};
+    path_.clear();
+    avoided_.clear();
+    hasTarget_ = false;
+}
+
+void Autopilot::Decide(GridManager& arena, PlayerControls& player) {
+    NoteProgress(player.gameObject().position());
+    if (player.isNeighbor) DecideNeighbor(player);
+    else DecideRunner(arena, player);
+}
+
+void Autopilot::DecideRunner(GridManager& arena, PlayerControls& player) {
+    const Vector3 me = player.gameObject().position();
+    Vector3 target;
+    if (GatesOpen(arena) && NearestExit(arena, me, target)) {
+        GoTo(Goal::Escaping, me, target);
+        return;
+    }
+    const EnemyAI* neighbor = cast_.neighbor.get();
+    threat_ = neighbor && neighbor->isActiveAndEnabled() ? neighbor->gameObject().position() : Vector3{1e6f, 0, 1e6f};
+    const float distance = Flat(me, threat_);
+    if (player.agent && !player.agent->enabled()) {
+        if (!wasHidden_) stayingSince_ = world().time().time;
+        wasHidden_ = true;
+        StayOrLeave(arena, me, distance);
+        return;
+    }
+    wasHidden_ = false;
+    // Once running for cover it keeps at it until the Neighbor is well away, or it would dither
+    // at the edge of the danger distance.
+    const bool fleeing = hasTarget_ && (targetGoal_ == Goal::Hiding || targetGoal_ == Goal::Evading) &&
+                         distance < clearDistance;
+    // Out of patience it only turns back when the Neighbor is all but on it.
+    const float danger = daring_ ? kDaringDistance : dangerDistance;
+    if (distance < danger || (fleeing && !daring_)) {
+        TakeCover(arena, me);
+        return;
+    }
+    if (hasTarget_ && targetGoal_ == Goal::Unlocking && LockedTileAt(arena, target_) && !path_.empty() &&
+        (daring_ || SafeToReach(me, target_))) {
+        goal_ = Goal::Unlocking;
+        return;
+    }
+    daring_ = false;
+    for (int attempt = 0; attempt < kPlanAttempts; ++attempt) {
+        const TileBehavior* tile = NearestLockedTile(arena, me);
+        if (!tile) break;
+        if (GoTo(Goal::Unlocking, me, tile->gameObject().position())) return;
+    }
+    // Every tile left is nearer the Neighbor: take cover now rather than wait for it.
+    TakeCover(arena, me);
+}
+
+void Autopilot::StayOrLeave(const GridManager& arena, Vector3 me, float distance) {
+    const double now = world().time().time;
+    // Patience runs out: after a while in the zone any tile will do while the Neighbor is not
+    // right there (it may be circling the last tiles).
+    const bool impatient = now - stayingSince_ > patienceSeconds && distance >= dangerDistance;
+    if (const TileBehavior* tile = NearestLockedTile(arena, me, !impatient))
+        if ((distance >= clearDistance || impatient || SafeToReach(me, tile->gameObject().position())) &&
+            GoTo(Goal::Unlocking, me, tile->gameObject().position())) {
+            daring_ = impatient;
+            return;
+        }
+    // Keep to the middle of the zone: the Neighbor walks round its edge, and a runner standing
+    // near the edge can still be touched.
+    const Vector3 middle = NearestSafezoneMiddle(arena, me);
+    goal_ = Goal::Staying;
+    hasTarget_ = false;
+    if (Flat(me, middle) < kZoneMiddleReach) Stop();
+    else path_ = {me, middle}, corner_ = 1;
+}
+
+void Autopilot::TakeCover(const GridManager& arena, Vector3 me) {
+    // The tile it was heading for led it to the Neighbor: try another one next time.
+    if (hasTarget_ && targetGoal_ == Goal::Unlocking) Avoid(target_);
+    // The runner is faster than the Neighbor: with room to run it draws the Neighbor away
+    // across the open floor and comes back for the tiles; cornered, it hides.
+    Vector3 open = me;
+    float openMargin = -std::numeric_limits<float>::infinity();
+    for (const TileBehavior* tile : arena.Tiles) {
+        if (!tile) continue;
+        const Vector3 at = tile->gameObject().position();
+        const float margin = Flat(threat_, at) - Flat(me, at) * kNeighborSpeedRatio;
+        if (margin > openMargin && !Avoided(at)) openMargin = margin, open = at;
+    }
+    if (openMargin > kRoomToRun && GoTo(Goal::Evading, me, open)) return;
+    Vector3 zone;
+    for (int attempt = 0; attempt < kPlanAttempts && NearestFreeSafezone(arena, me, threat_, zone); ++attempt)
+        if (GoTo(Goal::Hiding, me, zone)) return;
+    if (!GoTo(Goal::Evading, me, open)) Stop();
+}
+
+bool Autopilot::SafeToReach(Vector3 me, Vector3 point) const {
+    // The Neighbor is slower than the player's runner (at most four fifths of its speed):
+    // a point is safe when the runner gets there well before the Neighbor could.
+    return Flat(threat_, point) > Flat(me, point) * kNeighborSpeedRatio + kSafetyMargin;
+}
+
+void Autopilot::DecideNeighbor(PlayerControls& player) {
+    // A safe zone keeps a runner off the computer Neighbor's paths, but the player's Neighbor
+    // catches whatever runner it touches, hidden or not: go for the nearest one, one out in the
+    // open first when two are about as near.
+    const Vector3 me = player.gameObject().position();
+    const AIComponent* prey = nullptr;
+    float best = std::numeric_limits<float>::infinity();
+    for (const auto& ref : cast_.runners) {
+        const AIComponent* runner = ref.get();
+        if (!runner || !runner->isActiveAndEnabled() || runner->caught || runner->escaped) continue;
+        const float d = Flat(me, runner->gameObject().position()) + (Exposed(*runner) ? 0.0f : kHiddenPenalty);
+        if (d < best) best = d, prey = runner;
+    }
+    if (!prey) {
+        Stop();
+        return;
+    }
+    const Vector3 at = prey->gameObject().position();
+    if (!GoTo(Goal::Chasing, me, at)) {
+        goal_ = targetGoal_ = Goal::Chasing;
+        path_ = {me, at}, corner_ = 1;
+        KeepClearOfHoles();
+    }
+}
+
+bool Autopilot::GoTo(Goal goal, Vector3 from, Vector3 target) {
+    goal_ = goal;
+    if (Plan(from, target)) {
+        hasTarget_ = true;
+        targetGoal_ = goal;
+        target_ = target;
+        return true;
+    }
+    Avoid(target);
+    return false;
+}
+
+bool Autopilot::Plan(Vector3 from, Vector3 target) {
+    auto* nav = world().FindService<engine::NavigationWorld>();
+    corner_ = 1;
+    if (!nav) return false;
+    if (!nav->FindPath(from, target, path_)) {
+        // Standing off the mesh (in a safe zone, which is cut out of it while occupied): walk
+        // to the nearest walkable point first.
+        const std::optional<Vector3> onMesh = nav->SamplePosition(from, kOffMeshReach);
+        if (!onMesh || !nav->FindPath(*onMesh, target, path_)) {
+            path_.clear();
+            return false;
+        }
+        path_.insert(path_.begin(), from);
+    }
+    // The mesh ends short of a target off it (a safe zone's middle, an exit): walk the rest.
+    if (Flat(path_.back(), target) > kCornerReach) path_.push_back(target);
+    KeepClearOfHoles();
+    return true;
+}
+
+void Autopilot::KeepClearOfHoles() {
+    // The mesh keeps the agent's radius from a hole, but the runner's trigger reaches a little
+    // farther and a touch is a fall: move the turning points a little farther out.
+    for (std::size_t i = 1; i < path_.size(); ++i) {
+        Vector3& corner = path_[i];
+        for (const Vector3& hole : holes_) {
+            const float cx = std::clamp(corner.x, hole.x - holeHalf_.x, hole.x + holeHalf_.x);
+            const float cz = std::clamp(corner.z, hole.z - holeHalf_.y, hole.z + holeHalf_.y);
+            const float d = std::hypot(corner.x - cx, corner.z - cz);
+            if (d <= 0 || d >= kHoleClearance) continue;
+            corner.x = cx + (corner.x - cx) * (kHoleClearance / d);
+            corner.z = cz + (corner.z - cz) * (kHoleClearance / d);
+        }
+    }
+}
+
+void Autopilot::Steer(PlayerControls& player) {
+    const Vector3 me = player.gameObject().position();
+    while (corner_ < path_.size() && Flat(me, path_[corner_]) < kCornerReach) ++corner_;
+    const engine::Camera* camera = engine::Camera::main(world());
+    if (corner_ >= path_.size() || !camera) {
+        Stop();
+        return;
+    }
+    const Vector3 to = path_[corner_];
+    const float length = Flat(me, to);
+    engine::Vector2 direction{(to.x - me.x) / length, (to.z - me.z) / length};
+    // Ease into the last corner instead of overshooting it at top speed.
+    if (corner_ + 1 == path_.size() && length < 0.5f) direction = direction * std::max(0.3f, length * 2);
+    auto& screen = world().Service<engine::Screen>();
+    const engine::Vector2 anchor{screen.width() * 0.5f, screen.height() * 0.4f};
+    drag_.Steer(world().Service<engine::Input>(), *camera, anchor, direction);
+}
+
+void Autopilot::Stop() {
+    path_.clear();
+    corner_ = 0;
+    drag_.Release(world().Service<engine::Input>());
+}
+
+void Autopilot::NoteProgress(Vector3 position) {
+    const double now = world().time().time;
+    if (Flat(position, progressPoint_) > kProgressDistance || goal_ == Goal::Staying || path_.empty()) {
+        progressPoint_ = position;
+        progressTime_ = now;
+        return;
+    }
+    if (now - progressTime_ < stuckSeconds) return;
+    // Held up (a runner in the way, a corner the body cannot round): leave this goal alone.
+    if (hasTarget_) Avoid(target_);
+    hasTarget_ = false;
+    path_.clear();
+    progressTime_ = now;
+}
+
+void Autopilot::Avoid(Vector3 target) { avoided_.push_back({target, world().time().time + kAvoidSeconds}); }
+
+bool Autopilot::Avoided(Vector3 point) const {
+    const double now = world().time().time;
+    return std::any_of(avoided_.begin(), avoided_.end(),
+                       [&](const Avoided_& a) { return a.until > now && Flat(a.point, point) < kSamePoint; });
+}
+
+bool Autopilot::LockedTileAt(const GridManager& arena, Vector3 point) const {
+    return std::any_of(arena.Tiles.begin(), arena.Tiles.end(), [&](const TileBehavior* tile) {
+        return tile && !tile->IsUnlocked() && Flat(tile->gameObject().position(), point) < kSamePoint;
+    });
+}
+
+TileBehavior* Autopilot::NearestLockedTile(const GridManager& arena, Vector3 from, bool safeOnly) const {
+    TileBehavior* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (TileBehavior* tile : arena.Tiles) {
+        if (!tile || tile->IsUnlocked()) continue;
+        const Vector3 at = tile->gameObject().position();
+        const float d = Flat(from, at);
+        if (d < bestDistance && !Avoided(at) && (!safeOnly || SafeToReach(from, at))) {
+            bestDistance = d;
+            best = tile;
+        }
+    }
+    return best;
+}
+
+bool Autopilot::NearestFreeSafezone(const GridManager& arena, Vector3 from, Vector3 threat, Vector3& out) const {
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < arena.safezones.size() && i < arena.safezoneBeh.size(); ++i) {
+        const Safezone* zone = arena.safezoneBeh[i];
+        if (!zone || !zone->IsFree()) continue;
+        const Vector3 at = arena.safezones[i]->position();
+        const float d = Flat(from, at);
+        if (Avoided(at)) continue;
+        // A zone the Neighbor reaches first is no cover.
+        if (Flat(threat, at) < d * kNeighborSpeedRatio || d >= bestDistance) continue;
+        bestDistance = d;
+        out = at;
+    }
+    return std::isfinite(bestDistance);
+}
+
+Vector3 Autopilot::NearestSafezoneMiddle(const GridManager& arena, Vector3 from) const {
+    Vector3 best = from;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const engine::GameObject* zone : arena.safezones) {
+        if (!zone) continue;
+        const float d = Flat(from, zone->position());
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = zone->position();
+        }
+    }
+    return best;
+}
+
+bool Autopilot::NearestExit(const GridManager& arena, Vector3 from, Vector3& out) const {
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (const Vector3& exit : arena.escapePoint) {
+        const float d = Flat(from, exit);
+        if (d < bestDistance && !Avoided(exit)) {
+            bestDistance = d;
+            out = exit;
+        }
+    }
+    return std::isfinite(bestDistance);
+}
+

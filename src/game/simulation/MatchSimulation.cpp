@@ -1,0 +1,63 @@
+#include "game/simulation/MatchSimulation.h"
+
+#include "framework/SaveData.h"
+#include "game/GameManager.h"
+#include "game/GamePlayScene.h"
+#include "game/GridManager.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/simulation/MatchObserver.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
+
+namespace {
+
+/// Frames a finished match runs on so that what the end dialogue triggers has happened.
+constexpr int kFramesAfterDialogue = 2;
+
+void StartMatch(const MatchPlan& plan, GridManager& arena) {
+    if (plan.custom) arena.CustomGame(plan.side, plan.difficulty, plan.runners, plan.mapSize);
+    else arena.StartArcade();
+}
+
+}  // namespace
+
+MatchReport MatchSimulation::Play(const MatchPlan& plan, const Progress& progress) {
+    engine::Random::InitState(plan.seed);
+    // The world first: the game-wide object puts its fader into the active world.
+    engine::World world;
+    world.MakeActive();
+    GameManager& game = GameManager::Instance();
+    game.InitializeGame();
+    if (SaveData* save = SaveData::Instance(); save && !plan.custom) {
+        if (plan.level) save->Level = *plan.level;
+        if (plan.sublevel) save->Sublevel = *plan.sublevel;
+    }
+
+    GamePlayScene::Register(world);
+    world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
+    world.CreateObject("Autopilot").AddComponent<Autopilot>();
+    MatchReport report;
+    report.seed = plan.seed;
+    if (GridManager* arena = GamePlayScene::Arena(world)) StartMatch(plan, *arena);
+
+    MatchObserver observer(progress);
+    while (!observer.finished()) {
+        world.Frame(plan.frameSeconds);
+        observer.Observe(world);
+        if (observer.playSeconds(world) > plan.stallSeconds) break;
+        // A match that never starts (no arena, no flow) is a stall as well.
+        if (!observer.started() && world.time().time > plan.stallSeconds) break;
+    }
+    for (int i = 0; observer.finished() && i < kFramesAfterDialogue; ++i) world.Frame(plan.frameSeconds);
+
+    observer.Fill(world, report);
+    if (const SaveData* save = SaveData::Instance()) {
+        report.level = save->Level;
+        report.sublevel = save->Sublevel;
+        report.coins = save->Coins;
+    }
+    world.DestroySceneObjects();
+    world.FlushDestroyed();
+    return report;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// A web address split by libcurl's URL parser. Only http and https addresses with a host
+/// are accepted.
+struct WebAddress {
+    std::string scheme;  ///< "http" or "https", lower case.
+    std::string host;    ///< Without brackets for IPv6.
+    std::string path;    ///< "/" when the address has none.
+
+    /// The parsed address, or none when `url` is not an http(s) address with a host.
+    static std::optional<WebAddress> Parse(std::string_view url);
+
+    /// 127.0.0.0/8, ::1 or "localhost".
+    bool IsLoopback() const;
+    /// https anywhere, or http to this machine only: what may carry the backend's signature.
+    bool IsSecureOrLoopback() const { return scheme == "https" || IsLoopback(); }
+};
+
+}  // namespace engine

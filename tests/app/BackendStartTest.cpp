@@ -1,0 +1,145 @@
+// The game started against a backend on this machine: what goes over the wire at start-up and
+// what the game makes of the answers.
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "support/Binary.h"
+#include "support/LoopbackServer.h"
+#include "support/TempFolder.h"
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::LoopbackServer;
+using testsupport::Outcome;
+
+/// The signature of the packaged settings; it must travel in the form and nowhere else.
+constexpr const char* kPackagedSignature = "3f78fd4b632ac10104c76acb89b090612f071397";
+
+class BackendStartTest : public ::testing::Test {
+protected:
+    Outcome Start(const std::string& base, int frames = 600) const {
+        return testsupport::RunTilechase("--headless --frames " + std::to_string(frames) + " --seed 3 --data-dir " +
+                                             (dir / "data").string() + " --backend " + base + " --region-url " + base +
+                                             "/getconfig/pubvendors",
+                                         dir);
+    }
+    testsupport::TempFolder temp{"backend-start"};
+    const fs::path dir = temp.path();
+};
+
+TEST_F(BackendStartTest, StartUpFetchesTheProjectThenPlacementsAndStartsMediation) {
+    LoopbackServer server;
+    server.Set("/lmf/fetchproject.php", {200, R"({"ShowAds": true, "EnableLog": true})"});
+    server.Set("/lmf/fetchadplacements.php", {200, R"({"Data": []})"});
+    server.Set("/getconfig/pubvendors", {200, R"({"is_request_in_eea_or_unknown": false})"});
+    const Outcome o = Start(server.base());
+    ASSERT_EQ(o.status, 0) << o.err;
+
+    const auto seen = server.seen();
+    std::vector<std::string> paths;
+    for (auto& s : seen) paths.push_back(s.method + " " + s.path);
+    ASSERT_EQ(seen.size(), 3u) << o.err;
+    EXPECT_EQ(paths[0], "POST /lmf/fetchproject.php");
+    EXPECT_EQ(seen[0].body.rfind("ProjectId=1042&Signature=" + std::string(kPackagedSignature) + "&Version=", 0), 0u)
+        << seen[0].body;
+    // Placements and the region check start in the same frame, once the project has answered.
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "POST /lmf/fetchadplacements.php"), paths.end());
+    EXPECT_NE(std::find(paths.begin(), paths.end(), "GET /getconfig/pubvendors"), paths.end());
+
+    const std::string log = testsupport::ReadText(dir / "data" / "Player.log");
+    EXPECT_NE(log.find("Lumenframe: Project record fetched from server for Project ID: 1042 - Platform: Google"),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Lumenframe: Project ad placements fetched from server for Project ID: 1042"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Coinweave: Initializing Mediation!"), std::string::npos) << log;
+    EXPECT_EQ(log.find(kPackagedSignature), std::string::npos);
+    EXPECT_EQ(o.err.find(kPackagedSignature), std::string::npos);
+}
+
+TEST_F(BackendStartTest, ABackendThatNeverAnswersStillLetsTheGameRun) {
+    LoopbackServer server;
+    server.Set("/lmf/fetchproject.php", {200, "{}", "text/plain", /*hold=*/true});
+    server.Set("/getconfig/pubvendors", {200, R"({"is_request_in_eea_or_unknown": false})"});
+    const Outcome o = Start(server.base(), 30);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.err.find("Headless start finished after 30 frames"), std::string::npos) << o.err;
+}
+
+/// The local backend of tools/, started on a free port for one test and stopped by its id.
+class LocalBackend {
+public:
+    explicit LocalBackend(int port) : port_(port) {
+        const std::string p = std::to_string(port);
+        std::vector<std::string> args = {TILECHASE_LOCAL_BACKEND, "--port", p};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        if (posix_spawn(&pid_, TILECHASE_LOCAL_BACKEND, nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
+    }
+    ~LocalBackend() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        int status = 0;
+        waitpid(pid_, &status, 0);
+    }
+    bool running() const { return pid_ > 0; }
+    /// The game retries nothing, so a test waits until the tool accepts connections (or has
+    /// exited); the bound only ends a broken run.
+    bool WaitUntilListening() {
+        for (int i = 0; i < 1000; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in addr{};
+            addr.sin_family = AF_INET;
+            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            addr.sin_port = htons(static_cast<uint16_t>(port_));
+            const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+            ::close(fd);
+            if (ok) return true;
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = 0;  // exited and reaped: nothing left to stop
+                return false;
+            }
+            usleep(10000);
+        }
+        return false;
+    }
+    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int port_;
+    pid_t pid_ = 0;
+};
+
+TEST_F(BackendStartTest, TheLocalBackendServesTheGamesLiveSwitches) {
+    LocalBackend backend(LoopbackServer::ClosedPort());
+    ASSERT_TRUE(backend.running());
+    // The game retries nothing, so wait until the tool listens: its answer to a plain request.
+    ASSERT_TRUE(backend.WaitUntilListening());
+    const Outcome o = Start(backend.base());
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::string log = testsupport::ReadText(dir / "data" / "Player.log");
+    EXPECT_NE(log.find("Lumenframe: Project record fetched from server for Project ID: 1042"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Lumenframe: Project ad placements fetched from server for Project ID: 1042"), std::string::npos)
+        << log;
+    EXPECT_NE(log.find("Coinweave: Region Status : NotInEEA"), std::string::npos) << log;
+}
+
+}  // namespace
