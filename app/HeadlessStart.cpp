@@ -91,7 +91,8 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
         })
         ->capture_default_str();
     app.add_option("--screenshot", options.screenshot,
-                   "Write a PNG of the window's last frame (or of frame 120); with --ui-script, of frame --frames")
+                   "Write a PNG of the window's last frame (or of frame 120; with --ui-script, of frame --frames); "
+                   "frames then advance by exactly 1/60 s, so a seeded run gives the same picture")
         ->type_name("FILE");
     app.add_flag("--autopilot", options.autopilot,
                  "In the window, let the bot leave the menu for arcade matches and play them (attract mode)");

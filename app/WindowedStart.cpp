@@ -3,6 +3,8 @@
 
 #include "AdLayerStart.h"
 #include "Commands.h"
+#include "framework/LMF_SaveSystem.h"
+#include "framework/SaveData.h"
 #include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
@@ -54,9 +56,12 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     if (!options.screenshot.empty()) {
         window.screenshotPath = options.screenshot;
         window.screenshotAfterFrames = options.windowFrames > 0 ? options.windowFrames : 120;
+        window.fixedFrameSeconds = 1.0f / 60.0f;  // frame N of a seeded run is one picture
     }
     const engine::Ref<engine::UiScriptRunner> alive(runner);
     const int status = engine::render::RunWindowed(world, screen, window);
+    // Closing the window keeps the progress, as a phone keeps it when the app is swiped away.
+    if (SaveData::Instance()) LMF_SaveSystem::SaveProgress();
     if (!runner) return status;
     if (!alive || !alive->finished()) {
         std::cerr << "tilechase: the window closed before the UI script " << options.uiScript << " ended\n";

@@ -10,6 +10,7 @@
 #include "framework/LMF_MainMenu.h"
 #include "framework/LMF_SplashScreen.h"
 #include "game/GameSelection.h"
+#include "framework/LMF_SFXController.h"
 
 #include "ads/ConsentDialogue.h"
 #include "game/GridManager.h"
@@ -36,8 +37,9 @@ void RegisterGameComponents() {
     ComponentTypes::Register<EnemyAI>("EnemyAI");
     ComponentTypes::Register<PlayerControls>("PlayerControls");
     ComponentTypes::Register<LMF_GamePlay>("LMF_GamePlay");
-    ComponentTypes::Register<ConsentDialogue>("ConsentDialogue");
+    ComponentTypes::Register<LMF_SFXController>("LMF_SFXController");
     ComponentTypes::Register<LMF_GameSettings>("LMF_GameSettings");
+    ComponentTypes::Register<ConsentDialogue>("ConsentDialogue");
     ComponentTypes::Register<FadeEvents>("FadeEvents");
     ComponentTypes::Register<FadeVisual>("FadeVisual");
     ComponentTypes::Register<LMF_SplashScreen>("LMF_SplashScreen");

@@ -10,10 +10,19 @@
 
 namespace {
 
-engine::SceneManager::Builder Single(const char* path) {
+constexpr const char* kSoundController = "TovaniInteractive/Lumenframe/SFXController";
+
+void Place(engine::World& world, const char* path) {
+    if (const engine::Template* t = engine::Resources::LoadTemplate(path)) world.Instantiate(*t).SetName(t->name());
+    else engine::Log::Error(std::string("The scene misses ") + path);
+}
+
+/// A screen scene: the sound controller (which survives into the next scene, where the copy
+/// placed there removes itself), then the screen.
+engine::SceneManager::Builder Screen(const char* path) {
     return [path](engine::World& world) {
-        if (const engine::Template* t = engine::Resources::LoadTemplate(path)) world.Instantiate(*t).SetName(t->name());
-        else engine::Log::Error(std::string("The scene misses ") + path);
+        Place(world, kSoundController);
+        Place(world, path);
     };
 }
 
@@ -21,8 +30,8 @@ engine::SceneManager::Builder Single(const char* path) {
 
 void GameScenes::Register(engine::World& world) {
     auto& scenes = world.Service<engine::SceneManager>();
-    scenes.Register(kSplash, Single("Game/SplashScreen"), {[] { engine::Resources::LoadTemplate("Game/SplashScreen"); }});
-    scenes.Register(kLoading, Single("Game/LoadingScreen"),
+    scenes.Register(kSplash, Screen("Game/SplashScreen"), {[] { engine::Resources::LoadTemplate("Game/SplashScreen"); }});
+    scenes.Register(kLoading, Screen("Game/LoadingScreen"),
                     {[] { engine::Resources::LoadTemplate("Game/LoadingScreen"); }});
     GamePlayScene::Register(world);
 }

@@ -4,8 +4,9 @@ namespace engine {
 class World;
 }
 
-/// The game's scenes, by the names of their Scenes values: "SplashScreen" (the opening: title,
-/// then a fade into the gameplay scene), "LoadingScreen" (a loading bar for games that route
+/// The game's scenes, by the names of their Scenes values: "SplashScreen" (the opening: the
+/// sound controller, which lives on across scene loads, and the title, then a fade into the
+/// gameplay scene), "LoadingScreen" (a loading bar for games that route
 /// through it; nothing in this game opens it) and "GamePlay" (GamePlayScene).
 class GameScenes {
 public:
