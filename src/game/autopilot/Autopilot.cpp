@@ -47,6 +47,8 @@ constexpr float kNeighborSpeedRatio = 0.8f;
 /// Head start (world units) a runner wants on the Neighbor before heading for a point: the
 /// catch distance and a step or two.
 constexpr float kSafetyMargin = 1.0f;
+/// Distance at which the Neighbor runs straight at a runner instead of along the mesh.
+constexpr float kPounceDistance = 2.0f;
 /// How much nearer (world units) a hidden runner must be to be chased before one in the open.
 constexpr float kHiddenPenalty = 2.0f;
 /// Distance the bot keeps between its path and a hole's edge: its trigger's reach and a margin.
@@ -280,7 +282,8 @@ void Autopilot::DecideNeighbor(PlayerControls& player) {
         return;
     }
     const Vector3 at = prey->gameObject().position();
-    if (!GoTo(Goal::Chasing, me, at)) {
+    // Close by, straight at it: the mesh may have the Neighbor's own obstacle cut into it.
+    if (Flat(me, at) < kPounceDistance || !GoTo(Goal::Chasing, me, at)) {
         goal_ = targetGoal_ = Goal::Chasing;
         path_ = {me, at}, corner_ = 1;
         KeepClearOfHoles();
