@@ -208,9 +208,13 @@ void Autopilot::DecideRunner(GridManager& arena, PlayerControls& player) {
         goal_ = Goal::Unlocking;
         return;
     }
-    daring_ = false;
+    // No tile unlocked for a long while (the Neighbor stands guard over the last ones): out of
+    // patience, any tile will do.
+    const double now = world().time().time;
+    if (arena.LevelTiles != tilesSeen_) tilesSeen_ = arena.LevelTiles, tilesSeenAt_ = now;
+    daring_ = now - tilesSeenAt_ > patienceSeconds * 2;
     for (int attempt = 0; attempt < kPlanAttempts; ++attempt) {
-        const TileBehavior* tile = NearestLockedTile(arena, me);
+        const TileBehavior* tile = NearestLockedTile(arena, me, !daring_);
         if (!tile) break;
         if (GoTo(Goal::Unlocking, me, tile->gameObject().position())) return;
     }

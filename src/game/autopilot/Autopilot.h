@@ -122,6 +122,8 @@ private:
     double stayingSince_ = 0;  ///< game time the runner last came into a safe zone
     bool wasHidden_ = false;
     bool daring_ = false;  ///< out of patience: heading for a tile nearer the Neighbor
+    int tilesSeen_ = -1;      ///< locked tiles left, as last counted
+    double tilesSeenAt_ = 0;  ///< game time that count last changed
     double dialogueSince_ = -1;
     engine::Vector3 progressPoint_;
     double progressTime_ = 0;
