@@ -58,6 +58,10 @@ constexpr float kHoleClearance = 0.5f;
 constexpr float kRoomToRun = 3.0f;
 /// Neighbor distance at which a runner out of patience still turns back.
 constexpr float kDaringDistance = 1.5f;
+/// Targets this close (world units) are walked to in a straight line when no hole is near it.
+constexpr float kStraightReach = 2.5f;
+/// Spacing of the points a straight line is checked at.
+constexpr float kLineSample = 0.1f;
 /// Targets tried in one decision before the bot waits for the next.
 constexpr int kPlanAttempts = 4;
 
@@ -309,6 +313,12 @@ bool Autopilot::GoTo(Goal goal, Vector3 from, Vector3 target) {
 bool Autopilot::Plan(Vector3 from, Vector3 target) {
     auto* nav = world().FindService<engine::NavigationWorld>();
     corner_ = 1;
+    // Close by with nothing to fall into on the way, straight there: the mesh may send it the
+    // long way round the safe zone it stands in, cut out of the mesh while it is in it.
+    if (Flat(from, target) < kStraightReach && ClearOfHoles(from, target)) {
+        path_ = {from, target};
+        return true;
+    }
     if (!nav) return false;
     if (!nav->FindPath(from, target, path_)) {
         // Standing off the mesh (in a safe zone, which is cut out of it while occupied): walk
@@ -323,6 +333,21 @@ bool Autopilot::Plan(Vector3 from, Vector3 target) {
     // The mesh ends short of a target off it (a safe zone's middle, an exit): walk the rest.
     if (Flat(path_.back(), target) > kCornerReach) path_.push_back(target);
     KeepClearOfHoles();
+    return true;
+}
+
+bool Autopilot::ClearOfHoles(Vector3 from, Vector3 to) const {
+    const float length = Flat(from, to);
+    const int samples = std::max(1, static_cast<int>(length / kLineSample));
+    for (int i = 0; i <= samples; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(samples);
+        const float x = from.x + (to.x - from.x) * t, z = from.z + (to.z - from.z) * t;
+        for (const Vector3& hole : holes_) {
+            const float cx = std::clamp(x, hole.x - holeHalf_.x, hole.x + holeHalf_.x);
+            const float cz = std::clamp(z, hole.z - holeHalf_.y, hole.z + holeHalf_.y);
+            if (std::hypot(x - cx, z - cz) < kHoleClearance) return false;
+        }
+    }
     return true;
 }
 

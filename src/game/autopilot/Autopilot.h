@@ -86,6 +86,8 @@ private:
     void Avoid(engine::Vector3 target);
     bool Avoided(engine::Vector3 point) const;
     bool LockedTileAt(const GridManager& arena, engine::Vector3 point) const;
+    /// True when the straight line keeps `kHoleClearance` from every hole.
+    bool ClearOfHoles(engine::Vector3 from, engine::Vector3 to) const;
     /// Pushes the path's turning points out to `kHoleClearance` from every hole.
     void KeepClearOfHoles();
     void Steer(PlayerControls& player);
