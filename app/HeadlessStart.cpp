@@ -68,7 +68,8 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
             options.framesGiven = true;
         })
         ->capture_default_str();
-    app.add_option("--screenshot", options.screenshot, "Write a PNG of the window's last frame (or of frame 120)")
+    app.add_option("--screenshot", options.screenshot,
+                   "Write a PNG of the window's last frame (or of frame 120); frames then advance by exactly 1/60 s, so a seeded run gives the same picture")
         ->type_name("FILE");
     app.add_flag("--autopilot", options.autopilot, "In the window, let the bot play every match (attract mode)");
 }

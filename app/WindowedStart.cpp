@@ -2,6 +2,8 @@
 
 #include "AdLayerStart.h"
 #include "Commands.h"
+#include "framework/LMF_SaveSystem.h"
+#include "framework/SaveData.h"
 #include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
@@ -50,6 +52,10 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     if (!options.screenshot.empty()) {
         window.screenshotPath = options.screenshot;
         window.screenshotAfterFrames = options.windowFrames > 0 ? options.windowFrames : 120;
+        window.fixedFrameSeconds = 1.0f / 60.0f;  // frame N of a seeded run is one picture
     }
-    return engine::render::RunWindowed(world, screen, window);
+    const int status = engine::render::RunWindowed(world, screen, window);
+    // Closing the window keeps the progress, as a phone keeps it when the app is swiped away.
+    if (SaveData::Instance()) LMF_SaveSystem::SaveProgress();
+    return status;
 }

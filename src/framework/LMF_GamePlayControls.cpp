@@ -3,6 +3,7 @@
 
 #include "framework/LMF_GamePlay.h"
 #include "framework/LMFSettings.h"
+#include "framework/LMF_SFXController.h"
 #include "game/GameManager.h"
 #include "game/GridManager.h"
 #include "platform/core/Log.h"
@@ -118,26 +119,24 @@ void LMF_GamePlay::RestartGamePlayPanel() {
     gameObject().SetActive(true);
 }
 
-// The audio controller is not part of the game yet, so IsSFXControllerAvailable is false and
-// these return at once; each is where the controller's call goes.
 void LMF_GamePlay::ButtonPressedSFX() { PlaySingleSFX(SoundType::ButtonPressed); }
 
 void LMF_GamePlay::PlayGamePlayMusic() {
     if (!GameManager::Instance().IsSFXControllerAvailable()) return;
-    // Cross-fade of the music loop to GamePlayMusic.
+    LMF_SFXController::Instance()->CrossFadeMusicLoop(SoundType::GamePlayMusic);
 }
 
 void LMF_GamePlay::PauseMusicLoop() {
     if (!GameManager::Instance().IsSFXControllerAvailable()) return;
-    // PauseMusicLoop of the audio controller.
+    LMF_SFXController::Instance()->PauseMusicLoop();
 }
 
 void LMF_GamePlay::ResumeMusicLoop() {
     if (!GameManager::Instance().IsSFXControllerAvailable()) return;
-    // ResumMusicLoop of the audio controller.
+    LMF_SFXController::Instance()->ResumMusicLoop();
 }
 
-void LMF_GamePlay::PlaySingleSFX(SoundType /*sound*/) {
+void LMF_GamePlay::PlaySingleSFX(SoundType sound) {
     if (!GameManager::Instance().IsSFXControllerAvailable()) return;
-    // PlaySingleSFX(sound) of the audio controller.
+    LMF_SFXController::Instance()->PlaySingleSFX(sound);
 }

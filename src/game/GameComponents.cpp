@@ -1,6 +1,8 @@
 #include "game/GameComponents.h"
 
 #include "framework/LMF_GamePlay.h"
+#include "framework/LMF_GameSettings.h"
+#include "framework/LMF_SFXController.h"
 
 #include "ads/ConsentDialogue.h"
 #include "game/GridManager.h"
@@ -27,5 +29,7 @@ void RegisterGameComponents() {
     ComponentTypes::Register<EnemyAI>("EnemyAI");
     ComponentTypes::Register<PlayerControls>("PlayerControls");
     ComponentTypes::Register<LMF_GamePlay>("LMF_GamePlay");
+    ComponentTypes::Register<LMF_SFXController>("LMF_SFXController");
+    ComponentTypes::Register<LMF_GameSettings>("LMF_GameSettings");
     ComponentTypes::Register<ConsentDialogue>("ConsentDialogue");
 }

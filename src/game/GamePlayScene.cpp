@@ -22,6 +22,9 @@ void GamePlayScene::Register(engine::World& world) {
 }
 
 void GamePlayScene::Build(engine::World& world) {
+    // The sound controller before the screens that play through it; a copy that survived an
+    // earlier load keeps playing and this one removes itself.
+    Place(world, "TovaniInteractive/Lumenframe/SFXController");
     Place(world, "Game/Environment");
     Place(world, "Game/MainCamera");
     // The screen first: its activation resets the score that the arena's layout then adds to.
