@@ -370,7 +370,8 @@ void Autopilot::KeepClearOfHoles() {
 void Autopilot::Steer(PlayerControls& player) {
     const Vector3 me = player.gameObject().position();
     while (corner_ < path_.size() && Flat(me, path_[corner_]) < kCornerReach) ++corner_;
-    const engine::Camera* camera = engine::Camera::main(world());
+    if (!camera_) camera_ = engine::Camera::main(world());
+    const engine::Camera* camera = camera_.get();
     if (corner_ >= path_.size() || !camera) {
         Stop();
         return;

@@ -7,6 +7,9 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 
+namespace engine {
+class Camera;
+}
 class AIComponent;
 class EnemyAI;
 class GridManager;
@@ -103,6 +106,7 @@ private:
     bool NearestExit(const GridManager& arena, engine::Vector3 from, engine::Vector3& out) const;
 
     Cast cast_;
+    engine::Ref<engine::Camera> camera_;  ///< the main camera, looked up once it is needed
     std::vector<engine::Vector3> holes_;  ///< middles of the arena's holes
     engine::Vector2 holeHalf_;            ///< a hole's half size in x and z
     PointerDrag drag_;
