@@ -47,6 +47,8 @@ constexpr float kNeighborSpeedRatio = 0.8f;
 /// Head start (world units) a runner wants on the Neighbor before heading for a point: the
 /// catch distance and a step or two.
 constexpr float kSafetyMargin = 1.0f;
+/// Distance at which the Neighbor runs straight at a runner instead of along the mesh.
+constexpr float kPounceDistance = 2.0f;
 /// How much nearer (world units) a hidden runner must be to be chased before one in the open.
 constexpr float kHiddenPenalty = 2.0f;
 /// Distance the bot keeps between its path and a hole's edge: its trigger's reach and a margin.
@@ -56,6 +58,10 @@ constexpr float kHoleClearance = 0.5f;
 constexpr float kRoomToRun = 3.0f;
 /// Neighbor distance at which a runner out of patience still turns back.
 constexpr float kDaringDistance = 1.5f;
+/// Targets this close (world units) are walked to in a straight line when no hole is near it.
+constexpr float kStraightReach = 2.5f;
+/// Spacing of the points a straight line is checked at.
+constexpr float kLineSample = 0.1f;
 /// Targets tried in one decision before the bot waits for the next.
 constexpr int kPlanAttempts = 4;
 
@@ -206,9 +212,13 @@ void Autopilot::DecideRunner(GridManager& arena, PlayerControls& player) {
         goal_ = Goal::Unlocking;
         return;
     }
-    daring_ = false;
+    // No tile unlocked for a long while (the Neighbor stands guard over the last ones): out of
+    // patience, any tile will do.
+    const double now = world().time().time;
+    if (arena.LevelTiles != tilesSeen_) tilesSeen_ = arena.LevelTiles, tilesSeenAt_ = now;
+    daring_ = now - tilesSeenAt_ > patienceSeconds * 2;
     for (int attempt = 0; attempt < kPlanAttempts; ++attempt) {
-        const TileBehavior* tile = NearestLockedTile(arena, me);
+        const TileBehavior* tile = NearestLockedTile(arena, me, !daring_);
         if (!tile) break;
         if (GoTo(Goal::Unlocking, me, tile->gameObject().position())) return;
     }
@@ -280,7 +290,8 @@ void Autopilot::DecideNeighbor(PlayerControls& player) {
         return;
     }
     const Vector3 at = prey->gameObject().position();
-    if (!GoTo(Goal::Chasing, me, at)) {
+    // Close by, straight at it: the mesh may have the Neighbor's own obstacle cut into it.
+    if (Flat(me, at) < kPounceDistance || !GoTo(Goal::Chasing, me, at)) {
         goal_ = targetGoal_ = Goal::Chasing;
         path_ = {me, at}, corner_ = 1;
         KeepClearOfHoles();
@@ -302,6 +313,12 @@ bool Autopilot::GoTo(Goal goal, Vector3 from, Vector3 target) {
 bool Autopilot::Plan(Vector3 from, Vector3 target) {
     auto* nav = world().FindService<engine::NavigationWorld>();
     corner_ = 1;
+    // Close by with nothing to fall into on the way, straight there: the mesh may send it the
+    // long way round the safe zone it stands in, cut out of the mesh while it is in it.
+    if (Flat(from, target) < kStraightReach && ClearOfHoles(from, target)) {
+        path_ = {from, target};
+        return true;
+    }
     if (!nav) return false;
     if (!nav->FindPath(from, target, path_)) {
         // Standing off the mesh (in a safe zone, which is cut out of it while occupied): walk
@@ -316,6 +333,21 @@ bool Autopilot::Plan(Vector3 from, Vector3 target) {
     // The mesh ends short of a target off it (a safe zone's middle, an exit): walk the rest.
     if (Flat(path_.back(), target) > kCornerReach) path_.push_back(target);
     KeepClearOfHoles();
+    return true;
+}
+
+bool Autopilot::ClearOfHoles(Vector3 from, Vector3 to) const {
+    const float length = Flat(from, to);
+    const int samples = std::max(1, static_cast<int>(length / kLineSample));
+    for (int i = 0; i <= samples; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(samples);
+        const float x = from.x + (to.x - from.x) * t, z = from.z + (to.z - from.z) * t;
+        for (const Vector3& hole : holes_) {
+            const float cx = std::clamp(x, hole.x - holeHalf_.x, hole.x + holeHalf_.x);
+            const float cz = std::clamp(z, hole.z - holeHalf_.y, hole.z + holeHalf_.y);
+            if (std::hypot(x - cx, z - cz) < kHoleClearance) return false;
+        }
+    }
     return true;
 }
 
@@ -338,7 +370,8 @@ void Autopilot::KeepClearOfHoles() {
 void Autopilot::Steer(PlayerControls& player) {
     const Vector3 me = player.gameObject().position();
     while (corner_ < path_.size() && Flat(me, path_[corner_]) < kCornerReach) ++corner_;
-    const engine::Camera* camera = engine::Camera::main(world());
+    if (!camera_) camera_ = engine::Camera::main(world());
+    const engine::Camera* camera = camera_.get();
     if (corner_ >= path_.size() || !camera) {
         Stop();
         return;

@@ -7,6 +7,9 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 
+namespace engine {
+class Camera;
+}
 class AIComponent;
 class EnemyAI;
 class GridManager;
@@ -86,6 +89,8 @@ private:
     void Avoid(engine::Vector3 target);
     bool Avoided(engine::Vector3 point) const;
     bool LockedTileAt(const GridManager& arena, engine::Vector3 point) const;
+    /// True when the straight line keeps `kHoleClearance` from every hole.
+    bool ClearOfHoles(engine::Vector3 from, engine::Vector3 to) const;
     /// Pushes the path's turning points out to `kHoleClearance` from every hole.
     void KeepClearOfHoles();
     void Steer(PlayerControls& player);
@@ -101,6 +106,7 @@ private:
     bool NearestExit(const GridManager& arena, engine::Vector3 from, engine::Vector3& out) const;
 
     Cast cast_;
+    engine::Ref<engine::Camera> camera_;  ///< the main camera, looked up once it is needed
     std::vector<engine::Vector3> holes_;  ///< middles of the arena's holes
     engine::Vector2 holeHalf_;            ///< a hole's half size in x and z
     PointerDrag drag_;
@@ -122,6 +128,8 @@ private:
     double stayingSince_ = 0;  ///< game time the runner last came into a safe zone
     bool wasHidden_ = false;
     bool daring_ = false;  ///< out of patience: heading for a tile nearer the Neighbor
+    int tilesSeen_ = -1;      ///< locked tiles left, as last counted
+    double tilesSeenAt_ = 0;  ///< game time that count last changed
     double dialogueSince_ = -1;
     engine::Vector3 progressPoint_;
     double progressTime_ = 0;
