@@ -1,18 +1,22 @@
+#include <iostream>
 #include <optional>
 
 #include "AdLayerStart.h"
 #include "Commands.h"
+#include "framework/LMF_SaveSystem.h"
+#include "framework/SaveData.h"
 #include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
-#include "game/GamePlayScene.h"
-#include "game/GridManager.h"
+#include "game/AttractMode.h"
 #include "game/autopilot/Autopilot.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio_sdl/SdlMixerBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Ref.h"
 #include "platform/core/World.h"
+#include "platform/ui/UiScriptRunner.h"
 #include "platform/links/Links.h"
 #include "platform/render/DesktopNative.h"
 #include "platform/render/RunWindowed.h"
@@ -33,23 +37,35 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     world.MakeActive();
     world.time().targetFrameRate = 60;
     engine::render::InstallDesktopNativeServices(world);
+    // The script is checked before anything is written.
+    engine::UiScriptRunner* runner = nullptr;
+    if (!options.uiScript.empty() && !(runner = AddUiScript(world, options, true))) return 1;
     GameManager::Instance().InitializeGame();
     StartAdLayer(world, false);
     StartupObjects::Create(world);
-    GamePlayScene::Register(world);
-    world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
-    // Until the menus exist the game opens straight into an arcade match.
-    if (GridManager* arena = GamePlayScene::Arena(world)) arena->StartArcade();
+    LoadGameStart(world);
     if (options.autopilot) {
         engine::GameObject& bot = world.CreateObject("Autopilot");
         bot.DontDestroyOnLoad();
         bot.AddComponent<Autopilot>().playOn = true;
+        bot.AddComponent<AttractMode>();  // and leaves the menu for an arcade match
     }
 
-    window.maxFrames = options.windowFrames;
+    // With a script its end closes the window; --frames then only picks the screenshot's frame.
+    window.maxFrames = runner ? 0 : options.windowFrames;
     if (!options.screenshot.empty()) {
         window.screenshotPath = options.screenshot;
         window.screenshotAfterFrames = options.windowFrames > 0 ? options.windowFrames : 120;
+        window.fixedFrameSeconds = 1.0f / 60.0f;  // frame N of a seeded run is one picture
     }
-    return engine::render::RunWindowed(world, screen, window);
+    const engine::Ref<engine::UiScriptRunner> alive(runner);
+    const int status = engine::render::RunWindowed(world, screen, window);
+    // Closing the window keeps the progress, as a phone keeps it when the app is swiped away.
+    if (SaveData::Instance()) LMF_SaveSystem::SaveProgress();
+    if (!runner) return status;
+    if (!alive || !alive->finished()) {
+        std::cerr << "tilechase: the window closed before the UI script " << options.uiScript << " ended\n";
+        return 1;
+    }
+    return status != 0 ? status : UiScriptStatus(*alive);
 }

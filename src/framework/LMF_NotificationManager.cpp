@@ -1,10 +1,12 @@
 #include "framework/LMF_NotificationManager.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <random>
 
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
-#include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/sdk/native/NativeServices.h"
 
@@ -109,8 +111,15 @@ void LMF_NotificationManager::ScheduleNotification() {
 
 LocalNotification LMF_NotificationManager::CreateNotification(long _fireAfterSec, RepeatInterval _repeatInterval) {
     LocalNotification n;
-    if (!Messages.empty())
-        n.body = Messages[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(Messages.size())))];
+    if (!Messages.empty()) {
+        // A generator of its own, seeded from the time: the game's seeded generator is left alone,
+        // so a seeded match replays the same whatever the reminder says.
+        static unsigned calls = 0;
+        const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+        std::mt19937 generator(static_cast<std::uint32_t>(ticks) ^ (++calls * 2654435761u));
+        std::uniform_int_distribution<std::size_t> pick(0, Messages.size() - 1);
+        n.body = Messages[pick(generator)];
+    }
     const double now = clock ? clock() : engine::native::NativeServices::SystemClock();
     n.fireDate = now + static_cast<double>(std::max(_fireAfterSec, 0L));
     n.repeat = _repeatInterval;

@@ -1,11 +1,21 @@
 #include "game/GameComponents.h"
 
+#include "framework/FadeEvents.h"
+#include "framework/FadeVisual.h"
+#include "framework/LMF_Demo.h"
 #include "framework/LMF_GamePlay.h"
 #include "framework/LMF_InAppController.h"
 #include "framework/LMF_LeaderboardManager.h"
 #include "framework/LMF_NotificationManager.h"
 #include "framework/LMF_PlayerSelection.h"
 #include "framework/LMF_StoreManager.h"
+#include "framework/LMF_GameSettings.h"
+#include "framework/LMF_InterfaceController.h"
+#include "framework/LMF_LoadingScreen.h"
+#include "framework/LMF_MainMenu.h"
+#include "framework/LMF_SplashScreen.h"
+#include "game/GameSelection.h"
+#include "framework/LMF_SFXController.h"
 
 #include "ads/ConsentDialogue.h"
 #include "game/GridManager.h"
@@ -37,5 +47,15 @@ void RegisterGameComponents() {
     ComponentTypes::Register<LMF_PlayerSelection>("LMF_PlayerSelection");
     ComponentTypes::Register<LMF_NotificationManager>("LMF_NotificationManager");
     ComponentTypes::Register<LMF_LeaderboardManager>("LMF_LeaderboardManager");
+    ComponentTypes::Register<LMF_SFXController>("LMF_SFXController");
+    ComponentTypes::Register<LMF_GameSettings>("LMF_GameSettings");
     ComponentTypes::Register<ConsentDialogue>("ConsentDialogue");
+    ComponentTypes::Register<FadeEvents>("FadeEvents");
+    ComponentTypes::Register<FadeVisual>("FadeVisual");
+    ComponentTypes::Register<LMF_SplashScreen>("LMF_SplashScreen");
+    ComponentTypes::Register<LMF_LoadingScreen>("LMF_LoadingScreen");
+    ComponentTypes::Register<LMF_InterfaceController>("LMF_InterfaceController");
+    ComponentTypes::Register<LMF_MainMenu>("LMF_MainMenu");
+    ComponentTypes::Register<LMF_Demo>("LMF_Demo");
+    ComponentTypes::Register<GameSelection>("GameSelection");
 }

@@ -1,4 +1,5 @@
 #include "platform/camera/Camera.h"
+#include "platform/input/KeyboardDrag.h"
 #include "platform/render_model/Renderer.h"
 #include "platform/resources/ComponentTypes.h"
 
@@ -13,6 +14,7 @@ void RegisterAudioComponents();
 void RegisterPlatformComponents() {
     ComponentTypes::Register<Renderer>("Renderer");
     ComponentTypes::Register<Camera>("Camera");
+    ComponentTypes::Register<KeyboardDrag>("KeyboardDrag");
     RegisterPhysicsComponents();
     RegisterNavigationComponents();
     RegisterUiComponents();

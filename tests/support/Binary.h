@@ -19,4 +19,11 @@ std::string ReadText(const std::filesystem::path& p);
 Outcome RunTilechase(const std::string& args, const std::filesystem::path& scratch,
                      const std::string& env = "env -u DISPLAY -u WAYLAND_DISPLAY");
 
+/// The environment for a run of the real window on a fresh virtual X display (xvfb-run), with
+/// `extra` variables ("SDL_AUDIODRIVER=dummy"). In a sanitizer build the child's leak check is
+/// off: Mesa's software GL driver is loaded and unloaded by the GL library and leaves
+/// allocations at exit that no longer have a module to name them by, so no suppression can
+/// match them; every other sanitizer check stays on.
+std::string WindowEnv(const std::string& extra);
+
 }  // namespace testsupport

@@ -14,7 +14,6 @@
 #include "game/pieces/Safezone.h"
 #include "game/pieces/TileBehavior.h"
 #include "platform/camera/Camera.h"
-#include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
@@ -48,22 +47,10 @@ constexpr float kNeighborSpeedRatio = 0.8f;
 /// Head start (world units) a runner wants on the Neighbor before heading for a point: the
 /// catch distance and a step or two.
 constexpr float kSafetyMargin = 1.0f;
-/// Distance at which the Neighbor runs straight at a runner instead of cutting it off.
-constexpr float kPounceDistance = 2.5f;
-/// A computer runner's top speed over the player's Neighbor's (3.1 / 4).
-constexpr float kRunnerSpeedRatio = 0.8f;
-/// Locked tiles left at which the Neighbor stops waiting for runners to stray.
-constexpr int kEndgameTiles = 8;
-/// Game seconds without a catch after which the Neighbor leaves the runners be until the gates sink.
-constexpr double kNoCatchSeconds = 60.0;
-/// Game seconds between the wander points of a Neighbor with nowhere to keep out of sight.
-constexpr double kWanderSeconds = 5.0;
-/// Lead (world units) in the race to a runner's cover at which a lure is given up for a chase.
-constexpr float kCommitMargin = 1.0f;
-/// Close enough to the zone a runner would flee to.
-constexpr float kGuardReach = 0.8f;
-/// Beyond a runner's detection distance (6), with some room.
-constexpr float kOutOfSight = 6.5f;
+/// Distance at which the Neighbor runs straight at a runner instead of along the mesh.
+constexpr float kPounceDistance = 2.0f;
+/// How much nearer (world units) a hidden runner must be to be chased before one in the open.
+constexpr float kHiddenPenalty = 2.0f;
 /// Distance the bot keeps between its path and a hole's edge: its trigger's reach and a margin.
 constexpr float kHoleClearance = 0.5f;
 /// Head start (world units) over the Neighbor on the best open floor for the runner to run
@@ -71,8 +58,15 @@ constexpr float kHoleClearance = 0.5f;
 constexpr float kRoomToRun = 3.0f;
 /// Neighbor distance at which a runner out of patience still turns back.
 constexpr float kDaringDistance = 1.5f;
+/// Targets this close (world units) are walked to in a straight line when no hole is near it.
+constexpr float kStraightReach = 2.5f;
+/// Spacing of the points a straight line is checked at.
+constexpr float kLineSample = 0.1f;
 /// Targets tried in one decision before the bot waits for the next.
 constexpr int kPlanAttempts = 4;
+
+/// The floor is done: the gates are sinking or sunk (OpenGate only lasts while they sink).
+bool GatesOpen(const GridManager& arena) { return arena.OpenGate || arena.LevelTiles <= 0; }
 
 bool Exposed(const AIComponent& runner) {
     const engine::NavMeshAgent* agent = runner.agent;
@@ -92,8 +86,6 @@ const char* Autopilot::GoalName(Goal goal) {
         case Goal::Staying: return "staying";
         case Goal::Escaping: return "escaping";
         case Goal::Chasing: return "chasing";
-        case Goal::Guarding: return "guarding";
-        case Goal::Luring: return "luring";
     }
     return "?";
 }
@@ -184,14 +176,14 @@ void Autopilot::FindCast(GridManager& arena) {
 
 void Autopilot::Decide(GridManager& arena, PlayerControls& player) {
     NoteProgress(player.gameObject().position());
-    if (player.isNeighbor) DecideNeighbor(arena, player);
+    if (player.isNeighbor) DecideNeighbor(player);
     else DecideRunner(arena, player);
 }
 
 void Autopilot::DecideRunner(GridManager& arena, PlayerControls& player) {
     const Vector3 me = player.gameObject().position();
     Vector3 target;
-    if (arena.OpenGate && NearestExit(arena, me, target)) {
+    if (GatesOpen(arena) && NearestExit(arena, me, target)) {
         GoTo(Goal::Escaping, me, target);
         return;
     }
@@ -220,9 +212,13 @@ void Autopilot::DecideRunner(GridManager& arena, PlayerControls& player) {
         goal_ = Goal::Unlocking;
         return;
     }
-    daring_ = false;
+    // No tile unlocked for a long while (the Neighbor stands guard over the last ones): out of
+    // patience, any tile will do.
+    const double now = world().time().time;
+    if (arena.LevelTiles != tilesSeen_) tilesSeen_ = arena.LevelTiles, tilesSeenAt_ = now;
+    daring_ = now - tilesSeenAt_ > patienceSeconds * 2;
     for (int attempt = 0; attempt < kPlanAttempts; ++attempt) {
-        const TileBehavior* tile = NearestLockedTile(arena, me);
+        const TileBehavior* tile = NearestLockedTile(arena, me, !daring_);
         if (!tile) break;
         if (GoTo(Goal::Unlocking, me, tile->gameObject().position())) return;
     }
@@ -251,6 +247,8 @@ void Autopilot::StayOrLeave(const GridManager& arena, Vector3 me, float distance
 }
 
 void Autopilot::TakeCover(const GridManager& arena, Vector3 me) {
+    // The tile it was heading for led it to the Neighbor: try another one next time.
+    if (hasTarget_ && targetGoal_ == Goal::Unlocking) Avoid(target_);
     // The runner is faster than the Neighbor: with room to run it draws the Neighbor away
     // across the open floor and comes back for the tiles; cornered, it hides.
     Vector3 open = me;
@@ -274,86 +272,30 @@ bool Autopilot::SafeToReach(Vector3 me, Vector3 point) const {
     return Flat(threat_, point) > Flat(me, point) * kNeighborSpeedRatio + kSafetyMargin;
 }
 
-void Autopilot::DecideNeighbor(GridManager& arena, PlayerControls& player) {
+void Autopilot::DecideNeighbor(PlayerControls& player) {
+    // A safe zone keeps a runner off the computer Neighbor's paths, but the player's Neighbor
+    // catches whatever runner it touches, hidden or not: go for the nearest one, one out in the
+    // open first when two are about as near.
     const Vector3 me = player.gameObject().position();
-    // A runner that sees the Neighbor within its detection distance runs for its nearest free
-    // safe zone. Go for the runner whose zone the Neighbor reaches first: waiting there, the
-    // runner comes running towards it. While no race can be won, keep out of sight.
     const AIComponent* prey = nullptr;
-    Vector3 cover;
-    float bestMargin = -std::numeric_limits<float>::infinity();
-    bool anyExposed = false;
+    float best = std::numeric_limits<float>::infinity();
     for (const auto& ref : cast_.runners) {
         const AIComponent* runner = ref.get();
-        if (!runner || !Exposed(*runner)) continue;
-        anyExposed = true;
-        const Vector3 at = runner->gameObject().position();
-        Vector3 zone;
-        const bool sheltered = NearestFreeSafezone(arena, at, Vector3{1e6f, 0, 1e6f}, zone);
-        const float margin = Flat(me, at) < kPounceDistance || !sheltered
-                                 ? std::numeric_limits<float>::max() - Flat(me, at)
-                                 : Flat(at, zone) - Flat(me, zone) * kRunnerSpeedRatio;
-        if (margin > bestMargin) bestMargin = margin, prey = runner, cover = zone;
+        if (!runner || !runner->isActiveAndEnabled() || runner->caught || runner->escaped) continue;
+        const float d = Flat(me, runner->gameObject().position()) + (Exposed(*runner) ? 0.0f : kHiddenPenalty);
+        if (d < best) best = d, prey = runner;
     }
-    // Near the end of the floor the runners will make for the exits: no time to wait for them.
-    if (prey && (arena.OpenGate || arena.LevelTiles <= kEndgameTiles))
-        bestMargin = std::max(bestMargin, kCommitMargin * 0.5f);
-    // Walking off to lure a runner out, the Neighbor keeps at it unless a runner is clearly
-    // catchable, or it would turn back and forth at the edge of a runner's detection distance.
-    const bool luring = hasTarget_ && targetGoal_ == Goal::Luring && !path_.empty();
-    if (prey && bestMargin > (luring ? kCommitMargin : 0.0f)) {
-        const Vector3 at = prey->gameObject().position();
-        if (Flat(me, at) < kPounceDistance) {
-            goal_ = targetGoal_ = Goal::Chasing;
-            path_ = {me, at}, corner_ = 1;
-            return;
-        }
-        if (Flat(me, cover) > kGuardReach && GoTo(Goal::Guarding, me, cover)) return;
-        if (!GoTo(Goal::Chasing, me, at)) path_ = {me, at}, corner_ = 1;
-        return;
-    }
-    if (GiveRoom(arena, me)) return;
-    if (anyExposed && prey && Flat(me, prey->gameObject().position()) > kOutOfSight) {
-        goal_ = Goal::Waiting;  // let it stray from its zone
+    if (!prey) {
         Stop();
         return;
     }
-    if (!GoTo(Goal::Luring, me, LurePoint(arena))) Stop();
-}
-
-bool Autopilot::GiveRoom(const GridManager& arena, Vector3 me) {
-    // Runners that will not come out of hiding finish the floor once the Neighbor leaves them
-    // be, and then must run for the exits: after a long spell without a catch, stand where
-    // they can least see it and wait for that.
-    int left = 0;
-    for (const auto& ref : cast_.runners)
-        if (const AIComponent* runner = ref.get(); runner && !runner->caught && !runner->escaped) ++left;
-    const double now = world().time().time;
-    if (left != runnersLeft_) runnersLeft_ = left, lastCatch_ = now;
-    if (now - lastCatch_ < kNoCatchSeconds || arena.OpenGate) return false;
-    Vector3 best = me;
-    float bestDistance = -1;
-    for (const TileBehavior* tile : arena.Tiles) {
-        if (!tile) continue;
-        const Vector3 at = tile->gameObject().position();
-        float nearest = std::numeric_limits<float>::infinity();
-        for (const auto& ref : cast_.runners)
-            if (const AIComponent* runner = ref.get(); runner && !runner->caught && !runner->escaped)
-                nearest = std::min(nearest, Flat(at, runner->gameObject().position()));
-        if (nearest > bestDistance) bestDistance = nearest, best = at;
+    const Vector3 at = prey->gameObject().position();
+    // Close by, straight at it: the mesh may have the Neighbor's own obstacle cut into it.
+    if (Flat(me, at) < kPounceDistance || !GoTo(Goal::Chasing, me, at)) {
+        goal_ = targetGoal_ = Goal::Chasing;
+        path_ = {me, at}, corner_ = 1;
+        KeepClearOfHoles();
     }
-    if (bestDistance < kOutOfSight && !arena.Tiles.empty()) {
-        // Nowhere out of their sight: walk about, so that their comings and goings change.
-        if (now >= nextWander_ || !hasTarget_) {
-            nextWander_ = now + kWanderSeconds;
-            const TileBehavior* tile = arena.Tiles[engine::Random::Range(0, static_cast<int>(arena.Tiles.size()))];
-            if (tile) GoTo(Goal::Luring, me, tile->gameObject().position());
-        }
-        return true;
-    }
-    if (Flat(me, best) < kCornerReach || !GoTo(Goal::Waiting, me, best)) Stop();
-    goal_ = Goal::Waiting;
-    return true;
 }
 
 bool Autopilot::GoTo(Goal goal, Vector3 from, Vector3 target) {
@@ -371,6 +313,12 @@ bool Autopilot::GoTo(Goal goal, Vector3 from, Vector3 target) {
 bool Autopilot::Plan(Vector3 from, Vector3 target) {
     auto* nav = world().FindService<engine::NavigationWorld>();
     corner_ = 1;
+    // Close by with nothing to fall into on the way, straight there: the mesh may send it the
+    // long way round the safe zone it stands in, cut out of the mesh while it is in it.
+    if (Flat(from, target) < kStraightReach && ClearOfHoles(from, target)) {
+        path_ = {from, target};
+        return true;
+    }
     if (!nav) return false;
     if (!nav->FindPath(from, target, path_)) {
         // Standing off the mesh (in a safe zone, which is cut out of it while occupied): walk
@@ -385,6 +333,21 @@ bool Autopilot::Plan(Vector3 from, Vector3 target) {
     // The mesh ends short of a target off it (a safe zone's middle, an exit): walk the rest.
     if (Flat(path_.back(), target) > kCornerReach) path_.push_back(target);
     KeepClearOfHoles();
+    return true;
+}
+
+bool Autopilot::ClearOfHoles(Vector3 from, Vector3 to) const {
+    const float length = Flat(from, to);
+    const int samples = std::max(1, static_cast<int>(length / kLineSample));
+    for (int i = 0; i <= samples; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(samples);
+        const float x = from.x + (to.x - from.x) * t, z = from.z + (to.z - from.z) * t;
+        for (const Vector3& hole : holes_) {
+            const float cx = std::clamp(x, hole.x - holeHalf_.x, hole.x + holeHalf_.x);
+            const float cz = std::clamp(z, hole.z - holeHalf_.y, hole.z + holeHalf_.y);
+            if (std::hypot(x - cx, z - cz) < kHoleClearance) return false;
+        }
+    }
     return true;
 }
 
@@ -407,7 +370,8 @@ void Autopilot::KeepClearOfHoles() {
 void Autopilot::Steer(PlayerControls& player) {
     const Vector3 me = player.gameObject().position();
     while (corner_ < path_.size() && Flat(me, path_[corner_]) < kCornerReach) ++corner_;
-    const engine::Camera* camera = engine::Camera::main(world());
+    if (!camera_) camera_ = engine::Camera::main(world());
+    const engine::Camera* camera = camera_.get();
     if (corner_ >= path_.size() || !camera) {
         Stop();
         return;
@@ -506,7 +470,7 @@ bool Autopilot::NearestExit(const GridManager& arena, Vector3 from, Vector3& out
     float bestDistance = std::numeric_limits<float>::infinity();
     for (const Vector3& exit : arena.escapePoint) {
         const float d = Flat(from, exit);
-        if (d < bestDistance) {
+        if (d < bestDistance && !Avoided(exit)) {
             bestDistance = d;
             out = exit;
         }
@@ -514,38 +478,3 @@ bool Autopilot::NearestExit(const GridManager& arena, Vector3 from, Vector3& out
     return std::isfinite(bestDistance);
 }
 
-AIComponent* Autopilot::NearestExposedRunner(Vector3 from) const {
-    AIComponent* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (const auto& ref : cast_.runners) {
-        AIComponent* runner = ref.get();
-        if (!runner || !Exposed(*runner)) continue;
-        const float d = Flat(from, runner->gameObject().position());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = runner;
-        }
-    }
-    return best;
-}
-
-Vector3 Autopilot::LurePoint(const GridManager& arena) const {
-    // A hidden runner comes out once the Neighbor is well away from it: go to the floor tile
-    // farthest from one of them, the one that lets the Neighbor get farthest away.
-    Vector3 best = cast_.player ? cast_.player->gameObject().position() : Vector3{};
-    float bestDistance = -1;
-    for (const auto& ref : cast_.runners) {
-        const AIComponent* runner = ref.get();
-        if (!runner || runner->caught || runner->escaped) continue;
-        const Vector3 at = runner->gameObject().position();
-        for (const TileBehavior* tile : arena.Tiles) {
-            if (!tile) continue;
-            const float d = Flat(tile->gameObject().position(), at);
-            if (d > bestDistance && !Avoided(tile->gameObject().position())) {
-                bestDistance = d;
-                best = tile->gameObject().position();
-            }
-        }
-    }
-    return best;
-}

@@ -7,6 +7,9 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 
+namespace engine {
+class Camera;
+}
 class AIComponent;
 class EnemyAI;
 class GridManager;
@@ -20,10 +23,9 @@ class TileBehavior;
 /// As a runner it walks to the nearest locked tile, runs to the nearest free safe zone when the
 /// Neighbor comes within `dangerDistance`, waits there until the Neighbor is `clearDistance`
 /// away, and heads for the nearest exit once the gates sink. As the Neighbor it chases the
-/// runner that strayed farthest from cover, waits out of sight while none has strayed far, and,
-/// while every runner hides, walks off to the floor tile farthest from one of them so that it
-/// comes out. Paths come from the navigation mesh, so
-/// holes and walls are walked around.
+/// nearest runner, into its safe zone if need be: a zone keeps runners off the computer
+/// Neighbor's paths, but the player's Neighbor catches any runner it touches. Paths come from
+/// the navigation mesh and keep clear of holes, so holes and walls are walked around.
 ///
 /// It decides on game time every `decisionSeconds`, which is also its reaction time: a person
 /// is not instant, and the faster the Neighbor (the higher the difficulty) the more often that
@@ -49,7 +51,7 @@ public:
     float dialogueSeconds = 2.5f;
 
     /// What the bot is doing, for logs and tests.
-    enum class Goal { Waiting, Tapping, Unlocking, Hiding, Evading, Staying, Escaping, Chasing, Guarding, Luring };
+    enum class Goal { Waiting, Tapping, Unlocking, Hiding, Evading, Staying, Escaping, Chasing };
     Goal goal() const { return goal_; }
     static const char* GoalName(Goal goal);
 
@@ -72,10 +74,7 @@ private:
     void FindCast(GridManager& arena);
     void Decide(GridManager& arena, PlayerControls& player);
     void DecideRunner(GridManager& arena, PlayerControls& player);
-    void DecideNeighbor(GridManager& arena, PlayerControls& player);
-    /// After a long spell without a catch: stands where the runners least see it until the
-    /// gates sink. True while it does.
-    bool GiveRoom(const GridManager& arena, engine::Vector3 me);
+    void DecideNeighbor(PlayerControls& player);
     /// In a safe zone: out for a tile when it is safe, else wait in the zone's middle.
     void StayOrLeave(const GridManager& arena, engine::Vector3 me, float distance);
     /// Out in the open with the Neighbor near: a zone reached first, else the safest floor.
@@ -90,6 +89,8 @@ private:
     void Avoid(engine::Vector3 target);
     bool Avoided(engine::Vector3 point) const;
     bool LockedTileAt(const GridManager& arena, engine::Vector3 point) const;
+    /// True when the straight line keeps `kHoleClearance` from every hole.
+    bool ClearOfHoles(engine::Vector3 from, engine::Vector3 to) const;
     /// Pushes the path's turning points out to `kHoleClearance` from every hole.
     void KeepClearOfHoles();
     void Steer(PlayerControls& player);
@@ -103,10 +104,9 @@ private:
                              engine::Vector3& out) const;
     engine::Vector3 NearestSafezoneMiddle(const GridManager& arena, engine::Vector3 from) const;
     bool NearestExit(const GridManager& arena, engine::Vector3 from, engine::Vector3& out) const;
-    AIComponent* NearestExposedRunner(engine::Vector3 from) const;
-    engine::Vector3 LurePoint(const GridManager& arena) const;
 
     Cast cast_;
+    engine::Ref<engine::Camera> camera_;  ///< the main camera, looked up once it is needed
     std::vector<engine::Vector3> holes_;  ///< middles of the arena's holes
     engine::Vector2 holeHalf_;            ///< a hole's half size in x and z
     PointerDrag drag_;
@@ -127,10 +127,9 @@ private:
     double lastTap_ = -1;
     double stayingSince_ = 0;  ///< game time the runner last came into a safe zone
     bool wasHidden_ = false;
-    bool daring_ = false;
-    int runnersLeft_ = -1;   ///< runners not yet caught or escaped, as last counted
-    double lastCatch_ = 0;   ///< game time that count last changed
-    double nextWander_ = 0;  ///< out of patience: heading for a tile nearer the Neighbor
+    bool daring_ = false;  ///< out of patience: heading for a tile nearer the Neighbor
+    int tilesSeen_ = -1;      ///< locked tiles left, as last counted
+    double tilesSeenAt_ = 0;  ///< game time that count last changed
     double dialogueSince_ = -1;
     engine::Vector3 progressPoint_;
     double progressTime_ = 0;

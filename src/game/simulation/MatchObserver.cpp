@@ -104,7 +104,7 @@ void MatchObserver::Fill(engine::World& world, MatchReport& report) const {
     report.side = arena->playerType == PlayerType::Neighbor ? "neighbor" : "runner";
     report.gridWidth = static_cast<int>(arena->gridSize.x);
     report.gridHeight = static_cast<int>(arena->gridSize.y);
-    report.difficulty = arena->difficulty;
+    report.difficulty = arena->matchDifficulty;
     report.tilesLeft = arena->LevelTiles;
     report.playerCount = arena->PlayerCount;
     const int unlocked = static_cast<int>(arena->Tiles.size()) - std::max(0, arena->LevelTiles);

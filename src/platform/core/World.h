@@ -102,6 +102,9 @@ public:
     void RunFrames(int count, float realDeltaSeconds = 1.0f / 60.0f);
     /// Runs frames of `realDeltaSeconds` until `realSeconds` of real time have passed.
     void RunSeconds(float realSeconds, float realDeltaSeconds = 1.0f / 60.0f);
+    /// Runs one physics step now, as a frame does (every FixedUpdate, then the services'
+    /// FixedStep with the contact handlers); for benchmarks and tools.
+    void StepPhysics() { RunFixedStep(); }
     /// Tells every live component that the application was paused or resumed.
     void SetApplicationPaused(bool paused);
 

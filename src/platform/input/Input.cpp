@@ -13,19 +13,19 @@ void Input::PointerDown(Vector2 position, std::int64_t pointerId) {
     fedHeld_ = true;
     primary_ = pointerId;
     lastTransitionFrame_ = std::max(NextFrame(), lastTransitionFrame_ + 1);
-    changes_.push_back({lastTransitionFrame_, Kind::Down, position});
+    changes_.push_back({lastTransitionFrame_, Kind::Down, position, pointerId});
 }
 
 void Input::PointerMove(Vector2 position, std::int64_t pointerId) {
     if (fedHeld_ ? pointerId != primary_ : pointerId != kMouse) return;
-    changes_.push_back({std::max(NextFrame(), lastTransitionFrame_), Kind::Move, position});
+    changes_.push_back({std::max(NextFrame(), lastTransitionFrame_), Kind::Move, position, pointerId});
 }
 
 void Input::PointerUp(Vector2 position, std::int64_t pointerId) {
     if (!fedHeld_ || pointerId != primary_) return;
     fedHeld_ = false;
     lastTransitionFrame_ = std::max(NextFrame(), lastTransitionFrame_ + 1);
-    changes_.push_back({lastTransitionFrame_, Kind::Up, position});
+    changes_.push_back({lastTransitionFrame_, Kind::Up, position, pointerId});
 }
 
 const Input::State& Input::Current() {
@@ -37,6 +37,7 @@ const Input::State& Input::Current() {
         const Change c = changes_.front();
         changes_.pop_front();
         settled_.position = c.position;
+        settled_.pointerId = c.pointerId;
         // Transitions of earlier frames only leave their lasting effect (held or not).
         if (c.kind == Kind::Down) {
             settled_.held = true;
@@ -55,5 +56,6 @@ bool Input::GetPointerDown() { return Current().down; }
 bool Input::GetPointer() { return Current().held; }
 bool Input::GetPointerUp() { return Current().up; }
 Vector2 Input::pointerPosition() { return Current().position; }
+std::int64_t Input::pointerId() { return Current().pointerId; }
 
 }  // namespace engine

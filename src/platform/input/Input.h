@@ -25,6 +25,8 @@ class Input : public WorldService {
 public:
     /// Pointer id of the mouse; touches use their own (non-negative) finger ids.
     static constexpr std::int64_t kMouse = -1;
+    /// Pointer id of a virtual finger that steers but presses no widget (the keyboard's drag).
+    static constexpr std::int64_t kSteering = -2;
 
     explicit Input(World& world) : world_(world) {}
 
@@ -36,6 +38,8 @@ public:
     bool GetPointerUp();
     /// Where the pointer is (or was last), in pixels.
     Vector2 pointerPosition();
+    /// Id of the pointer this frame's state comes from (the last one down).
+    std::int64_t pointerId();
 
     // Feed, from the window's events or a test. Ignored when they do not concern the primary pointer.
     void PointerDown(Vector2 position, std::int64_t pointerId = kMouse);
@@ -48,12 +52,14 @@ private:
         long frame;
         Kind kind;
         Vector2 position;
+        std::int64_t pointerId;
     };
     struct State {
         bool held = false;
         bool down = false;
         bool up = false;
         Vector2 position;
+        std::int64_t pointerId = kMouse;
     };
     /// The pointer's state in the current frame, folding in the changes that reached it.
     const State& Current();

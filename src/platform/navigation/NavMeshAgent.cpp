@@ -134,7 +134,10 @@ dtCrowdAgentParams NavMeshAgent::Params() const {
     p.collisionQueryRange = radius_ * 8.0f;
     p.pathOptimizationRange = radius_ * 30.0f;
     p.separationWeight = 0;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO | DT_CROWD_OBSTACLE_AVOIDANCE;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Avoidance samples velocities for every agent that has it, moving or not: only an agent
+    // under way needs it (the others still count as obstacles to it).
+    if (!halted_) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     p.userData = const_cast<NavMeshAgent*>(this);
@@ -187,12 +190,20 @@ bool NavMeshAgent::RequestMove() {
         return false;
     }
     const float p[3] = {snapped.x, snapped.y, snapped.z};
+    SetHalted(false);
     return nav_->crowd()->requestMoveTarget(crowdIndex_, ref, p);
+}
+
+void NavMeshAgent::SetHalted(bool halted) {
+    if (halted_ == halted) return;
+    halted_ = halted;
+    PushParams();
 }
 
 void NavMeshAgent::Halt() {
     dtCrowdAgent* ag = CrowdAgent();
     if (!ag) return;
+    SetHalted(true);
     const float zero[3] = {0, 0, 0};
     nav_->crowd()->requestMoveVelocity(crowdIndex_, zero);
     ZeroVelocity(*ag);

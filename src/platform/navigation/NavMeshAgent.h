@@ -119,6 +119,8 @@ private:
 
     dtCrowdAgent* CrowdAgent() const;
     dtCrowdAgentParams Params() const;
+    /// Halted agents go without obstacle avoidance until they are sent on again.
+    void SetHalted(bool halted);
     void PushParams();
     /// Asks the crowd for a path to the destination (snapped again: the mesh may have changed).
     bool RequestMove();
@@ -159,6 +161,7 @@ private:
     bool hasDestination_ = false;
     bool arrived_ = false;
     bool stopped_ = false;
+    bool halted_ = true;  ///< no movement requested (stopped, arrived or no destination)
     float arrivalRemaining_ = 0;  ///< path length left when it arrived
     bool arrivedShort_ = false;   ///< arrived at the end of a path that could not reach the destination
     bool openingNoted_ = false;   ///< NoteOpening found a possibly shorter way

@@ -77,6 +77,10 @@ public:
 
     void FrameStep(float dt) override;
 
+    /// The DetourCrowd, for diagnostics and for benchmarks that update the bare library as a
+    /// floor; its agents belong to the NavMeshAgent components. None before the first bake.
+    dtCrowd* crowd() const { return crowd_.get(); }
+
 private:
     friend class NavMeshAgent;
     friend class NavMeshObstacle;
@@ -90,7 +94,6 @@ private:
     /// Rebuilds the tiles touched by queued obstacle changes and corrects the agents' paths.
     void ApplyObstacleChanges();
 
-    dtCrowd* crowd() const { return crowd_.get(); }
     dtNavMeshQuery* query() const { return query_.get(); }
     const dtQueryFilter& filter() const { return *filter_; }
     /// Nearest walkable point to `p` within the box of `halfExtents`; false when none.

@@ -19,6 +19,7 @@ public:
 
 protected:
     float LocalHeight() const override;
+    Vector3 AuthoredSize() const override { return {radius, height, 0}; }
     b2Vec2 HalfExtents(Vector3 absScale) const override;
     b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def, const ShapeFrame& frame) const override;
     void Reshape(b2Fixture& fixture, const ShapeFrame& frame) const override;

@@ -101,9 +101,7 @@ bool Collider::Unchanged(bool refilter) const {
     const GameObject& o = gameObject();
     if (refilter || b.needsAttach || !b.fixture || o.transformRevision() != b.revisionSeen) return false;
     if (o.parent() != b.parentSeen || o.layer() != b.layer || b.trigger != isTrigger) return false;
-    if (!(center == b.centerSeen) || LocalHeight() != b.heightSeen) return false;
-    const b2Vec2 half = HalfExtents(Abs(o.lossyScale()));
-    return half.x == b.halfExtentsSeen.x && half.y == b.halfExtentsSeen.y;
+    return center == b.centerSeen && AuthoredSize() == b.sizeSeen;
 }
 
 void Collider::Sync(PhysicsWorld& physics, bool refilter) {
@@ -119,8 +117,7 @@ void Collider::Sync(PhysicsWorld& physics, bool refilter) {
     if (b.needsAttach) Attach(physics, p);
     b.revisionSeen = gameObject().transformRevision();
     b.centerSeen = center;
-    b.heightSeen = LocalHeight();
-    b.halfExtentsSeen = p.halfExtents;
+    b.sizeSeen = AuthoredSize();
 
     b2Body* body = b.fixture->GetBody();
     ShapeFrame frame{b2Vec2(0, 0), 0, p.halfExtents};

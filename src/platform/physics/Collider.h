@@ -72,6 +72,9 @@ protected:
 
     /// Vertical extent of the shape in local space, before scaling.
     virtual float LocalHeight() const = 0;
+    /// The authored size of the shape (a box's size; a circle's radius and height), compared
+    /// each step so a change made at run time is seen.
+    virtual Vector3 AuthoredSize() const = 0;
     /// Half extents of the shape in the plane for a world scale `absScale` (all positive).
     virtual b2Vec2 HalfExtents(Vector3 absScale) const = 0;
     /// Creates the fixture on `body` from `def` with this collider's shape placed at `frame`.
@@ -109,8 +112,7 @@ private:
         // What the last full sync saw; a sync that finds all of it unchanged has nothing to do.
         std::uint64_t revisionSeen = UINT64_MAX;  ///< the object's transform revision
         Vector3 centerSeen;
-        b2Vec2 halfExtentsSeen{0, 0};
-        float heightSeen = 0;
+        Vector3 sizeSeen;
         Quaternion rotationSeen;  ///< the object's rotation when angleSeen was worked out
         float angleSeen = 0;
         b2Rot planeRotation{0.0f};

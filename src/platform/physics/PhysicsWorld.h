@@ -52,6 +52,8 @@ public:
     std::size_t rigidbodyCount() const { return rigidbodies_.size(); }
     /// The Box2D world, for diagnostics; its bodies and fixtures belong to the components.
     const b2World& box2d() const { return box2d_; }
+    /// The same, for benchmarks that step the bare library as a floor to measure against.
+    b2World& box2d() { return box2d_; }
     const ContactDispatcher& contacts() const { return dispatcher_; }
 
 private:

@@ -36,13 +36,13 @@ int RunWindowed(World& world, Window& window, const WindowOptions& options) {
     for (int frame = 1; options.maxFrames <= 0 || frame <= options.maxFrames; ++frame) {
         // 1. Input in; 2. the world's frame; 3. draw; 4. screenshot before the buffers swap.
         if (!window.PollEvents(world) || Application::quitRequested()) break;
-        world.Frame(frameSeconds);
+        world.Frame(options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds : frameSeconds);
         window.Draw(world);
         if (frame == options.screenshotAfterFrames && !window.SaveScreenshot(options.screenshotPath)) status = 1;
         window.Present();
         // 5. Pace to the target frame rate, then measure the whole frame.
         const int target = options.targetFrameRate > 0 ? options.targetFrameRate : world.time().targetFrameRate;
-        if (target > 0) std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / target));
+        if (target > 0 && options.fixedFrameSeconds <= 0) std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / target));
         const auto now = Clock::now();
         frameSeconds = MeasuredSeconds(last, now);
         last = now;

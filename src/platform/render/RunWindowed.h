@@ -24,6 +24,9 @@ struct WindowOptions {
     /// Frames per second to aim for; -1 follows world.time().targetFrameRate (and, when that is
     /// -1 too, the display's refresh through vsync).
     int targetFrameRate = -1;
+    /// When > 0, every frame advances the world by exactly this many seconds and is not paced,
+    /// so frame N of a seeded run is the same picture on any machine (screenshot runs).
+    float fixedFrameSeconds = 0;
 };
 
 /// Opens the window and runs the world until the window is closed, the game asks to quit

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -13,6 +14,7 @@
 #include "platform/camera/Camera.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/render/Figure.h"
 #include "platform/render_model/Renderer.h"
 
 namespace engine::render {
@@ -89,6 +91,14 @@ glm::mat4 PoseMatrix(const Renderer& r) {
     return frame * local * glm::inverse(frame);
 }
 
+/// How far a figure's limbs swing now: a full stride while its animator runs, none otherwise.
+float StrideSwingDegrees(const Renderer& r) {
+    const Animator* anim = r.gameObject().GetComponentInParent<Animator>();
+    if (!anim || !anim->isActiveAndEnabled() || !anim->IsInState("Run")) return 0;
+    const float phase = anim->stateTime() / ProceduralPose::kStridePeriod;
+    return 35.0f * std::sin(2 * std::numbers::pi_v<float> * phase);
+}
+
 struct DrawItem {
     const Renderer* renderer;
     glm::mat4 model;  ///< object transform with pose, before the shape's centre and size
@@ -111,16 +121,21 @@ bool SceneRenderer::Init() {
 }
 
 void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
-    glViewport(0, 0, pixelWidth, pixelHeight);
+    const float aspect = pixelHeight > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight) : 1.0f;
+    Submit(Build(world, aspect), pixelWidth, pixelHeight);
+}
+
+SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
+    Frame frame;
     const Camera* cam = Camera::main(world);
-    const Color bg = cam ? cam->backgroundColor : Color{0, 0, 0, 1};
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (!cam || pixelWidth <= 0 || pixelHeight <= 0) return;
+    if (!cam) return frame;
+    frame.hasCamera = true;
+    frame.background = cam->backgroundColor;
 
     const GameObject& eye = cam->gameObject();
     const Vector3 travel = eye.rotation() * Vector3{0.35f, -0.6f, 1.0f};  // from the upper left
-    const glm::vec3 toLight = -glm::normalize(ToGlm(travel));
+    frame.toLight = -glm::normalize(ToGlm(travel));
+    frame.viewProj = ViewProjection(*cam, aspect);
     const glm::vec3 forward = ToGlm(eye.forward());
 
     std::vector<DrawItem> opaque, clear;
@@ -133,45 +148,90 @@ void SceneRenderer::Draw(World& world, int pixelWidth, int pixelHeight) {
     }
     std::sort(clear.begin(), clear.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
+    auto add = [](std::vector<Frame::Part>& out, ShapeMesh::Kind mesh, const glm::mat4& model, glm::vec4 color) {
+        out.push_back({mesh, model, glm::transpose(glm::inverse(glm::mat3(model))), color});
+    };
+    auto parts = [&](const DrawItem& item, std::vector<Frame::Part>& out) {
+        const Renderer& r = *item.renderer;
+        const glm::vec4 color{r.material.r, r.material.g, r.material.b, r.material.a};
+        const glm::mat4 at = glm::translate(item.model, ToGlm(r.center));
+        const glm::vec3 size = ToGlm(r.size);
+        switch (r.shape) {
+            case Renderer::Shape::Box: add(out, ShapeMesh::Kind::Box, glm::scale(at, size), color); break;
+            case Renderer::Shape::Cylinder: add(out, ShapeMesh::Kind::Cylinder, glm::scale(at, size), color); break;
+            case Renderer::Shape::Sphere: add(out, ShapeMesh::Kind::Sphere, glm::scale(at, size), color); break;
+            case Renderer::Shape::Capsule: {
+                // Hemispheres of the width's radius; the straight part is what height is left.
+                const float straight = std::max(size.y - size.x, 0.0f);
+                const float cap = std::min(size.x, size.y);
+                add(out, ShapeMesh::Kind::Cylinder, glm::scale(at, {size.x, straight, size.z}), color);
+                for (float end : {-0.5f, 0.5f})
+                    add(out, ShapeMesh::Kind::Sphere,
+                        glm::scale(glm::translate(at, {0, end * straight, 0}), {size.x, cap, size.z}), color);
+                break;
+            }
+            case Renderer::Shape::Runner:
+            case Renderer::Shape::Neighbor: {
+                const auto figure = r.shape == Renderer::Shape::Runner ? Figure::Runner(r.variant) : Figure::Neighbor(r.variant);
+                const float swing = StrideSwingDegrees(r);
+                for (const Figure::Part& part : figure) {
+                    // Sizes in the world's units, so a swinging limb turns without shearing.
+                    const glm::vec3 pivot = part.pivot * size, offset = part.offset * size;
+                    glm::mat4 m = glm::translate(at, pivot);
+                    if (part.swing != 0) m = glm::rotate(m, glm::radians(part.swing * swing), {1, 0, 0});
+                    m = glm::scale(glm::translate(m, offset - pivot), part.size * size);
+                    add(out, part.mesh, m, Figure::Colour(part.tint, color));
+                }
+                break;
+            }
+        }
+    };
+    frame.opaque.reserve(opaque.size());
+    for (const DrawItem& item : opaque) parts(item, frame.opaque);
+    // A soft round shadow on the floor under each figure, whatever its pose: drawn first of the
+    // see-through parts, so everything see-through stands over it.
+    for (const DrawItem& item : opaque) {
+        const Renderer& r = *item.renderer;
+        if (r.shape != Renderer::Shape::Runner && r.shape != Renderer::Shape::Neighbor) continue;
+        const GameObject& o = r.gameObject();
+        const glm::vec3 foot = ToGlm(o.position()) + glm::vec3{0, 0.012f, 0};
+        const glm::vec3 size = ToGlm(Vector3::Scale(r.size, o.lossyScale()));
+        for (float spread : {1.0f, 0.7f})  // two discs: a lighter rim round a darker core
+            add(frame.clear, ShapeMesh::Kind::Cylinder,
+                glm::scale(glm::translate(glm::mat4(1), foot), {size.x * spread * 1.15f, 0.004f, size.z * spread * 1.15f}),
+                {0, 0, 0, 0.18f});
+    }
+    for (const DrawItem& item : clear) parts(item, frame.clear);
+    return frame;
+}
+
+void SceneRenderer::Submit(const Frame& frame, int pixelWidth, int pixelHeight) {
+    glViewport(0, 0, pixelWidth, pixelHeight);
+    glClearColor(frame.background.r, frame.background.g, frame.background.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (!frame.hasCamera || pixelWidth <= 0 || pixelHeight <= 0) return;
+
     program_.Use();
-    const glm::mat4 viewProj = ViewProjection(*cam, static_cast<float>(pixelWidth) / static_cast<float>(pixelHeight));
-    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(viewProj));
-    glUniform3fv(uToLight_, 1, glm::value_ptr(toLight));
+    glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
+    glUniform3fv(uToLight_, 1, glm::value_ptr(frame.toLight));
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 
-    auto drawPart = [&](const ShapeMesh& mesh, const glm::mat4& model) {
-        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(model));
-        glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(normal));
-        mesh.Draw();
-    };
-    auto draw = [&](const DrawItem& item) {
-        const Renderer& r = *item.renderer;
-        const Material& m = r.material;
-        glUniform4f(uColor_, m.r, m.g, m.b, m.a);
-        const glm::mat4 at = glm::translate(item.model, ToGlm(r.center));
-        const glm::vec3 size = ToGlm(r.size);
-        switch (r.shape) {
-            case Renderer::Shape::Box: drawPart(box_, glm::scale(at, size)); break;
-            case Renderer::Shape::Cylinder: drawPart(cylinder_, glm::scale(at, size)); break;
-            case Renderer::Shape::Sphere: drawPart(sphere_, glm::scale(at, size)); break;
-            case Renderer::Shape::Capsule: {
-                // Hemispheres of the width's radius; the straight part is what height is left.
-                const float straight = std::max(size.y - size.x, 0.0f);
-                const float cap = std::min(size.x, size.y);
-                drawPart(cylinder_, glm::scale(at, {size.x, straight, size.z}));
-                for (float end : {-0.5f, 0.5f})
-                    drawPart(sphere_, glm::scale(glm::translate(at, {0, end * straight, 0}), {size.x, cap, size.z}));
-                break;
-            }
+    auto draw = [&](const Frame::Part& p) {
+        glUniform4fv(uColor_, 1, glm::value_ptr(p.color));
+        glUniformMatrix4fv(uModel_, 1, GL_FALSE, glm::value_ptr(p.model));
+        glUniformMatrix3fv(uNormalMatrix_, 1, GL_FALSE, glm::value_ptr(p.normal));
+        switch (p.mesh) {
+            case ShapeMesh::Kind::Box: box_.Draw(); break;
+            case ShapeMesh::Kind::Cylinder: cylinder_.Draw(); break;
+            case ShapeMesh::Kind::Sphere: sphere_.Draw(); break;
         }
     };
-    for (const DrawItem& item : opaque) draw(item);
+    for (const Frame::Part& p : frame.opaque) draw(p);
     glDepthMask(GL_FALSE);
-    for (const DrawItem& item : clear) draw(item);
+    for (const Frame::Part& p : frame.clear) draw(p);
     glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
 }

@@ -42,7 +42,7 @@ void WrapParagraph(ImFont* font, float size, const std::string& plain, std::size
 
 void TextDrawer::Draw(ImDrawList& list, const Text& text, ImVec2 min, ImVec2 max) const {
     if (text.text().empty() || !font_) return;
-    const float size = static_cast<float>(std::max(text.fontSize, 1));
+    const float size = static_cast<float>(std::max(text.fontSize, 1)) * scale_;
     const auto spans = text.richText ? RichText::Parse(text.text(), text.color)
                                      : std::vector<RichText::Span>{{text.text(), text.color}};
     std::string plain;

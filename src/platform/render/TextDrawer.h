@@ -13,13 +13,15 @@ namespace engine::render {
 /// Text that does not fit vertically overflows its rectangle, centred by its alignment.
 class TextDrawer {
 public:
-    explicit TextDrawer(ImFont* font) : font_(font) {}
+    /// `scale`: window points per canvas unit; a Text's fontSize is in canvas units.
+    explicit TextDrawer(ImFont* font, float scale = 1) : font_(font), scale_(scale) {}
 
     /// `min` and `max` are the rectangle in ImGui coordinates (top-left origin, y down).
     void Draw(ImDrawList& list, const Text& text, ImVec2 min, ImVec2 max) const;
 
 private:
     ImFont* font_;
+    float scale_;
 };
 
 }  // namespace engine::render

@@ -34,13 +34,23 @@ ImU32 Pack(Color c, float brightness = 1, float alpha = 1) {
 
 ImTextureID AsImGui(GLuint id) { return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)); }
 
-std::filesystem::path FindFont() {
+/// The first .ttf in `folder`, or none.
+std::filesystem::path FirstFont(const std::filesystem::path& folder) {
     std::error_code ec;
-    const auto folder = Resources::Root() / "fonts";
-    if (std::filesystem::is_directory(folder, ec)) {
-        for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-            if (entry.path().extension() == ".ttf") return entry.path();
-    }
+    if (!std::filesystem::is_directory(folder, ec)) return {};
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".ttf") return entry.path();
+    return {};
+}
+
+/// The UI font: one packaged with the resources, else the one the build copies next to the
+/// executable (DejaVu Sans from fonts-dejavu-core), else the system's copy of it.
+std::filesystem::path FindFont() {
+    if (auto f = FirstFont(Resources::Root() / "fonts"); !f.empty()) return f;
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        if (auto f = FirstFont(exe.parent_path() / "fonts"); !f.empty()) return f;
     const std::filesystem::path system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     return std::filesystem::exists(system, ec) ? system : std::filesystem::path{};
 }
@@ -117,13 +127,28 @@ bool UiRenderer::Init(SDL_Window* window, SDL_GLContext context) {
         return false;
     }
     initialised_ = true;
-    const std::filesystem::path font = FindFont();
-    if (!font.empty()) font_ = io.Fonts->AddFontFromFileTTF(font.c_str(), kFontPixels);
-    if (!font_) {
-        Log::Warning("UI: no TrueType font found; using ImGui's built-in font");
-        font_ = io.Fonts->AddFontDefault();
-    }
+    fontFile_ = FindFont();
+    if (fontFile_.empty()) Log::Warning("UI: no TrueType font found; using ImGui's built-in font");
+    LoadFont(kFontPixels);
     return true;
+}
+
+void UiRenderer::LoadFont(float pixels) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.Fonts->Clear();
+    font_ = fontFile_.empty() ? nullptr : io.Fonts->AddFontFromFileTTF(fontFile_.c_str(), pixels);
+    if (!font_) font_ = io.Fonts->AddFontDefault();
+    fontPixels_ = pixels;
+}
+
+void UiRenderer::FitFont(float scale) {
+    // Text is rasterised at the size it is drawn at, so it stays sharp on a big window; the
+    // atlas is rebuilt only when the scale moved by more than a tenth.
+    const float want = std::round(kFontPixels * std::max(scale, 1.0f));
+    if (std::abs(want - fontPixels_) <= fontPixels_ * 0.1f) return;
+    LoadFont(want);
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
 }
 
 void UiRenderer::Shutdown() {
@@ -140,6 +165,8 @@ void UiRenderer::ProcessEvent(const SDL_Event& event) {
 
 void UiRenderer::Draw(World& world, int width, int height) {
     if (!initialised_) return;
+    canvas_ = UiCanvas::ForWindow(width, height);
+    FitFont(canvas_.scale);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -147,17 +174,17 @@ void UiRenderer::Draw(World& world, int width, int height) {
     hovered_ = pointer ? pointer->hovered() : nullptr;
     pressed_ = pointer ? pointer->pressed() : nullptr;
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    for (const auto& placed : ScreenLayout::Collect(world, {static_cast<float>(width), static_cast<float>(height)}))
-        DrawWidget(list, *placed.widget, placed.rect, static_cast<float>(height));
+    for (const auto& placed : ScreenLayout::Collect(world, canvas_.size)) DrawWidget(list, *placed.widget, placed.rect);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     textures_.Prune();
 }
 
-void UiRenderer::DrawWidget(ImDrawList& list, Widget& w, const Rect& r, float screenHeight) {
-    // Screen space is y up from the bottom; ImGui is y down from the top.
-    const ImVec2 min{std::min(r.x, r.xMax()), screenHeight - std::max(r.y, r.yMax())};
-    const ImVec2 max{std::max(r.x, r.xMax()), screenHeight - std::min(r.y, r.yMax())};
+void UiRenderer::DrawWidget(ImDrawList& list, Widget& w, const Rect& r) {
+    // Canvas units, y up from the bottom, become window points, y down from the top.
+    const Vector2 a = canvas_.ToWindow({std::min(r.x, r.xMax()), std::max(r.y, r.yMax())});
+    const Vector2 b = canvas_.ToWindow({std::max(r.x, r.xMax()), std::min(r.y, r.yMax())});
+    const ImVec2 min{a.x, a.y}, max{b.x, b.y};
     const float shade = &w == pressed_ ? 0.8f : &w == hovered_ ? 1.12f : 1.0f;
     if (auto* img = dynamic_cast<Image*>(&w)) {
         DrawImage(list, *img, min, max, img->sprite.empty() ? 0 : textures_.ForResource(img->sprite));
@@ -166,7 +193,7 @@ void UiRenderer::DrawWidget(ImDrawList& list, Widget& w, const Rect& r, float sc
                                         : raw->textureName.empty() ? 0 : textures_.ForResource(raw->textureName);
         DrawPicture(list, min, max, tex, Pack(raw->color));
     } else if (auto* text = dynamic_cast<Text*>(&w)) {
-        TextDrawer(font_).Draw(list, *text, min, max);
+        TextDrawer(font_, canvas_.scale).Draw(list, *text, min, max);
     } else if (auto* button = dynamic_cast<Button*>(&w)) {
         const float alpha = button->interactable ? 1.0f : 0.5f;
         if (!button->gameObject().GetComponent<Image>()) {

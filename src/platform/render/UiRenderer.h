@@ -3,8 +3,11 @@
 #include <SDL.h>
 #include <imgui.h>
 
+#include <filesystem>
+
 #include "platform/render/TextDrawer.h"
 #include "platform/render/TextureCache.h"
+#include "platform/ui/UiCanvas.h"
 
 namespace engine {
 class World;
@@ -25,18 +28,25 @@ public:
     ~UiRenderer();
 
     /// Creates the ImGui context and its backends, and loads the UI font: the first .ttf in
-    /// <resources>/fonts, else DejaVu Sans from the system, else ImGui's built-in font.
+    /// <resources>/fonts, else in "fonts" next to the executable (the build puts DejaVu Sans
+    /// there), else DejaVu Sans from the system, else ImGui's built-in font.
     bool Init(SDL_Window* window, SDL_GLContext context);
     void Shutdown();
     void ProcessEvent(const SDL_Event& event);
-    /// Draws every enabled widget of `world` for a screen of `width` x `height` points.
+    /// Draws every enabled widget of `world` for a window of `width` x `height` points, laid
+    /// out on the window's canvas (UiCanvas) and scaled up to it.
     void Draw(World& world, int width, int height);
 
 private:
-    void DrawWidget(ImDrawList& list, Widget& w, const Rect& r, float screenHeight);
+    void DrawWidget(ImDrawList& list, Widget& w, const Rect& r);
+    void LoadFont(float pixels);
+    void FitFont(float scale);
 
     bool initialised_ = false;
     ImFont* font_ = nullptr;
+    std::filesystem::path fontFile_;
+    float fontPixels_ = 0;
+    UiCanvas canvas_;
     TextureCache textures_;
     const Widget* hovered_ = nullptr;
     const Widget* pressed_ = nullptr;

@@ -3,15 +3,20 @@
 #include <SDL.h>
 #include <stb/stb_image_write.h>
 
+#include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/input/AppFocus.h"
 #include "platform/input/Input.h"
+#include "platform/input/Keyboard.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Gl.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"
+#include "platform/ui/UiCanvas.h"
 
 namespace engine::render {
 
@@ -20,7 +25,34 @@ struct Window::State {
     SDL_GLContext context = nullptr;
     SceneRenderer scene;
     UiRenderer ui;
+    AppFocus focus;
 };
+
+namespace {
+
+std::optional<Key> KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_w: return Key::W;
+        case SDLK_a: return Key::A;
+        case SDLK_s: return Key::S;
+        case SDLK_d: return Key::D;
+        default: return std::nullopt;
+    }
+}
+
+bool IsFullscreenToggle(const SDL_KeyboardEvent& key) {
+    return key.keysym.sym == SDLK_F11 ||
+           ((key.keysym.sym == SDLK_RETURN || key.keysym.sym == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT));
+}
+
+}  // namespace
 
 Window::Window() = default;
 Window::~Window() { Close(); }
@@ -93,9 +125,12 @@ int Window::height() const {
 bool Window::PollEvents(World& world) {
     if (!s_) return false;
     Input& input = world.Service<Input>();
+    Keyboard& keyboard = world.Service<Keyboard>();
+    // Pointer positions go in as canvas units, the UI's scaled coordinates (UiCanvas).
+    const UiCanvas canvas = UiCanvas::ForWindow(width(), height());
     const float w = static_cast<float>(width()), h = static_cast<float>(height());
-    auto mouse = [h](int x, int y) { return Vector2{static_cast<float>(x), h - static_cast<float>(y)}; };
-    auto finger = [w, h](float x, float y) { return Vector2{x * w, (1.0f - y) * h}; };
+    auto mouse = [&canvas](int x, int y) { return canvas.FromWindow(static_cast<float>(x), static_cast<float>(y)); };
+    auto finger = [&canvas, w, h](float x, float y) { return canvas.FromWindow(x * w, y * h); };
     bool running = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -116,15 +151,43 @@ bool Window::PollEvents(World& world) {
             case SDL_FINGERDOWN: input.PointerDown(finger(e.tfinger.x, e.tfinger.y), e.tfinger.fingerId); break;
             case SDL_FINGERMOTION: input.PointerMove(finger(e.tfinger.x, e.tfinger.y), e.tfinger.fingerId); break;
             case SDL_FINGERUP: input.PointerUp(finger(e.tfinger.x, e.tfinger.y), e.tfinger.fingerId); break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) world.SetApplicationPaused(true);
-                if (e.window.event == SDL_WINDOWEVENT_RESTORED) world.SetApplicationPaused(false);
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (IsFullscreenToggle(e.key)) ToggleFullscreen();
+                else if (auto k = KeyOf(e.key.keysym.sym)) keyboard.KeyDown(*k);
                 break;
+            case SDL_KEYUP:
+                if (auto k = KeyOf(e.key.keysym.sym)) keyboard.KeyUp(*k);
+                break;
+            case SDL_WINDOWEVENT: HandleWindowEvent(e.window.event, world); break;
             default: break;
         }
     }
-    world.Service<Screen>().SetSize(width(), height());
+    const UiCanvas now = UiCanvas::ForWindow(width(), height());  // after any resize in the events
+    world.Service<Screen>().SetSize(static_cast<int>(std::lround(now.size.x)), static_cast<int>(std::lround(now.size.y)));
     return running;
+}
+
+void Window::HandleWindowEvent(unsigned char event, World& world) {
+    bool changed = false;
+    switch (event) {
+        case SDL_WINDOWEVENT_MINIMIZED: changed = s_->focus.SetMinimized(true); break;
+        case SDL_WINDOWEVENT_RESTORED: changed = s_->focus.SetMinimized(false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: changed = s_->focus.SetFocused(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            changed = s_->focus.SetFocused(false);
+            world.Service<Keyboard>().ReleaseAll();  // their releases go to another window
+            break;
+        default: break;
+    }
+    if (changed) world.SetApplicationPaused(s_->focus.paused());
+}
+
+void Window::ToggleFullscreen() {
+    if (!s_) return;
+    const bool full = (SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    if (SDL_SetWindowFullscreen(s_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        Log::Warning(std::string("Window: cannot switch fullscreen: ") + SDL_GetError());
 }
 
 void Window::Draw(World& world) {

@@ -27,8 +27,9 @@ public:
     bool isOpen() const;
 
     /// Handles the pending window events: pointer (left mouse, or the first finger) into the
-    /// world's Input, the window size into its Screen, minimising and restoring as application
-    /// pause and resume. Returns false once the user asked to quit.
+    /// world's Input and the canvas size into its Screen (both in canvas units), keys into its Keyboard; losing the focus
+    /// or minimising as application pause, and getting both back as resume; F11 or Alt+Enter
+    /// toggles fullscreen. Returns false once the user asked to quit.
     bool PollEvents(World& world);
     /// Draws the world through its main camera, then its UI on top.
     void Draw(World& world);
@@ -37,11 +38,17 @@ public:
     /// Writes the drawn frame as a PNG; call between Draw and Present. False (logged) on failure.
     bool SaveScreenshot(const std::filesystem::path& path) const;
 
-    /// Window size in points (the units of Screen, Input and the UI).
+    /// Between a window and fullscreen on the desktop's resolution.
+    void ToggleFullscreen();
+
+    /// Window size in points. Screen, Input and the UI work in canvas units (UiCanvas): 720 high,
+    /// scaled to the window's height.
     int width() const;
     int height() const;
 
 private:
+    void HandleWindowEvent(unsigned char event, World& world);
+
     struct State;
     std::unique_ptr<State> s_;
 };

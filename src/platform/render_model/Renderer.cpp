@@ -27,7 +27,11 @@ void Renderer::Configure(const Json& j) {
         else if (s == "cylinder") shape = Shape::Cylinder;
         else if (s == "sphere") shape = Shape::Sphere;
         else if (s == "capsule") shape = Shape::Capsule;
+        else if (s == "runner") shape = Shape::Runner;
+        else if (s == "neighbor") shape = Shape::Neighbor;
     }
+    int v = variant;
+    if (Read(j, "variant", v) && v >= 0 && v <= 4) variant = v;
     // Metres; the arena's cells are measured from renderers, so a size also bounds its layout.
     AuthoredValues::Read(j, "size", size, {0, 100});
     AuthoredValues::Read(j, "center", center, {-1000, 1000});

@@ -11,7 +11,9 @@ namespace engine {
 /// renderer draws it; headless it is only data (bounds are what templates are measured by).
 class Renderer : public Component {
 public:
-    enum class Shape { Box, Cylinder, Sphere, Capsule };
+    /// Runner and Neighbor are low-poly figures built from the primitives, filling the same box
+    /// a capsule of that size would: a slim runner and a stocky Neighbor, in five variants each.
+    enum class Shape { Box, Cylinder, Sphere, Capsule, Runner, Neighbor };
 
     Shape shape = Shape::Box;
     /// Full extent of the shape in the object's local space, before scaling.
@@ -19,13 +21,15 @@ public:
     /// Centre of the shape in the object's local space.
     Vector3 center;
     Material material;
+    /// Which of the figure's five looks (hat, hair, backpack...) a Runner or Neighbor wears. [0, 4]
+    int variant = 0;
 
     /// Size of the world-space axis-aligned box around the shape.
     Vector3 BoundsSize() const;
     Vector3 BoundsCenter() const;
 
-    /// Template keys: "shape" (box, cylinder, sphere, capsule), "size", "center",
-    /// "material" {"name", "color": [r, g, b, a]}.
+    /// Template keys: "shape" (box, cylinder, sphere, capsule, runner, neighbor), "size",
+    /// "center", "material" {"name", "color": [r, g, b, a]}, "variant" (figures, 0 to 4).
     void Configure(const Json& j);
 };
 

@@ -22,7 +22,8 @@ public:
 
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
-    /// The folder next to the executable, or the working directory's "resources".
+    /// "resources" next to the executable, else the installed <prefix>/share/tilechase/resources
+    /// (the executable in <prefix>/bin), else the working directory's "resources".
     static std::filesystem::path DefaultRoot(const char* argv0);
 
     /// The file of the resource at `path`: <root>/<path>.json.

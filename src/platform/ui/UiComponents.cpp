@@ -1,6 +1,7 @@
 #include "platform/resources/ComponentTypes.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/KeyButton.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -15,6 +16,7 @@ void RegisterUiComponents() {
     ComponentTypes::Register<Toggle>("Toggle");
     ComponentTypes::Register<Image>("Image");
     ComponentTypes::Register<RawImage>("RawImage");
+    ComponentTypes::Register<KeyButton>("KeyButton");
 }
 
 }  // namespace engine

@@ -48,6 +48,10 @@ void UiPointer::FrameStep(float) {
     const Screen& screen = world_.Service<Screen>();
     const Vector2 size{static_cast<float>(screen.width()), static_cast<float>(screen.height())};
     const Vector2 at = input.pointerPosition();
+    if (input.pointerId() == Input::kSteering) {  // steers the player, presses nothing
+        hovered_ = pressed_ = nullptr;
+        return;
+    }
     Widget* handler = HandlerFor(HitTest(world_, at, size));
     hovered_ = handler;
 

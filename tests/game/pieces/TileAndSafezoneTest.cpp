@@ -82,3 +82,27 @@ TEST_F(TileAndSafezone, ThePlayerTakesAZoneWithoutShowingTheBlocker) {
 }
 
 }  // namespace
+
+namespace {
+
+class SafezoneLook : public testsupport::ArenaFixture {};
+
+// Free zones keep their own look; taken ones, by a computer runner or by the player, wear the
+// taken material, and freeing a zone gives its look back.
+TEST_F(SafezoneLook, ATakenZoneLooksTakenUntilFreed) {
+    auto& zone = world().Instantiate(*engine::Resources::LoadTemplate("Pieces/Safezone"));
+    auto* sz = zone.GetComponent<Safezone>();
+    auto* look = zone.GetComponent<engine::Renderer>();
+    const engine::Material free = look->material;
+    ASSERT_NE(sz->takenMaterial, free) << "the template gives a taken look of its own";
+    for (bool byPlayer : {false, true}) {
+        SCOPED_TRACE(byPlayer ? "the player" : "a computer runner");
+        if (byPlayer) sz->IsFreeFalseOnly();
+        else sz->SetIsFree(false);
+        EXPECT_EQ(look->material, sz->takenMaterial);
+        sz->SetIsFree(true);
+        EXPECT_EQ(look->material, free);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include "framework/SoundFixture.h"
+#include "game/GameManager.h"
+
+namespace {
+
+class GamePlaySoundsTest : public testsupport::SoundScene {
+protected:
+    LMF_SFXController& controller() { return *LMF_SFXController::Instance(); }
+    const engine::SilentAudioBackend::Voice* Music() { return Playing(controller().BGSoundSource); }
+    static constexpr const char* kButton = "Audio/SFX/ButtonPress";
+};
+
+TEST_F(GamePlaySoundsTest, TheMatchScreenSwitchesTheMusicToTheGamePlayLoop) {
+    Seconds(3.0f);
+    ASSERT_NE(Music(), nullptr);
+    EXPECT_EQ(Music()->clipName(), kGamePlay);
+    EXPECT_TRUE(Music()->loop);
+    EXPECT_FLOAT_EQ(controller().BGSoundSource->volume(), controller().GamePlayVolume);
+    EXPECT_FLOAT_EQ(Music()->levels.gain, 0.4f);  // the stored music volume
+    EXPECT_FALSE(controller().Initialized);
+    EXPECT_EQ(silent().StartsOf(kGamePlay), 1);
+}
+
+TEST_F(GamePlaySoundsTest, PauseAndResumeClickAndHoldTheMusic) {
+    Seconds(3.0f);
+    ASSERT_TRUE(Click("PauseButton"));
+    EXPECT_EQ(silent().StartsOf(kButton), 1);
+    ASSERT_NE(Music(), nullptr);
+    EXPECT_TRUE(Music()->paused);
+    const double position = Music()->position;
+    Seconds(1.0f);
+    EXPECT_DOUBLE_EQ(Music()->position, position);
+
+    ASSERT_TRUE(Click("PauseDialogue/Window/ResumeButton"));
+    EXPECT_EQ(silent().StartsOf(kButton), 2);
+    EXPECT_EQ(ActiveOf(kButton), 1) << "the second click cut the first off";
+    EXPECT_FALSE(Music()->paused);
+}
+
+TEST_F(GamePlaySoundsTest, ALossPausesTheMusicAndPlaysTheFailedSoundAWinOnlyPauses) {
+    struct Case {
+        bool win;
+        int failedSounds;
+    } cases[] = {{false, 1}, {true, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.win ? "win" : "loss");
+        ASSERT_TRUE(Click("TapToPlay"));
+        Seconds(3.0f);
+        const int before = silent().StartsOf("Audio/SFX/LevelFailed");
+        if (c.win) GameManager::Instance().GameWin();
+        else GameManager::Instance().GameLoose();
+        EXPECT_EQ(silent().StartsOf("Audio/SFX/LevelFailed") - before, c.failedSounds);
+        EXPECT_EQ(silent().StartsOf("Audio/SFX/LevelComplete"), 0);
+        ASSERT_NE(Music(), nullptr);
+        EXPECT_TRUE(Music()->paused);
+        screen->ReloadGame();  // replay resumes the music and fades into the loop again
+        EXPECT_FALSE(Music()->paused);
+        Seconds(3.0f);
+    }
+}
+
+}  // namespace
