@@ -8,6 +8,7 @@
 #include "framework/FrameworkCalls.h"
 #include "framework/LMFSettings.h"
 #include "framework/LMF_InAppController.h"
+#include "framework/LMF_InterfaceController.h"
 #include "framework/LMF_SaveSystem.h"
 #include "framework/SaveData.h"
 #include "game/GameManager.h"
@@ -295,7 +296,12 @@ void LMF_PlayerSelection::DecreaseCoins(int amount) {
 
 void LMF_PlayerSelection::BackButton() {
     ButtonPressed();
-    if (showMainMenu) showMainMenu();
+    if (showMainMenu) {
+        showMainMenu();
+        return;
+    }
+    LMF_InterfaceController* ui = LMF_InterfaceController::Instance();
+    if (ui && ui->MainMenu) ui->ToggleSceneObjects(&gameObject(), ui->MainMenu.get());
     else gameObject().SetActive(false);
 }
 

@@ -90,7 +90,8 @@ public:
     };
     AdCalls ads = DefaultAdCalls();
     static AdCalls DefaultAdCalls();
-    /// The back button's switch to the main menu.
+    /// The back button's switch to the main menu; empty: the panel switcher's
+    /// ToggleSceneObjects(this panel, MainMenu).
     std::function<void()> showMainMenu;
 
     // Controls.

@@ -59,11 +59,12 @@ void GamePlayScene::Build(engine::World& world) {
     // The screen first: its activation resets the score that the arena's layout then adds to.
     PlaceHidden(world, kScreen);
     Place(world, "Game/GridManager");
-    // Purchases, notifications and the leaderboard, then the coin store: they keep one instance
-    // across scene loads. The panels after them (the character selection among them) may use them.
+    // Purchases, notifications and the leaderboard keep one instance across scene loads; the
+    // panels after them (the character selection among them) use them.
     Place(world, "Game/FrameworkServices");
-    Place(world, "Game/Store");
     for (const char* path : kPanels) Place(world, path);
+    // The coin store over every panel (later roots draw on top); it too outlives scene loads.
+    Place(world, "Game/Store");
 }
 
 GridManager* GamePlayScene::Arena(engine::World& world) { return world.FindObjectOfType<GridManager>(); }
