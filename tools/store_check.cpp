@@ -13,6 +13,7 @@
 #include <string>
 
 #include "framework/LMF_GamePlay.h"
+#include "framework/LMF_InterfaceController.h"
 #include "framework/LMF_PlayerSelection.h"
 #include "framework/LMF_StoreManager.h"
 #include "framework/SaveData.h"
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
     GamePlayScene::Register(world);
     world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
     if (auto* screen = GamePlayScene::Screen(world)) screen->gameObject().SetActive(false);
+    if (LMF_InterfaceController* ui = LMF_InterfaceController::Instance(); ui && panel == "selection")
+        if (ui->MainMenu) ui->MainMenu->SetActive(false);
     if (panel == "store") {
         if (LMF_StoreManager* store = LMF_StoreManager::Instance()) store->OpenStore(false);
     } else if (auto* selection = world.FindObjectOfType<LMF_PlayerSelection>(true)) {
