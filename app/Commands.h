@@ -25,6 +25,10 @@
 namespace CLI {
 class App;
 }
+namespace engine {
+class UiScriptRunner;
+class World;
+}
 
 /// Options every command shares.
 struct GlobalOptions {
@@ -61,6 +65,8 @@ struct StartOptions {
     /// True when --data-dir was given (filled in by main): a bot's match then plays on that
     /// folder's save; otherwise on a temporary one, so the player's progress is never changed.
     bool dataDirGiven = false;
+    /// --ui-script: a UI script to follow (docs/ui-scripts.md); its end ends the run.
+    std::string uiScript;
 };
 
 /// Adds --data-dir, --resources, --seed, --backend and --region-url to the top-level app and applies them once parsing
@@ -86,15 +92,30 @@ std::optional<int> ClaimStart(std::optional<engine::FolderLock>& claim);
 /// Adds --headless and --frames, the options of starting the game. (app/HeadlessStart.cpp)
 void AddStartOptions(CLI::App& app, StartOptions& options);
 
-/// Starts the game without a window. With --frames: creates GameManager, runs InitializeGame
+/// Starts the game without a window. With --ui-script: the whole game from the splash,
+/// following the script to its end. With --frames: creates GameManager, runs InitializeGame
 /// (creating or loading and checking the save file), runs that many frames of a world. Without:
 /// plays one arcade match with the autopilot, printing its progress and result on stdout.
 /// Returns the exit status. (app/HeadlessStart.cpp)
 int RunHeadlessStart(const StartOptions& options);
 
-/// Starts the game in a window: the gameplay scene with an arcade match. Returns the exit
-/// status, or none when no window can be opened (nothing was started then). (app/WindowedStart.cpp)
+/// Starts the game in a window: the splash, then the main menu (with --autopilot the bot leaves
+/// the menu for arcade matches by itself). With a UI script the window follows it and closes at
+/// its end. Returns the exit status, or none when no window can be opened (nothing was started
+/// then). (app/WindowedStart.cpp)
 std::optional<int> RunWindowedStart(const StartOptions& options);
+
+/// The start of the game in `world`: the scenes registered and the splash loaded.
+/// (app/GameStart.cpp)
+void LoadGameStart(engine::World& world);
+
+/// Reads and checks the UI script of `options` and puts its runner into `world`, with the
+/// autopilot switch of `autopilot on|off`. Returns the runner, or none after printing the
+/// script's bad lines (the run then ends with 1). (app/GameStart.cpp)
+engine::UiScriptRunner* AddUiScript(engine::World& world, const StartOptions& options, bool windowed);
+
+/// Exit status of a finished script run: 0, or 1 after printing the failed line. (app/GameStart.cpp)
+int UiScriptStatus(const engine::UiScriptRunner& runner);
 
 /// Adds `arena`: lay out one arena headless and print it as JSON. (app/ArenaCommand.cpp)
 void AddArenaCommand(CLI::App& app);

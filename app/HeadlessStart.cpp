@@ -14,7 +14,9 @@
 #include "game/GameManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Ref.h"
 #include "platform/core/World.h"
+#include "platform/ui/UiScriptRunner.h"
 #include "platform/web/WebClient.h"
 
 namespace {
@@ -55,6 +57,26 @@ int RunAutopilotMatch(const StartOptions& options) {
     return report.outcome == "stall" ? 1 : 0;
 }
 
+/// The whole game from the splash, following the script to its end.
+int RunScript(const StartOptions& options) {
+    OpenPlayerLog();
+    RegisterGameComponents();
+    engine::World world;
+    world.MakeActive();
+    // The script is checked before anything is written.
+    engine::UiScriptRunner* runner = AddUiScript(world, options, false);
+    if (!runner) return 1;
+    GameManager::Instance().InitializeGame();
+    StartAdLayer(world, true);
+    StartupObjects::Create(world);
+    LoadGameStart(world);
+    const engine::Ref<engine::UiScriptRunner> alive(runner);
+    while (alive && !alive->finished() && !engine::Application::quitRequested()) world.Frame(kHeadlessFrameSeconds);
+    if (!alive) return 1;
+    engine::Log::Info("UI script " + options.uiScript + (alive->failed() ? " failed" : " passed"));
+    return UiScriptStatus(*alive);
+}
+
 }  // namespace
 
 void AddStartOptions(CLI::App& app, StartOptions& options) {
@@ -69,12 +91,21 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
         })
         ->capture_default_str();
     app.add_option("--screenshot", options.screenshot,
-                   "Write a PNG of the window's last frame (or of frame 120); frames then advance by exactly 1/60 s, so a seeded run gives the same picture")
+                   "Write a PNG of the window's last frame (or of frame 120; with --ui-script, of frame --frames); "
+                   "frames then advance by exactly 1/60 s, so a seeded run gives the same picture")
         ->type_name("FILE");
-    app.add_flag("--autopilot", options.autopilot, "In the window, let the bot play every match (attract mode)");
+    app.add_flag("--autopilot", options.autopilot,
+                 "In the window, let the bot leave the menu for arcade matches and play them (attract mode)");
+    app.add_option("--ui-script", options.uiScript,
+                   "Follow a UI script (wait, press, press-text, slide, expect, expect-text, answer, autopilot, dump; "
+                   "see docs/ui-scripts.md) from the splash on; its end ends the run, exit status 1 names a failed "
+                   "line. Without --data-dir it runs on a temporary data folder")
+        ->type_name("FILE")
+        ->check(CLI::ExistingFile);
 }
 
 int RunHeadlessStart(const StartOptions& options) {
+    if (!options.uiScript.empty()) return RunScript(options);
     if (!options.framesGiven) return RunAutopilotMatch(options);
     OpenPlayerLog();
     RegisterGameComponents();

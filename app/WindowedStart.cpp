@@ -1,3 +1,4 @@
+#include <iostream>
 #include <optional>
 
 #include "AdLayerStart.h"
@@ -7,14 +8,15 @@
 #include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
-#include "game/GamePlayScene.h"
-#include "game/GridManager.h"
+#include "game/AttractMode.h"
 #include "game/autopilot/Autopilot.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio_sdl/SdlMixerBackend.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Ref.h"
 #include "platform/core/World.h"
+#include "platform/ui/UiScriptRunner.h"
 #include "platform/links/Links.h"
 #include "platform/render/DesktopNative.h"
 #include "platform/render/RunWindowed.h"
@@ -35,27 +37,35 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     world.MakeActive();
     world.time().targetFrameRate = 60;
     engine::render::InstallDesktopNativeServices(world);
+    // The script is checked before anything is written.
+    engine::UiScriptRunner* runner = nullptr;
+    if (!options.uiScript.empty() && !(runner = AddUiScript(world, options, true))) return 1;
     GameManager::Instance().InitializeGame();
     StartAdLayer(world, false);
     StartupObjects::Create(world);
-    GamePlayScene::Register(world);
-    world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
-    // Until the menus exist the game opens straight into an arcade match.
-    if (GridManager* arena = GamePlayScene::Arena(world)) arena->StartArcade();
+    LoadGameStart(world);
     if (options.autopilot) {
         engine::GameObject& bot = world.CreateObject("Autopilot");
         bot.DontDestroyOnLoad();
         bot.AddComponent<Autopilot>().playOn = true;
+        bot.AddComponent<AttractMode>();  // and leaves the menu for an arcade match
     }
 
-    window.maxFrames = options.windowFrames;
+    // With a script its end closes the window; --frames then only picks the screenshot's frame.
+    window.maxFrames = runner ? 0 : options.windowFrames;
     if (!options.screenshot.empty()) {
         window.screenshotPath = options.screenshot;
         window.screenshotAfterFrames = options.windowFrames > 0 ? options.windowFrames : 120;
         window.fixedFrameSeconds = 1.0f / 60.0f;  // frame N of a seeded run is one picture
     }
+    const engine::Ref<engine::UiScriptRunner> alive(runner);
     const int status = engine::render::RunWindowed(world, screen, window);
     // Closing the window keeps the progress, as a phone keeps it when the app is swiped away.
     if (SaveData::Instance()) LMF_SaveSystem::SaveProgress();
-    return status;
+    if (!runner) return status;
+    if (!alive || !alive->finished()) {
+        std::cerr << "tilechase: the window closed before the UI script " << options.uiScript << " ended\n";
+        return 1;
+    }
+    return status != 0 ? status : UiScriptStatus(*alive);
 }

@@ -8,6 +8,8 @@
 
 #include "AdLayerStart.h"
 #include "Commands.h"
+#include "TempDataFolder.h"
+#include "platform/app/Application.h"
 
 namespace {
 
@@ -23,6 +25,13 @@ int ReportBadArguments(const CLI::ParseError& error) {
 /// Default action, when no subcommand is given: the window when a display exists, headless
 /// otherwise or with --headless.
 int Start(const StartOptions& options) {
+    // A script never plays on the player's own data unless --data-dir names it.
+    std::optional<TempDataFolder> scratch;
+    if (!options.uiScript.empty() && !options.dataDirGiven) {
+        scratch.emplace();
+        if (!scratch->ok()) return 2;
+        engine::Application::SetPersistentDataPath(scratch->path());
+    }
     std::optional<engine::FolderLock> claim;  // held until the game has ended
     if (const std::optional<int> refused = ClaimStart(claim)) return *refused;
     if (!options.headless && DisplayAvailable()) {

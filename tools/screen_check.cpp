@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     GameManager::Instance().InitializeGame();
     GamePlayScene::Register(world);
     world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
-    if (GridManager* arena = GamePlayScene::Arena(world)) arena->StartArcade();
+    GamePlayScene::PlayArcade(world);
     const State target = states.at(state);
     if (target == State::Revive)
         if (LMF_GamePlay* screen = GamePlayScene::Screen(world))  // as if a rewarded video were ready

@@ -161,7 +161,7 @@ private:
     void CreateGridManager();
     engine::Routine Delay();
 
-    // Screen switching, standing in for the panel switcher until the menus exist.
+    // Screen switching where the scene has no panel switcher.
     bool ShowMainMenuPanel();
     void RestartGamePlayPanel();
 

@@ -3,6 +3,7 @@
 
 #include "framework/LMF_GamePlay.h"
 #include "framework/LMFSettings.h"
+#include "framework/LMF_InterfaceController.h"
 #include "framework/LMF_SFXController.h"
 #include "game/GameManager.h"
 #include "game/GridManager.h"
@@ -45,7 +46,8 @@ void LMF_GamePlay::ResumeGame() {
 }
 
 void LMF_GamePlay::LoadMainMenu() {
-    const bool menuShown = ShowMainMenuPanel();
+    LMF_InterfaceController* ui = LMF_InterfaceController::Instance();
+    const bool menuShown = ui ? (ui->ToggleSceneObjects(ui->GamePlay.get(), ui->MainMenu.get()), true) : ShowMainMenuPanel();
     GameManager::Instance().gameType = GameType::None;
     for (GridManager* grid : world().FindObjectsOfType<GridManager>(true)) {
         grid->DisableEnvironment();
@@ -61,12 +63,16 @@ void LMF_GamePlay::LoadMainMenu() {
 }
 
 void LMF_GamePlay::ReloadGame() {
+    // A second tap while the replay's fade still runs would start a second match on the same
+    // fresh arena manager (laid out twice).
+    if (LMF_InterfaceController::IsSwitching()) return;
     ShowGamePlayAd();
-    // The screen restarts at once (no screen fade yet), so the default time scale is set first
-    // and the restarted countdown's pause time scale holds until the tap, as after a fade.
+    // The default time scale first: without a fade the restarted countdown's pause time scale
+    // must hold until the tap, as it does after a fade.
     SetTimeScale(LMFSettings::GetDefaultTimeScale());
     ResumeMusicLoop();
-    RestartGamePlayPanel();
+    if (LMF_InterfaceController* ui = LMF_InterfaceController::Instance()) ui->ReloadGamePlay();
+    else RestartGamePlayPanel();
     StartCoroutine(Delay());
 }
 
@@ -101,6 +107,8 @@ void LMF_GamePlay::CreateGridManager() {
     world().Instantiate(*gridManager, engine::Vector3::Zero(), engine::Quaternion::Identity(), nullptr);
 }
 
+// Without a panel switcher (a scene of the match screen alone): a root object "MainMenu" is
+// shown directly when there is one.
 bool LMF_GamePlay::ShowMainMenuPanel() {
     engine::GameObject* menu = nullptr;
     for (const auto& o : world().objects())

@@ -1,7 +1,15 @@
 #include "game/GameComponents.h"
 
+#include "framework/FadeEvents.h"
+#include "framework/FadeVisual.h"
+#include "framework/LMF_Demo.h"
 #include "framework/LMF_GamePlay.h"
 #include "framework/LMF_GameSettings.h"
+#include "framework/LMF_InterfaceController.h"
+#include "framework/LMF_LoadingScreen.h"
+#include "framework/LMF_MainMenu.h"
+#include "framework/LMF_SplashScreen.h"
+#include "game/GameSelection.h"
 #include "framework/LMF_SFXController.h"
 
 #include "ads/ConsentDialogue.h"
@@ -32,4 +40,12 @@ void RegisterGameComponents() {
     ComponentTypes::Register<LMF_SFXController>("LMF_SFXController");
     ComponentTypes::Register<LMF_GameSettings>("LMF_GameSettings");
     ComponentTypes::Register<ConsentDialogue>("ConsentDialogue");
+    ComponentTypes::Register<FadeEvents>("FadeEvents");
+    ComponentTypes::Register<FadeVisual>("FadeVisual");
+    ComponentTypes::Register<LMF_SplashScreen>("LMF_SplashScreen");
+    ComponentTypes::Register<LMF_LoadingScreen>("LMF_LoadingScreen");
+    ComponentTypes::Register<LMF_InterfaceController>("LMF_InterfaceController");
+    ComponentTypes::Register<LMF_MainMenu>("LMF_MainMenu");
+    ComponentTypes::Register<LMF_Demo>("LMF_Demo");
+    ComponentTypes::Register<GameSelection>("GameSelection");
 }

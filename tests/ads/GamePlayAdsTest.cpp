@@ -20,6 +20,7 @@ protected:
         GameManager::Instance().InitializeGame();
         GamePlayScene::Register(world());
         world().Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
+        EXPECT_TRUE(GamePlayScene::ShowMatchScreen(world()));  // the scene opens on the menu
         Frames(1);
         LMF_GamePlay* screen = GamePlayScene::Screen(world());
         EXPECT_NE(screen, nullptr);

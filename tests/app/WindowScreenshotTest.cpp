@@ -39,7 +39,8 @@ protected:
     fs::path Shot(const std::string& name, int frames) {
         const fs::path png = temp / (name + ".png");
         const auto o = testsupport::RunTilechase(
-            "--seed 5 --data-dir " + (temp / name).string() + " --frames " + std::to_string(frames) + " --screenshot " +
+            "--autopilot --seed 5 --data-dir " + (temp / name).string() + " --frames " + std::to_string(frames) +
+                " --screenshot " +
                 png.string(),
             temp.path(), testsupport::WindowEnv("SDL_AUDIODRIVER=dummy"));
         EXPECT_EQ(o.status, 0) << o.err;
@@ -49,7 +50,8 @@ protected:
 };
 
 TEST_F(WindowScreenshotTest, ASeededRunGivesTheSamePictureAndItShowsTheArena) {
-    const fs::path a = Shot("a", 200), b = Shot("b", 200);
+    // The game opens on its splash and menu; with the autopilot it is in a match by frame 400.
+    const fs::path a = Shot("a", 400), b = Shot("b", 400);
     ASSERT_TRUE(fs::exists(a) && fs::exists(b));
     EXPECT_EQ(testsupport::ReadText(a), testsupport::ReadText(b)) << "frames advance by a fixed 1/60 s";
 

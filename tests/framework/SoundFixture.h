@@ -67,8 +67,9 @@ protected:
     std::unique_ptr<SaveFolder> folder;
 };
 
-/// The gameplay scene as the game builds it: the sound controller, the match screen with its
-/// pause dialogue and the settings overlay, and the arena; stored volumes 0.4 and 0.7.
+/// The gameplay scene as the game builds it, switched from the menu to the match screen: the
+/// sound controller, the match screen with its pause dialogue and the settings overlay, and the
+/// arena; stored volumes 0.4 and 0.7.
 class SoundScene : public SoundWorld {
 protected:
     void SetUp() override {
@@ -76,6 +77,7 @@ protected:
         StoreVolumes(0.4f, 0.7f);
         GamePlayScene::Register(world());
         ASSERT_TRUE(world().Service<engine::SceneManager>().LoadScene(GamePlayScene::kName));
+        ASSERT_TRUE(GamePlayScene::ShowMatchScreen(world()));  // the scene opens on the menu
         Frames(2);
         screen = GamePlayScene::Screen(world());
         ASSERT_NE(screen, nullptr);

@@ -15,9 +15,10 @@ namespace {
 /// Frames a finished match runs on so that what the end dialogue triggers has happened.
 constexpr int kFramesAfterDialogue = 2;
 
-void StartMatch(const MatchPlan& plan, GridManager& arena) {
-    if (plan.custom) arena.CustomGame(plan.side, plan.difficulty, plan.runners, plan.mapSize);
-    else arena.StartArcade();
+/// Leaves the menu for the match screen and starts the match, as the menu's buttons do.
+bool StartMatch(const MatchPlan& plan, engine::World& world) {
+    if (plan.custom) return GamePlayScene::PlayCustom(world, plan.side, plan.difficulty, plan.runners, plan.mapSize);
+    return GamePlayScene::PlayArcade(world);
 }
 
 }  // namespace
@@ -39,7 +40,7 @@ MatchReport MatchSimulation::Play(const MatchPlan& plan, const Progress& progres
     world.CreateObject("Autopilot").AddComponent<Autopilot>();
     MatchReport report;
     report.seed = plan.seed;
-    if (GridManager* arena = GamePlayScene::Arena(world)) StartMatch(plan, *arena);
+    StartMatch(plan, world);
 
     MatchObserver observer(progress);
     while (!observer.finished()) {

@@ -12,6 +12,7 @@ enum class ServicePhase {
     Navigation,  ///< FrameStep: the crowd moves the agents
     Animation,   ///< FrameStep: animators advance, after the agents moved
     Delivery,    ///< FrameStep: web requests and the platform SDK sandboxes deliver their answers
+    SceneLoads,  ///< FrameStep: background scene loads advance (and may replace the scene)
     Audio,       ///< FrameStep: sounds follow their sources and the mixers, last
 };
 

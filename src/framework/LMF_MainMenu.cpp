@@ -1,0 +1,229 @@
+#include "framework/LMF_MainMenu.h"
+
+#include "framework/FrameworkHooks.h"
+#include "framework/LMFSettings.h"
+#include "framework/LMF_InterfaceController.h"
+#include "framework/LMF_SFXController.h"
+#include "framework/LMF_SaveSystem.h"
+#include "framework/SaveData.h"
+#include "game/GameManager.h"
+#include "game/GridManager.h"
+#include "platform/app/Application.h"
+#include "platform/core/World.h"
+#include "platform/links/Links.h"
+#include "platform/sdk/native/NativeServices.h"
+#include "shared/SharedUtils.h"
+
+using TovaniInteractive::Shared::PlacementNames;
+using TovaniInteractive::Shared::Platforms;
+using TovaniInteractive::Shared::SharedUtils;
+
+namespace {
+
+void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
+    if (engine::GameObject* o = object.get()) o->SetActive(active);
+}
+
+void OpenLink(const std::optional<std::string>& url) {
+    if (url && !url->empty()) engine::Links::OpenURL(*url);
+    else SharedUtils::ShowWarning_LMF("No link is defined for this button !");
+}
+
+}  // namespace
+
+void LMF_MainMenu::Configure(const engine::Json& j) {
+    engine::Read(j, "ShareMessage", ShareMessage);
+    engine::Read(j, "SettingsScreen", settingsPath_);
+    engine::Read(j, "ExitScreen", exitPath_);
+    bindings_.Configure(j, "LMF_MainMenu");
+}
+
+void LMF_MainMenu::Awake() {
+    SettingsScreen = ResolvePath(gameObject(), settingsPath_, "LMF_MainMenu");
+    ExitScreen = ResolvePath(gameObject(), exitPath_, "LMF_MainMenu");
+    bindings_.Bind(gameObject(), this, [this](const std::string& name) { return ActionNamed(name); });
+}
+
+void LMF_MainMenu::OnDestroy() { bindings_.Unbind(gameObject(), this); }
+
+ButtonBindings::Action LMF_MainMenu::ActionNamed(const std::string& name) {
+    using Handler = void (LMF_MainMenu::*)();
+    static const std::pair<const char*, Handler> kHandlers[] = {
+        {"PlayGame", &LMF_MainMenu::PlayGame},
+        {"ArcadeGame", &LMF_MainMenu::ArcadeGame},
+        {"CustomGame", &LMF_MainMenu::CustomGame},
+        {"PlayerSelection", &LMF_MainMenu::PlayerSelection},
+        {"ShareGame", &LMF_MainMenu::ShareGame},
+        {"OpenSettingsScreen", &LMF_MainMenu::OpenSettingsScreen},
+        {"CloseSettingsScreen", &LMF_MainMenu::CloseSettingsScreen},
+        {"OpenExitScreen", &LMF_MainMenu::OpenExitScreen},
+        {"CloseExitScreen", &LMF_MainMenu::CloseExitScreen},
+        {"ExitGame", &LMF_MainMenu::ExitGame},
+        {"PrivacyDialogue", &LMF_MainMenu::PrivacyDialogue},
+        {"OpenMoreGames", &LMF_MainMenu::OpenMoreGames},
+        {"RateGame", &LMF_MainMenu::RateGame},
+        {"Facebook", &LMF_MainMenu::Facebook},
+        {"Youtube", &LMF_MainMenu::Youtube},
+        {"Instagram", &LMF_MainMenu::Instagram},
+        {"RemoveAds", &LMF_MainMenu::RemoveAds},
+        {"RestorePurchases", &LMF_MainMenu::RestorePurchases},
+        {"ResetGame", &LMF_MainMenu::ResetGame},
+        {"ShowLeaderBoard", &LMF_MainMenu::ShowLeaderBoard},
+    };
+    for (const auto& [handlerName, handler] : kHandlers)
+        if (name == handlerName) return [this, h = handler] { (this->*h)(); };
+    return {};
+}
+
+void LMF_MainMenu::OnEnable() {
+    world().time().timeScale = LMFSettings::GetDefaultTimeScale();
+    GameManager& game = GameManager::Instance();
+    game.OnGameInitialized.Add(this, &LMF_MainMenu::InitializeController);
+    game.InitializeGame();
+    if (game.IsSFXControllerAvailable())
+        if (LMF_SFXController* sfx = LMF_SFXController::Instance()) sfx->PlayMusicLoop(SoundType::MenusMusic);
+    InitializeAds();
+}
+
+void LMF_MainMenu::InitializeController() {
+    GameManager::Instance().OnGameInitialized.Remove(this, &LMF_MainMenu::InitializeController);
+    SetActive(SettingsScreen, false);
+    SetActive(ExitScreen, false);
+}
+
+void LMF_MainMenu::InitializeAds() {
+    const std::optional<AdPlacements> placement = LMFSettings::GetPlacementByName(PlacementNames::MainMenu);
+    if (!placement) {
+        SharedUtils::ShowWarning_LMF("Placement not defined for MainMenu in LMFSettings !");
+        return;
+    }
+    GameManager& game = GameManager::Instance();
+    if (game.FirstLaunch) game.FirstLaunch = false;
+    else adGate.ShowAds(*placement);
+    StartCoroutine(ShowBannerAfterDelay());
+    adGate.ShowCrosspromoVideo();
+}
+
+engine::Routine LMF_MainMenu::ShowBannerAfterDelay() {
+    adGate.HideBanner();
+    co_await engine::WaitForSeconds{0.5f};
+    if (const std::optional<AdPlacements> placement = LMFSettings::GetPlacementByName(PlacementNames::MainMenu))
+        adGate.ShowBanner(placement->PlacementName);
+}
+
+void LMF_MainMenu::ButtonPressed() {
+    if (!GameManager::Instance().IsSFXControllerAvailable()) return;
+    if (LMF_SFXController* sfx = LMF_SFXController::Instance()) sfx->PlaySingleSFX(SoundType::ButtonPressed);
+}
+
+void LMF_MainMenu::PlayGame() {
+    ButtonPressed();
+    if (LMF_InterfaceController* ui = LMF_InterfaceController::Instance()) ui->GameSelection();
+    adGate.HideCrosspromoVideo();
+}
+
+void LMF_MainMenu::ArcadeGame() {
+    // A second tap while the first switch still fades would lay out the same arena twice.
+    if (LMF_InterfaceController::IsSwitching()) return;
+    ButtonPressed();
+    if (LMF_InterfaceController* ui = LMF_InterfaceController::Instance()) ui->StartGamePlay();
+    if (GridManager* grid = GameManager::Instance().gManager.get()) grid->StartArcade();
+}
+
+void LMF_MainMenu::CustomGame() {
+    ButtonPressed();
+    if (LMF_InterfaceController* ui = LMF_InterfaceController::Instance()) ui->StartCustomGame();
+}
+
+void LMF_MainMenu::PlayerSelection() {
+    ButtonPressed();
+    if (LMF_InterfaceController* ui = LMF_InterfaceController::Instance()) ui->StartPlayerSelection();
+    adGate.HideCrosspromoVideo();
+}
+
+std::string LMF_MainMenu::ShareText() const {
+    return engine::Application::productName() + " - " + std::string(ToString(LMFSettings::GetPlatform())) +
+           " Store \n" + ShareMessage;
+}
+
+void LMF_MainMenu::ShareGame() {
+    const std::string link = LMFSettings::GetRateUsURL().value_or("");
+    engine::Ref<LMF_MainMenu> self(this);
+    world().Service<engine::native::NativeServices>().ui().ShowShareSheet(
+        ShareText(), link, [self](engine::native::ShareResult result) {
+            if (LMF_MainMenu* menu = self.get()) menu->FinishedSharing(result);
+        });
+}
+
+void LMF_MainMenu::FinishedSharing(engine::native::ShareResult result) {
+    // Only a completed share thanks the player: a closed sheet says nothing, and neither does
+    // a failed one (it must not read as a success).
+    if (result != engine::native::ShareResult::Completed) return;
+    world().Service<engine::native::NativeServices>().ui().ShowAlert("Share Successfull", "Thank you for sharing our game.",
+                                                                      {"Ok"});
+}
+
+void LMF_MainMenu::OpenSettingsScreen() {
+    ButtonPressed();
+    SetActive(SettingsScreen, true);
+    adGate.HideCrosspromoVideo();
+}
+
+void LMF_MainMenu::CloseSettingsScreen() {
+    ButtonPressed();
+    SetActive(SettingsScreen, false);
+}
+
+void LMF_MainMenu::OpenExitScreen() {
+    ButtonPressed();
+    SetActive(ExitScreen, true);
+}
+
+void LMF_MainMenu::CloseExitScreen() {
+    ButtonPressed();
+    SetActive(ExitScreen, false);
+}
+
+void LMF_MainMenu::ExitGame() { world().Service<engine::native::NativeServices>().ui().Quit(); }
+
+void LMF_MainMenu::PrivacyDialogue() { FrameworkHooks::ShowConsentDialogue(); }
+
+void LMF_MainMenu::OpenMoreGames() {
+    ButtonPressed();
+    OpenLink(LMFSettings::GetMoreGamesURL());
+}
+
+void LMF_MainMenu::RateGame() {
+    switch (LMFSettings::GetPlatform()) {
+        case Platforms::Google:
+        case Platforms::Apple: world().Service<engine::native::NativeServices>().ui().ShowReviewPrompt(); break;
+        case Platforms::Amazon: OpenLink(LMFSettings::GetRateUsURL()); break;
+        case Platforms::UDP: break;
+    }
+}
+
+void LMF_MainMenu::Facebook() { OpenLink(LMFSettings::GetFacebookURL()); }
+void LMF_MainMenu::Youtube() { OpenLink(LMFSettings::GetYoutubeURL()); }
+void LMF_MainMenu::Instagram() { OpenLink(LMFSettings::GetInstagramURL()); }
+
+void LMF_MainMenu::RemoveAds() {
+    ButtonPressed();
+    FrameworkHooks::BuyProduct(0);
+}
+
+void LMF_MainMenu::RestorePurchases() {
+    ButtonPressed();
+    FrameworkHooks::RestorePurchases();
+}
+
+void LMF_MainMenu::ResetGame() {
+    SaveData::ClearInstance();
+    LMF_SaveSystem::DeleteProgress();
+    SaveData::CreateInstance();
+    LMF_SaveSystem::LoadProgress();
+}
+
+void LMF_MainMenu::ShowLeaderBoard() {
+    // The leaderboard manager is not part of the game yet: the hook skips it with a warning.
+    FrameworkHooks::ShowLeaderBoard();
+}

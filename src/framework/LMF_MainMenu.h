@@ -1,0 +1,77 @@
+#pragma once
+
+#include <string>
+
+#include "framework/ButtonBindings.h"
+#include "framework/FrameworkEnums.h"
+#include "framework/ScreenAdGate.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/json/JsonFields.h"
+#include "platform/sdk/native/NativeEnums.h"
+
+/// The main menu's controller. Each time the menu panel is shown it sets the default time
+/// scale, runs the start-up handshake (which hides the settings and exit overlays), plays the
+/// menu music and asks for the menu's ads: no full-screen ad on the first showing of a process,
+/// one on every later showing; the banner half a second later; the cross-promotion video.
+///
+/// Template form (component "LMF_MainMenu"): "ShareMessage" (text), "SettingsScreen" and
+/// "ExitScreen" (child paths of the overlays), and "controls" binding buttons to the handlers
+/// below by name. Native dialogs, the share sheet, the review prompt and quitting go through
+/// the native services; links through engine::Links.
+class LMF_MainMenu : public engine::Component {
+public:
+    std::string ShareMessage;
+    engine::Ref<engine::GameObject> SettingsScreen;
+    engine::Ref<engine::GameObject> ExitScreen;
+    Scenes CurrentScene = Scenes::GamePlay;  ///< Not read.
+
+    ScreenAdGate adGate = ScreenAdGate::Default();
+
+    void PlayGame();
+    void ArcadeGame();
+    void CustomGame();
+    void PlayerSelection();
+    void ShareGame();
+    void FinishedSharing(engine::native::ShareResult result);
+    void OpenSettingsScreen();
+    void CloseSettingsScreen();
+    void OpenExitScreen();
+    void CloseExitScreen();
+    void ExitGame();
+    void PrivacyDialogue();
+    void OpenMoreGames();
+    void RateGame();
+    void Facebook();
+    void Youtube();
+    void Instagram();
+    void RemoveAds();
+    void RestorePurchases();
+    void ResetGame();
+    void ShowLeaderBoard();
+    /// The click: the one-shot ButtonPressed while the audio controller is available.
+    void ButtonPressed();
+
+    /// The text the share sheet is given (product, store, message).
+    std::string ShareText() const;
+
+    engine::Routine ShowBannerAfterDelay();
+
+    void Configure(const engine::Json& j);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    void InitializeController();
+    void InitializeAds();
+    ButtonBindings::Action ActionNamed(const std::string& name);
+
+    std::string settingsPath_ = "SettingsScreen";
+    std::string exitPath_ = "ExitScreen";
+    ButtonBindings bindings_;
+};

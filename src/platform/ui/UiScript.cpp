@@ -1,0 +1,141 @@
+#include "platform/ui/UiScript.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "platform/sdk/native/AnswerScript.h"
+
+namespace engine {
+
+namespace {
+
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+/// Splits off the first word; `rest` is what follows, trimmed.
+std::string_view FirstWord(std::string_view s, std::string_view& rest) {
+    const std::size_t end = s.find_first_of(" \t");
+    const std::string_view word = s.substr(0, end);
+    rest = end == std::string_view::npos ? std::string_view{} : Trim(s.substr(end));
+    return word;
+}
+
+std::optional<double> Number(std::string_view s) {
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::optional<UiScript::Step> UiScript::ParseLine(std::string_view raw, std::string& error) {
+    if (raw.size() > kMaxLineLength) {
+        error = "line longer than " + std::to_string(kMaxLineLength) + " characters";
+        return std::nullopt;
+    }
+    for (const char c : raw)
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\r') {
+            error = "control character in the line";
+            return std::nullopt;
+        }
+    const std::string_view line = Trim(raw);
+    Step step;
+    if (line.empty() || line.front() == '#') return step;
+    step.source = std::string(line);
+    std::string_view rest;
+    const std::string_view verb = FirstWord(line, rest);
+    auto needs = [&](bool ok, const char* what) {
+        if (!ok) error = std::string(verb) + " needs " + what;
+        return ok;
+    };
+    if (verb == "wait") {
+        const std::optional<double> s = Number(rest);
+        if (!needs(s && *s >= 0 && *s <= kMaxWaitSeconds, "a number of seconds from 0 to 3600")) return std::nullopt;
+        step.verb = Verb::Wait;
+        step.number = *s;
+    } else if (verb == "press" || verb == "expect") {
+        if (!needs(!rest.empty(), "a widget name or path")) return std::nullopt;
+        step.verb = verb == "press" ? Verb::Press : Verb::Expect;
+        step.name = std::string(rest);
+    } else if (verb == "press-text") {
+        if (!needs(!rest.empty(), "a label text")) return std::nullopt;
+        step.verb = Verb::PressText;
+        step.name = std::string(rest);
+    } else if (verb == "slide") {
+        std::string_view value;
+        const std::string_view name = FirstWord(rest, value);
+        const std::optional<double> v = Number(value);
+        if (!needs(!name.empty() && v, "a slider name and a number")) return std::nullopt;
+        step.verb = Verb::Slide;
+        step.name = std::string(name);
+        step.number = *v;
+    } else if (verb == "expect-text") {
+        std::string_view text;
+        const std::string_view name = FirstWord(rest, text);
+        if (!needs(!name.empty() && !text.empty(), "a widget name and a text")) return std::nullopt;
+        step.verb = Verb::ExpectText;
+        step.name = std::string(name);
+        step.text = std::string(text);
+    } else if (verb == "autopilot") {
+        if (!needs(rest == "on" || rest == "off", "on or off")) return std::nullopt;
+        step.verb = Verb::Autopilot;
+        step.on = rest == "on";
+    } else if (verb == "dump") {
+        if (!needs(rest.empty(), "nothing after it")) return std::nullopt;
+        step.verb = Verb::Dump;
+    } else if (native::AnswerScript::IsAnswerVerb(verb)) {
+        native::AnswerScript check;  // the answer line is checked now, queued when its step runs
+        if (!check.ParseLine(line, error)) return std::nullopt;
+        step.verb = Verb::Answer;
+        step.name = std::string(line);
+    } else {
+        error = "unknown step \"" + std::string(verb) + "\"";
+        return std::nullopt;
+    }
+    return step;
+}
+
+std::optional<std::vector<UiScript::Step>> UiScript::Parse(std::string_view text, std::vector<Problem>& problems) {
+    std::vector<Step> steps;
+    int number = 0;
+    std::size_t begin = 0;
+    while (begin <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', begin), text.size());
+        ++number;
+        std::string error;
+        std::optional<Step> step = ParseLine(text.substr(begin, end - begin), error);
+        if (!step) problems.push_back({number, error});
+        else if (!step->source.empty()) {
+            step->line = number;
+            steps.push_back(std::move(*step));
+        }
+        if (end == text.size()) break;
+        begin = end + 1;
+    }
+    if (!problems.empty()) return std::nullopt;
+    return steps;
+}
+
+std::optional<std::string> UiScript::ReadFile(const std::string& path, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    std::string content(kMaxFileBytes + 1, '\0');
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<std::size_t>(in.gcount()));
+    if (content.size() > kMaxFileBytes) {
+        error = path + " is larger than 1 MiB";
+        return std::nullopt;
+    }
+    return content;
+}
+
+}  // namespace engine

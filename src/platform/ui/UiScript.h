@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// A UI script: steps that drive the game from outside, one a line, for tests and for checking
+/// the whole game headless or in the window (see docs/ui-scripts.md).
+///
+///   # comment            blank lines and lines starting with '#' are skipped
+///   wait SECONDS         real seconds (at the fixed frame time headless)
+///   press NAME           press the visible, interactable widget with that object name or path
+///   press-text TEXT      press the visible button whose label reads TEXT (ignoring case)
+///   slide NAME VALUE     drag the slider NAME to VALUE through the pointer
+///   expect NAME          the widget NAME is visible
+///   expect-text NAME TEXT  the text of NAME (a button: its label) reads TEXT
+///   answer BUTTON        answer the next alert with BUTTON (also: purchase, restore, share,
+///                        review, notification lines of the native answer script)
+///   autopilot on|off     the bot plays the player's side
+///   dump                 one JSON line per visible widget
+class UiScript {
+public:
+    static constexpr std::size_t kMaxLineLength = 1000;
+    static constexpr std::size_t kMaxFileBytes = 1 << 20;
+    /// Longest wait a step may ask for, in seconds.
+    static constexpr double kMaxWaitSeconds = 3600;
+
+    enum class Verb { Wait, Press, PressText, Slide, Expect, ExpectText, Answer, Autopilot, Dump };
+
+    struct Step {
+        int line = 0;          ///< 1-based line of the script
+        Verb verb = Verb::Wait;
+        std::string name;      ///< widget name or path, label text, or the answer line
+        std::string text;      ///< expected text
+        double number = 0;     ///< seconds or slider value
+        bool on = false;       ///< autopilot
+        std::string source;    ///< the line as written
+    };
+
+    struct Problem {
+        int line = 0;
+        std::string message;
+    };
+
+    /// Parses `text`; every refused line is listed (a script with problems must not run).
+    static std::optional<std::vector<Step>> Parse(std::string_view text, std::vector<Problem>& problems);
+    /// One line; none with `error` set when refused; a blank or comment line gives a Step of
+    /// line 0 (skipped by Parse).
+    static std::optional<Step> ParseLine(std::string_view line, std::string& error);
+    /// Reads a file of at most kMaxFileBytes; none with `error` set when it cannot be read.
+    static std::optional<std::string> ReadFile(const std::string& path, std::string& error);
+};
+
+}  // namespace engine
