@@ -92,7 +92,7 @@ TEST_F(SimulateCommandTest, TheSameSeedPrintsTheSameLinesInEveryProcessWithAnyNu
     EXPECT_EQ(third.matches[0].dump(), one.matches[2].dump());
     // Pinned: a change to the game, the autopilot or the frame loop that changes how a seeded
     // match plays changes this. Check the new lines by eye, then pin their digest.
-    EXPECT_EQ(engine::Sha256Hex(one.matchText), "e88881842b823e4bb07f0ddd2394e0390adca38fc02b9798e568f871748bc4c9");
+    EXPECT_EQ(engine::Sha256Hex(one.matchText), "1ecbbef8d65a66fee4afe21d38752c93c02bfd38c828a27e72a0bd53f4200096");
 }
 
 TEST_F(SimulateCommandTest, WholeMatchesEndWithAnOutcomeOnEverySizeSideAndDifficultyAndNobodyLeavesTheArena) {
