@@ -113,6 +113,15 @@ TEST_F(SimulateCommandTest, WholeMatchesEndWithAnOutcomeOnEverySizeSideAndDiffic
             }
 }
 
+TEST_F(SimulateCommandTest, AComputerNeighborThatCannotReachItsRunnerDoesNotHoldTheMatchForGood) {
+    // This seed once stood still for the whole match: the Neighbor stuck to a runner the mesh
+    // did not reach, standing at the end of a short path, and the player's runner hid from it.
+    const Printed p = Simulate("--custom --side runner --difficulty 3 --runners 5 --map-size 1 --matches 1 "
+                               "--seed 1001156 --jobs 1");
+    ASSERT_EQ(p.matches.size(), 1u);
+    EXPECT_NE(p.matches[0]["outcome"], "stall");
+}
+
 TEST_F(SimulateCommandTest, ThePlayerWinsAndLosesOnBothSides) {
     for (const char* side : {"runner", "neighbor"}) {
         SCOPED_TRACE(side);

@@ -30,6 +30,10 @@ constexpr float kSearchBound = 99999.0f;
 /// distance between them, and never less than the floor.
 constexpr float kRepathShare = 0.1f;
 constexpr float kRepathFloor = 0.05f;
+/// Below this speed (units per second) the Neighbor counts as standing.
+constexpr float kStandingSpeed = 0.05f;
+/// Game seconds it stands at the end of a path that falls short of its runner before it goes.
+constexpr float kOutOfReachSeconds = 3.0f;
 }  // namespace
 
 void EnemyAI::Configure(const engine::Json& j) {
@@ -171,6 +175,26 @@ void EnemyAI::Wander(GridManager& grid) {
     overide = false;
 }
 
+void EnemyAI::GiveUpIfOutOfReach(float distance) {
+    // A runner out in the open where the mesh does not reach (the path ends short of it): the
+    // Neighbor would stand at the end of that path for good. After a while it goes off on a
+    // wander leg instead, and chooses afresh afterwards.
+    const bool stuck = chasing_ && !agent->pathPending() && agent->pathStatus() == engine::NavMeshPathStatus::Partial &&
+                       agent->velocity().Magnitude() < kStandingSpeed;
+    const float now = static_cast<float>(world().time().time);
+    if (!stuck || distance <= kCatchDistance) {
+        standingSince_ = now;
+        return;
+    }
+    if (now - standingSince_ < kOutOfReachSeconds) return;
+    standingSince_ = now;
+    changePlayer = true;
+    if (NewLeg()) {
+        overide = true;
+        randomPointSet = true;
+    }
+}
+
 bool EnemyAI::NewLeg() {
     chasing_ = false;
     engine::Vector3 point;
@@ -216,7 +240,10 @@ void EnemyAI::Chase(int idx) {
             chasing_ = true;
         }
     }
-    if (distance > kCatchDistance) return;
+    if (distance > kCatchDistance) {
+        GiveUpIfOutOfReach(distance);
+        return;
+    }
     changePlayer = true;
     if (auto* runner = target->GetComponent<AIComponent>()) runner->Caught();
     else if (auto* player = target->GetComponent<PlayerControls>()) player->Caught();

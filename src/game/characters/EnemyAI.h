@@ -75,12 +75,16 @@ private:
     void Wander(GridManager& grid);
     void Chase(int idx);
     /// Starts walking to a new wander point; false without points.
+    /// Leaves a runner the mesh does not reach for a wander leg, once it stood at the end of
+    /// the path to it for `kOutOfReachSeconds`.
+    void GiveUpIfOutOfReach(float distance);
     bool NewLeg();
     bool InState(const std::string& state) const;
     void Trigger(const std::string& name);
     void ShowRunEffect(bool shown);
 
     int difficulty_ = 0;
+    float standingSince_ = 0;  ///< game time it last moved, or last had a full path
     float legStartedAt_ = 0;
     /// Where the chased runner stood when its way was last asked for.
     engine::Vector3 chasedAt_;
