@@ -291,8 +291,9 @@ void Autopilot::DecideNeighbor(PlayerControls& player) {
         return;
     }
     const Vector3 at = prey->gameObject().position();
-    // Close by, straight at it: the mesh may have the Neighbor's own obstacle cut into it.
-    if (Flat(me, at) < kPounceDistance || !GoTo(Goal::Chasing, me, at)) {
+    // Straight at it when close by or when no hole is in the way (inside the walls nothing
+    // else stops the Neighbor): the mesh may have the Neighbor's own obstacle cut into it.
+    if (Flat(me, at) < kPounceDistance || ClearOfHoles(me, at) || !GoTo(Goal::Chasing, me, at)) {
         goal_ = targetGoal_ = Goal::Chasing;
         path_ = {me, at}, corner_ = 1;
         KeepClearOfHoles();
