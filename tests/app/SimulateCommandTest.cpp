@@ -92,7 +92,7 @@ TEST_F(SimulateCommandTest, TheSameSeedPrintsTheSameLinesInEveryProcessWithAnyNu
     EXPECT_EQ(third.matches[0].dump(), one.matches[2].dump());
     // Pinned: a change to the game, the autopilot or the frame loop that changes how a seeded
     // match plays changes this. Check the new lines by eye, then pin their digest.
-    EXPECT_EQ(engine::Sha256Hex(one.matchText), "cd05c4f946d185d046e037872aa60a4f3d37f5a6e68816a878b62a337d756719");
+    EXPECT_EQ(engine::Sha256Hex(one.matchText), "9f6e0761243fbd081ba697400c4bbc2daba737903fe317e1afaf4c29d9aabb71");
 }
 
 TEST_F(SimulateCommandTest, WholeMatchesEndWithAnOutcomeOnEverySizeSideAndDifficultyAndNobodyLeavesTheArena) {

@@ -325,6 +325,11 @@ bool Autopilot::Plan(Vector3 from, Vector3 target) {
         return true;
     }
     if (!nav) return false;
+    // In a safe zone of its own the runner stands in a hole it cut into the mesh, and a plan
+    // from there disagrees with one from just outside: go by the floor until it is out.
+    const PlayerControls* player = cast_.player.get();
+    if (player && !player->isNeighbor && player->agent && !player->agent->enabled() && FloorRoute(from, target))
+        return true;
     if (!nav->FindPath(from, target, path_)) {
         // Standing off the mesh (in a safe zone, which is cut out of it while occupied): walk
         // to the nearest walkable point first.
@@ -355,7 +360,16 @@ bool Autopilot::FloorRoute(Vector3 from, Vector3 target) {
         if (t) cameFrom.emplace(cellOf(t->gameObject().position()), Cell{INT_MIN, INT_MIN});
     for (const engine::GameObject* z : arena->safezones)
         if (z) cameFrom.emplace(cellOf(z->position()), Cell{INT_MIN, INT_MIN});
-    const Cell start = cellOf(from), goal = cellOf(target);
+    const Cell start = cellOf(from);
+    // A goal off the floor (an exit) is reached from the floor cell nearest it.
+    Cell goal = cellOf(target);
+    if (!cameFrom.count(goal)) {
+        float best = std::numeric_limits<float>::infinity();
+        for (const auto& [c, unused] : cameFrom) {
+            const float d = std::hypot(c.first * cell - target.x, c.second * cell - target.z);
+            if (d < best) best = d, goal = c;
+        }
+    }
     if (!cameFrom.count(start) || !cameFrom.count(goal)) return false;
     std::deque<Cell> open{start};
     cameFrom[start] = start;
@@ -374,7 +388,8 @@ bool Autopilot::FloorRoute(Vector3 from, Vector3 target) {
         path_.push_back({c.first * cell, from.y, c.second * cell});
     path_.push_back(from);
     std::reverse(path_.begin(), path_.end());
-    path_.back() = target;
+    if (goal == cellOf(target)) path_.back() = target;
+    else path_.push_back(target);
     return true;
 }
 
