@@ -59,6 +59,7 @@ bool Drain(AVCodecContext* codec, AVFormatContext* out, AVStream* stream, AVPack
         const int rc = avcodec_receive_packet(codec, packet);
         if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
         if (!Check(rc, "encoding")) return false;
+        if (packet->duration == 0) packet->duration = 1;  // one frame; without it the last frame is cut off
         av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
         packet->stream_index = stream->index;
         if (!Check(av_interleaved_write_frame(out, packet), "writing a frame")) return false;
@@ -82,6 +83,7 @@ bool WriteClip(const fs::path& path, const Game& g, int w, int h, int fps, int f
         codec->pix_fmt = AV_PIX_FMT_YUV420P;
         codec->bit_rate = 600000;
         codec->gop_size = fps;
+        codec->max_b_frames = 0;
         codec->flags |= AV_CODEC_FLAG_BITEXACT;
         if (out->oformat->flags & AVFMT_GLOBALHEADER) codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
         ok = Check(avcodec_open2(codec, encoder, nullptr), "encoder") &&
@@ -104,6 +106,7 @@ bool WriteClip(const fs::path& path, const Game& g, int w, int h, int fps, int f
     for (int i = 0; ok && i < frames; ++i) {
         Canvas c(w, h);
         Scene(c, g, 0.1f + 0.8f * static_cast<float>(i) / frames);
+        c.Rect(0, h - 6, w * (i + 1) / frames, 6, g.hero);  // a progress bar: no two frames alike
         ok = Check(av_frame_make_writable(frame), "frame");
         const uint8_t* src[1] = {c.pixels.data()};
         const int stride[1] = {w * 4};

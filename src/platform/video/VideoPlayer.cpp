@@ -44,7 +44,11 @@ bool VideoPlayer::Play() {
             return false;
         }
         if (RawImage* r = Target()) r->texture = texture_;
+    } else if (atEnd_) {  // played to its end: Play starts it over
+        if (!decoder_.Rewind() || !ShowNext()) return false;
+        clock_ = 0;
     }
+    atEnd_ = false;
     playing_ = true;
     return true;
 }
@@ -53,6 +57,7 @@ void VideoPlayer::Stop() {
     playing_ = false;
     decoder_.Close();
     openUrl_.clear();
+    atEnd_ = false;
     clock_ = 0;
     frame_ = 0;
 }
@@ -84,6 +89,7 @@ void VideoPlayer::EndOfClip() {
         return;
     }
     playing_ = false;
+    atEnd_ = true;
     loopPointReached.Invoke();  // a handler may have given a new clip and played it
     if (!playing_ && openUrl_ == ended) clock_ = 0;
 }

@@ -35,7 +35,8 @@ public:
     Event loopPointReached;
     Event errorReceived;
 
-    /// Opens `url` (when not open yet) and plays from where it is; false when it cannot be opened.
+    /// Opens `url` (when not open yet) and plays from where it is, from the start again after
+    /// the clip's end; false when it cannot be opened.
     bool Play();
     void Pause() { playing_ = false; }
     /// Stops and closes the file; the next Play starts from the first frame.
@@ -68,6 +69,7 @@ private:
     double clock_ = 0;
     long frame_ = 0;
     bool playing_ = false;
+    bool atEnd_ = false;
 };
 
 }  // namespace engine
