@@ -7,6 +7,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
 
@@ -133,7 +134,20 @@ int main(int argc, char** argv) {
     int seconds = 2;
     app.add_option("--out", folder, "Creative folder (one numbered folder per game is made in it)");
     app.add_option("--seconds", seconds, "Length of each clip")->check(CLI::Range(1, 30));
+    fs::path clip;
+    int width = 320, height = 180;
+    app.add_option("--clip", clip, "Write only one clip of the first game to this file (benchmarks)");
+    app.add_option("--width", width, "Width of the --clip clip")->check(CLI::Range(16, 3840));
+    app.add_option("--height", height, "Height of the --clip clip")->check(CLI::Range(16, 2160));
     CLI11_PARSE(app, argc, argv);
+    av_log_set_level(AV_LOG_ERROR);
+
+    if (!clip.empty()) {
+        if (clip.has_parent_path()) fs::create_directories(clip.parent_path());
+        if (WriteClip(clip, kGames[0], width & ~1, height & ~1, 25, 25 * seconds)) return 0;
+        std::cerr << "creative_maker: could not write " << clip.string() << "\n";
+        return 1;
+    }
 
     for (const Game& g : kGames) {
         const fs::path dir = folder / std::to_string(g.project);
