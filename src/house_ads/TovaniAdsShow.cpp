@@ -30,6 +30,13 @@ int KindOf(AdTypes adType) {
     }
 }
 
+/// The end-of-clip handler of a video view: the next video of `client`, while it lives.
+std::function<void(TovaniAdsVideo*)> ChainTo(TovaniAds* client) {
+    return [ref = engine::Ref<TovaniAds>(client)](TovaniAdsVideo* ended) {
+        if (TovaniAds* c = ref.get()) c->ShowVideoAfter(ended);
+    };
+}
+
 template <class View>
 void DestroyAll(engine::World& world) {
     for (View* v : world.FindObjectsOfType<View>(true)) world.Destroy(&v->gameObject());
@@ -177,7 +184,7 @@ bool TovaniAds::ShowVideoAfter(TovaniAdsVideo* /*ended*/) {
         engine::GameObject* o = CreateView(VideoAdTemplate);
         TovaniAdsVideo* view = o ? o->GetComponent<TovaniAdsVideo>() : nullptr;
         if (!view) return false;
-        view->onClipEnded = [this](TovaniAdsVideo* v) { ShowVideoAfter(v); };
+        view->onClipEnded = ChainTo(this);
         videoView = engine::Ref<TovaniAdsVideo>(view);
         created = true;
     }
@@ -194,7 +201,7 @@ bool TovaniAds::ShowVideoWithPosition(float PosX, float PosY) {
     engine::GameObject* o = CreateView(VideoAdTemplate);
     TovaniAdsVideo* view = o ? o->GetComponent<TovaniAdsVideo>() : nullptr;
     if (!view) return false;
-    view->onClipEnded = [this](TovaniAdsVideo* v) { ShowVideoAfter(v); };
+    view->onClipEnded = ChainTo(this);
     if (view->CreateAdWithPosition(PosX, PosY, cache().PathOf(entry->FileLink).string(), entry->Name,
                                    entry->DownloadLink))
         return true;
