@@ -1,5 +1,7 @@
 #include "framework/FrameworkHooks.h"
 
+#include "framework/LMF_InAppController.h"
+#include "framework/LMF_LeaderboardManager.h"
 #include "shared/SharedUtils.h"
 
 using TovaniInteractive::Shared::SharedUtils;
@@ -17,12 +19,32 @@ void FrameworkHooks::Record(std::string call, const std::string& warning) {
 }
 
 void FrameworkHooks::BuyProduct(int index) {
-    Record(std::string(kBuyProduct) + " " + std::to_string(index), "No in-app products are defined; purchase skipped !");
+    const std::string call = std::string(kBuyProduct) + " " + std::to_string(index);
+    if (LMF_InAppController* purchases = LMF_InAppController::Instance()) {
+        Log().push_back(call);
+        purchases->BuyInAppProduct(index);
+        return;
+    }
+    Record(call, "InApp controller not found; purchase skipped !");
 }
 
-void FrameworkHooks::RestorePurchases() { Record(kRestorePurchases, "InApp controller not found; restore skipped !"); }
+void FrameworkHooks::RestorePurchases() {
+    if (LMF_InAppController* purchases = LMF_InAppController::Instance()) {
+        Log().push_back(kRestorePurchases);
+        purchases->RestorePurchases();
+        return;
+    }
+    Record(kRestorePurchases, "InApp controller not found; restore skipped !");
+}
 
-void FrameworkHooks::ShowLeaderBoard() { Record(kShowLeaderBoard, "Leaderboard manager not found; leaderboard skipped !"); }
+void FrameworkHooks::ShowLeaderBoard() {
+    // The leaderboard itself is not opened: the desktop has no game services to show it.
+    if (LMF_LeaderboardManager::Instance()) {
+        Log().push_back(kShowLeaderBoard);
+        return;
+    }
+    Record(kShowLeaderBoard, "Leaderboard manager not found; leaderboard skipped !");
+}
 
 void FrameworkHooks::ShowConsentDialogue() { Record(kShowConsentDialogue, "Privacy consent not available; dialogue skipped !"); }
 

@@ -3,10 +3,9 @@
 #include <string>
 #include <vector>
 
-/// Calls from the menus into services the game does not have yet: the purchase controller and
-/// the coin store, the leaderboard manager and the ad layer's privacy dialogue. Each hook has
-/// no effect on the game; it logs a warning that the call was skipped and records its name,
-/// so the menus' wiring can be checked. When a service lands, its call replaces the hook.
+/// Calls from the menus into the purchase controller, the leaderboard manager and the ad layer's
+/// privacy dialogue. Each call is recorded by name, so the menus' wiring can be checked; a
+/// service that does not exist (or is not built yet) is skipped with a warning.
 class FrameworkHooks {
 public:
     FrameworkHooks() = delete;
@@ -16,7 +15,7 @@ public:
     static constexpr const char* kShowLeaderBoard = "ShowLeaderBoard";
     static constexpr const char* kShowConsentDialogue = "ShowConsentDialogue";
 
-    /// Buy the product at `index` of the purchase controller's list: no products yet, skipped.
+    /// Buy the product at `index` of the purchase controller's list (BuyInAppProduct).
     static void BuyProduct(int index);
     /// RestorePurchases of the purchase controller.
     static void RestorePurchases();

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "framework/LMF_StoreManager.h"
 #include "game/GameManager.h"
 #include "platform/core/Log.h"
 
@@ -32,6 +33,6 @@ void LMF_Demo::GameWin() { GameManager::Instance().GameWin(); }
 void LMF_Demo::GameLoose() { GameManager::Instance().GameLoose(); }
 
 void LMF_Demo::OpenStore() {
-    // The coin store (OpenStore(false) of the live store manager) is not part of the game yet.
-    engine::Log::Warning(kNoStoreWarning);
+    if (LMF_StoreManager* store = LMF_StoreManager::Instance()) store->OpenStore(false);
+    else engine::Log::Warning(kNoStoreWarning);
 }

@@ -4,6 +4,11 @@
 #include "framework/FadeVisual.h"
 #include "framework/LMF_Demo.h"
 #include "framework/LMF_GamePlay.h"
+#include "framework/LMF_InAppController.h"
+#include "framework/LMF_LeaderboardManager.h"
+#include "framework/LMF_NotificationManager.h"
+#include "framework/LMF_PlayerSelection.h"
+#include "framework/LMF_StoreManager.h"
 #include "framework/LMF_GameSettings.h"
 #include "framework/LMF_InterfaceController.h"
 #include "framework/LMF_LoadingScreen.h"
@@ -42,6 +47,11 @@ void RegisterGameComponents() {
     ComponentTypes::Register<EnemyAI>("EnemyAI");
     ComponentTypes::Register<PlayerControls>("PlayerControls");
     ComponentTypes::Register<LMF_GamePlay>("LMF_GamePlay");
+    ComponentTypes::Register<LMF_InAppController>("LMF_InAppController");
+    ComponentTypes::Register<LMF_StoreManager>("LMF_StoreManager");
+    ComponentTypes::Register<LMF_PlayerSelection>("LMF_PlayerSelection");
+    ComponentTypes::Register<LMF_NotificationManager>("LMF_NotificationManager");
+    ComponentTypes::Register<LMF_LeaderboardManager>("LMF_LeaderboardManager");
     ComponentTypes::Register<LMF_SFXController>("LMF_SFXController");
     ComponentTypes::Register<LMF_GameSettings>("LMF_GameSettings");
     ComponentTypes::Register<ConsentDialogue>("ConsentDialogue");

@@ -44,7 +44,7 @@ void PlaceHidden(engine::World& world, const char* path) {
 
 void GamePlayScene::Register(engine::World& world) {
     std::vector<engine::SceneManager::Step> preload;
-    for (const char* path : {"Game/Environment", "Game/MainCamera", kScreen, "Game/GridManager"})
+    for (const char* path : {"Game/Environment", "Game/MainCamera", kScreen, "Game/GridManager", "Game/FrameworkServices", "Game/Store"})
         preload.emplace_back([path] { engine::Resources::LoadTemplate(path); });
     for (const char* path : kPanels) preload.emplace_back([path] { engine::Resources::LoadTemplate(path); });
     world.Service<engine::SceneManager>().Register(kName, &GamePlayScene::Build, std::move(preload));
@@ -59,7 +59,12 @@ void GamePlayScene::Build(engine::World& world) {
     // The screen first: its activation resets the score that the arena's layout then adds to.
     PlaceHidden(world, kScreen);
     Place(world, "Game/GridManager");
+    // Purchases, notifications and the leaderboard keep one instance across scene loads; the
+    // panels after them (the character selection among them) use them.
+    Place(world, "Game/FrameworkServices");
     for (const char* path : kPanels) Place(world, path);
+    // The coin store over every panel (later roots draw on top); it too outlives scene loads.
+    Place(world, "Game/Store");
 }
 
 GridManager* GamePlayScene::Arena(engine::World& world) { return world.FindObjectOfType<GridManager>(); }

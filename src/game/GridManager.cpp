@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "framework/SaveData.h"
 #include "game/GameManager.h"
@@ -205,6 +206,8 @@ engine::GameObject& GridManager::Spawn(const engine::Template& t, Vector3 positi
                                        const char* role) {
     engine::GameObject& o = world().Instantiate(t, position, rotation, &gameObject());
     spawned.push_back({t.name(), role, &o});
+    // Which of the chosen characters the player got, for testers and UI scripts.
+    if (std::string_view(role).starts_with("player")) engine::Log::Info(std::string("Player character: ") + t.name());
     return o;
 }
 

@@ -92,7 +92,7 @@ TEST_F(SimulateCommandTest, TheSameSeedPrintsTheSameLinesInEveryProcessWithAnyNu
     EXPECT_EQ(third.matches[0].dump(), one.matches[2].dump());
     // Pinned: a change to the game, the autopilot or the frame loop that changes how a seeded
     // match plays changes this. Check the new lines by eye, then pin their digest.
-    EXPECT_EQ(engine::Sha256Hex(one.matchText), "e88881842b823e4bb07f0ddd2394e0390adca38fc02b9798e568f871748bc4c9");
+    EXPECT_EQ(engine::Sha256Hex(one.matchText), "cd05c4f946d185d046e037872aa60a4f3d37f5a6e68816a878b62a337d756719");
 }
 
 TEST_F(SimulateCommandTest, WholeMatchesEndWithAnOutcomeOnEverySizeSideAndDifficultyAndNobodyLeavesTheArena) {
@@ -111,6 +111,15 @@ TEST_F(SimulateCommandTest, WholeMatchesEndWithAnOutcomeOnEverySizeSideAndDiffic
                 EXPECT_EQ(m["side"], side);
                 EXPECT_EQ(m["difficulty"], difficulty);
             }
+}
+
+TEST_F(SimulateCommandTest, AComputerNeighborThatCannotReachItsRunnerDoesNotHoldTheMatchForGood) {
+    // This seed once stood still for the whole match: the Neighbor stuck to a runner the mesh
+    // did not reach, standing at the end of a short path, and the player's runner hid from it.
+    const Printed p = Simulate("--custom --side runner --difficulty 3 --runners 5 --map-size 1 --matches 1 "
+                               "--seed 1001156 --jobs 1");
+    ASSERT_EQ(p.matches.size(), 1u);
+    EXPECT_NE(p.matches[0]["outcome"], "stall");
 }
 
 TEST_F(SimulateCommandTest, ThePlayerWinsAndLosesOnBothSides) {

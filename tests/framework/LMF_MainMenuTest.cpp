@@ -202,7 +202,7 @@ TEST_F(MainMenu, LinksOpenTheSettingsAddresses) {
     EXPECT_EQ(engine::Links::Opened(), expected);
 }
 
-TEST_F(MainMenu, ServicesNotBuiltYetAreSkippedThroughTheirHooks) {
+TEST_F(MainMenu, ServicesAreReachedThroughTheirHooks) {
     OpenScene();
     Tap("MainMenu", "RemoveAdsButton");
     Tap("MainMenu", "RestoreButton");
@@ -210,9 +210,12 @@ TEST_F(MainMenu, ServicesNotBuiltYetAreSkippedThroughTheirHooks) {
     Tap("MainMenu", "PrivacyButton");
     EXPECT_EQ(FrameworkHooks::Calls(), (std::vector<std::string>{"BuyProduct 0", "RestorePurchases", "ShowLeaderBoard",
                                                                  "ShowConsentDialogue"}));
+    // The purchase controller and the leaderboard manager are part of the scene: only the
+    // privacy dialogue is skipped. Headless, the sandbox store approves the remove-ads purchase.
     int warnings = 0;
     for (const auto& l : log.lines) warnings += l.text.find("skipped !") != std::string::npos;
-    EXPECT_EQ(warnings, 4);
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(SaveData::Instance()->RemoveAds);
 }
 
 TEST_F(MainMenu, ResetGameLeavesAFreshRecordInMemoryAndOnDisk) {

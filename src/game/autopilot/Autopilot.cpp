@@ -197,6 +197,11 @@ void Autopilot::DecideRunner(GridManager& arena, PlayerControls& player) {
         return;
     }
     wasHidden_ = false;
+    // No tile unlocked for a long while (the Neighbor stands guard over the last ones, or it
+    // and the runner keep each other at bay): out of patience, any tile will do.
+    const double now = world().time().time;
+    if (arena.LevelTiles != tilesSeen_) tilesSeen_ = arena.LevelTiles, tilesSeenAt_ = now;
+    daring_ = now - tilesSeenAt_ > patienceSeconds * 2;
     // Once running for cover it keeps at it until the Neighbor is well away, or it would dither
     // at the edge of the danger distance.
     const bool fleeing = hasTarget_ && (targetGoal_ == Goal::Hiding || targetGoal_ == Goal::Evading) &&
@@ -212,11 +217,6 @@ void Autopilot::DecideRunner(GridManager& arena, PlayerControls& player) {
         goal_ = Goal::Unlocking;
         return;
     }
-    // No tile unlocked for a long while (the Neighbor stands guard over the last ones): out of
-    // patience, any tile will do.
-    const double now = world().time().time;
-    if (arena.LevelTiles != tilesSeen_) tilesSeen_ = arena.LevelTiles, tilesSeenAt_ = now;
-    daring_ = now - tilesSeenAt_ > patienceSeconds * 2;
     for (int attempt = 0; attempt < kPlanAttempts; ++attempt) {
         const TileBehavior* tile = NearestLockedTile(arena, me, !daring_);
         if (!tile) break;
@@ -259,6 +259,7 @@ void Autopilot::TakeCover(const GridManager& arena, Vector3 me) {
         const float margin = Flat(threat_, at) - Flat(me, at) * kNeighborSpeedRatio;
         if (margin > openMargin && !Avoided(at)) openMargin = margin, open = at;
     }
+    if (Flat(me, open) < kCornerReach) Avoid(open);  // standing on it already: keep moving
     if (openMargin > kRoomToRun && GoTo(Goal::Evading, me, open)) return;
     Vector3 zone;
     for (int attempt = 0; attempt < kPlanAttempts && NearestFreeSafezone(arena, me, threat_, zone); ++attempt)
@@ -290,8 +291,9 @@ void Autopilot::DecideNeighbor(PlayerControls& player) {
         return;
     }
     const Vector3 at = prey->gameObject().position();
-    // Close by, straight at it: the mesh may have the Neighbor's own obstacle cut into it.
-    if (Flat(me, at) < kPounceDistance || !GoTo(Goal::Chasing, me, at)) {
+    // Straight at it when close by or when no hole is in the way (inside the walls nothing
+    // else stops the Neighbor): the mesh may have the Neighbor's own obstacle cut into it.
+    if (Flat(me, at) < kPounceDistance || ClearOfHoles(me, at) || !GoTo(Goal::Chasing, me, at)) {
         goal_ = targetGoal_ = Goal::Chasing;
         path_ = {me, at}, corner_ = 1;
         KeepClearOfHoles();

@@ -30,6 +30,10 @@ constexpr float kSearchBound = 99999.0f;
 /// distance between them, and never less than the floor.
 constexpr float kRepathShare = 0.1f;
 constexpr float kRepathFloor = 0.05f;
+/// Moving less than this (world units) while it chases, the Neighbor is getting nowhere.
+constexpr float kProgressDistance = 0.3f;
+/// Game seconds it gets nowhere chasing a runner before it leaves it for a wander leg.
+constexpr float kOutOfReachSeconds = 3.0f;
 }  // namespace
 
 void EnemyAI::Configure(const engine::Json& j) {
@@ -171,6 +175,27 @@ void EnemyAI::Wander(GridManager& grid) {
     overide = false;
 }
 
+void EnemyAI::GiveUpIfOutOfReach(float distance) {
+    // A runner out in the open that the Neighbor cannot get at (the path ends short of it, or
+    // the crowd holds the Neighbor in place beside it): it would stand there for good. When it
+    // has not moved `kProgressDistance` in `kOutOfReachSeconds` of the chase it goes off on a
+    // wander leg instead, and chooses afresh afterwards.
+    const float now = static_cast<float>(world().time().time);
+    const engine::Vector3 here = self->position();
+    if (distance <= kCatchDistance || PlaneDistance(here, standingAt_) > kProgressDistance) {
+        standingAt_ = here;
+        standingSince_ = now;
+        return;
+    }
+    if (now - standingSince_ < kOutOfReachSeconds) return;
+    standingSince_ = now;
+    changePlayer = true;
+    if (NewLeg()) {
+        overide = true;
+        randomPointSet = true;
+    }
+}
+
 bool EnemyAI::NewLeg() {
     chasing_ = false;
     engine::Vector3 point;
@@ -216,7 +241,10 @@ void EnemyAI::Chase(int idx) {
             chasing_ = true;
         }
     }
-    if (distance > kCatchDistance) return;
+    if (distance > kCatchDistance) {
+        GiveUpIfOutOfReach(distance);
+        return;
+    }
     changePlayer = true;
     if (auto* runner = target->GetComponent<AIComponent>()) runner->Caught();
     else if (auto* player = target->GetComponent<PlayerControls>()) player->Caught();

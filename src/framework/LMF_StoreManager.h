@@ -1,0 +1,88 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "framework/CurrencyItem.h"
+#include "framework/FrameworkEnums.h"
+#include "framework/VirtualItem.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+#include "platform/json/JsonFields.h"
+#include "platform/ui/Text.h"
+
+/// The coin store: virtual items bought with coins after a "Purchase"/"Cancel" prompt, and coin
+/// packs bought with money through the purchase controller (LMF_InAppController).
+///
+/// One live instance per process (Instance), surviving scene loads; a later copy destroys its
+/// own object. The store panel is a child of the store's object.
+///
+/// Coin packs are credited by the delivered product identifier: a delivery with no purchase
+/// pending (a purchase completed after a restart, a stale index after a failure) credits the
+/// pack of that product, or nothing with a warning when no pack sells it.
+///
+/// Template form (component "LMF_StoreManager"):
+///   "StorePanel": "StorePanel", "Coins": "StorePanel/Window/Coins/Text",
+///   "CloseButton": "StorePanel/Window/CloseButton"   (child paths; the button calls CloseStore)
+///   "VirtualItems": [{"Name", "Description", "Identifier", "Currency": "Coins", "Price",
+///                     "Icon", "ItemButton": "<path>", "UnlocksPlayer": 2}]
+///   "CurrencyItems": [{"Name", "Index", "DisplayMessage", "Identifier", "Price",
+///                      "CurrencyType", "AmountToGive", "Icon", "ItemButton": "<path>"}]
+class LMF_StoreManager : public engine::Component {
+public:
+    static LMF_StoreManager* Instance();
+
+    std::vector<VirtualItem> VirtualItems;
+    std::vector<CurrencyItem> CurrencyItems;
+    engine::Ref<engine::GameObject> StorePanel;
+    engine::Ref<engine::Text> Coins;
+    engine::Ref<engine::Button> CloseButton;
+    int tempID = 0;
+    std::string tempIdentifer;   ///< Empty when nothing is pending.
+    CurrencyTypes tempCurrency = CurrencyTypes::Coins;
+
+    /// Shows the store; with `StopTime` the global time scale becomes the pause scale.
+    void OpenStore(bool StopTime);
+    /// Hides the store and sets the default time scale.
+    void CloseStore();
+    void QueuePurchaseVirtualItem(int id);
+    void ShowItemPurchasePrompt(const std::string& itemName, const std::string& itemPrice,
+                                const std::string& identifier, CurrencyTypes currency);
+    /// The prompt's answer: "Purchase" buys, "Cancel" clears the pending item, others nothing.
+    void ConfirmItemPurchase(const std::string& _buttonPressed);
+    void PurchaseVirtualItem();
+    void PurchaseCurrencyItem(int ID);
+    /// Credits the coin pack sold as `item_identifier` (see the class note).
+    void CurrencyItemPurchased(const std::string& item_identifier);
+    /// A coin-pack purchase failed: nothing is pending any more.
+    void CurrencyPurchaseFailed(const std::string& item_identifier);
+    bool CurrencyCheck(int amount, CurrencyTypes currency) const;
+    void UpdateCoins();
+    void ButtonPressed();
+    /// Rebuilds CurrencyItems with one entry per consumable product of the billing list.
+    void GetIdentifiers();
+
+    /// The coin pack sold as `identifier`, or null.
+    const CurrencyItem* PackFor(const std::string& identifier) const;
+
+    void Configure(const engine::Json& j);
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    struct Paths {
+        std::string panel, coins, close;
+        std::vector<std::string> virtualButtons, currencyButtons;
+    };
+    void InitializeStore();
+    void BindButtons();
+    void LabelButton(engine::Button* button, const std::string& name, const std::string& price, const std::string& icon);
+    engine::Routine UpdateCoinsLater();
+
+    Paths paths_;
+    static engine::Ref<LMF_StoreManager>& Live();
+};

@@ -1,0 +1,185 @@
+#include <gtest/gtest.h>
+
+#include "framework/LMFSettings.h"
+#include "framework/LMF_StoreManager.h"
+#include "framework/StoreFixture.h"
+
+namespace {
+
+class StoreManagerTest : public testsupport::StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        MakePurchases();
+        store = &MakeStore();
+    }
+    const engine::Text* Child(const engine::Button* button, const char* name) {
+        const engine::GameObject* o = button->gameObject().FindChild(name);
+        return o ? o->GetComponent<engine::Text>() : nullptr;
+    }
+    bool PanelShown() { return store->StorePanel && store->StorePanel->activeInHierarchy(); }
+    LMF_StoreManager* store = nullptr;
+};
+
+TEST_F(StoreManagerTest, StartsHiddenWithItsButtonsLabelled) {
+    EXPECT_FALSE(PanelShown());
+    ASSERT_EQ(store->CurrencyItems.size(), 3u);
+    ASSERT_EQ(store->VirtualItems.size(), 2u);
+    const engine::Button* medium = store->CurrencyItems[1].ItemButton.get();
+    ASSERT_NE(medium, nullptr);
+    EXPECT_EQ(Child(medium, "Name")->text(), "Bag of Coins");
+    EXPECT_EQ(Child(medium, "Price")->text(), "$2.49");
+    const engine::Button* maple = store->VirtualItems[0].ItemButton.get();
+    ASSERT_NE(maple, nullptr);
+    EXPECT_EQ(Child(maple, "Name")->text(), "Maple");
+    EXPECT_EQ(Child(maple, "Price")->text(), "300");
+}
+
+TEST_F(StoreManagerTest, OpensWithOrWithoutStoppingTimeAndClosesToTheDefaultScale) {
+    world().time().timeScale = 0.5f;
+    store->OpenStore(false);
+    EXPECT_TRUE(PanelShown());
+    EXPECT_FLOAT_EQ(world().time().timeScale, 0.5f);
+    store->CloseStore();
+    EXPECT_FALSE(PanelShown());
+    EXPECT_FLOAT_EQ(world().time().timeScale, LMFSettings::GetDefaultTimeScale());
+
+    save().Coins = 42;
+    store->OpenStore(true);
+    EXPECT_FLOAT_EQ(world().time().timeScale, LMFSettings::GetPauseTimeScale());
+    EXPECT_EQ(store->Coins->text(), "42");
+    ASSERT_NE(store->CloseButton.get(), nullptr);
+    store->CloseButton->Click();
+    EXPECT_FALSE(PanelShown());
+    EXPECT_FLOAT_EQ(world().time().timeScale, 1.0f);
+}
+
+TEST_F(StoreManagerTest, RefreshesTheBalanceTwoGameSecondsAfterItIsCreated) {
+    save().Coins = 77;
+    ASSERT_NE(store->Coins.get(), nullptr);
+    world().RunFrames(19, 0.1f);
+    EXPECT_EQ(store->Coins->text(), "0");
+    world().RunFrames(2, 0.1f);
+    EXPECT_EQ(store->Coins->text(), "77");
+}
+
+TEST_F(StoreManagerTest, AVirtualItemIsBoughtAfterThePrompt) {
+    struct Case {
+        int coins;
+        const char* answer;  // "" no prompt expected
+        int coinsAfter;
+        bool unlocked;
+        const char* lastTitle;
+        const char* lastMessage;
+    };
+    const Case cases[] = {
+        {300, "Purchase", 0, true, "Item Purchased", "Maple Added to Your Inventory !"},
+        {1000, "Purchase", 700, true, "Item Purchased", "Maple Added to Your Inventory !"},
+        {300, "Cancel", 300, false, "", ""},
+        {299, "", 299, false, "Purchase Failed", " You don't have enough Coins."},
+        {-5, "", -5, false, "Purchase Failed", " You don't have enough Coins."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.coins) + " " + c.answer);
+        save() = SaveData();
+        save().Coins = c.coins;
+        store->QueuePurchaseVirtualItem(0);
+        Alert first = NextAlert();
+        std::vector<Alert> rest;
+        if (*c.answer) {
+            EXPECT_EQ(first.title, "Confirm your purchase");
+            EXPECT_EQ(first.message, "Do you want to buy Maple for 300 Coins?");
+            EXPECT_EQ(first.buttons, (std::vector<std::string>{"Purchase", "Cancel"}));
+            EXPECT_EQ(store->tempID, 0);
+            EXPECT_EQ(store->tempIdentifer, "tilechase.item.maple");
+            Press(c.answer);
+            rest = DrainAlerts();
+        } else {
+            rest = {first};
+            Press("Ok");
+        }
+        EXPECT_EQ(save().Coins, c.coinsAfter);
+        EXPECT_EQ(save().PlayersData.size() > 2 && save().PlayersData[2].isUnlocked, c.unlocked);
+        EXPECT_EQ(store->tempID, 0);
+        EXPECT_TRUE(store->tempIdentifer.empty());
+        if (*c.lastTitle) {
+            ASSERT_EQ(rest.size(), 1u);
+            EXPECT_EQ(rest[0].title, c.lastTitle);
+            EXPECT_EQ(rest[0].message, c.lastMessage);
+        } else {
+            EXPECT_TRUE(rest.empty());
+        }
+    }
+    EXPECT_EQ(SavedFile()["Coins"], 700);
+}
+
+TEST_F(StoreManagerTest, AnItemInAnotherCurrencyCanNeverBeBought) {
+    store->VirtualItems[1].Currency = CurrencyTypes::Other;
+    save().Coins = 100000;
+    store->QueuePurchaseVirtualItem(1);
+    const Alert a = NextAlert();
+    EXPECT_EQ(a.title, "Purchase Failed");
+    EXPECT_EQ(a.message, " You don't have enough Other.");
+    EXPECT_TRUE(store->tempIdentifer.empty());
+}
+
+TEST_F(StoreManagerTest, OnlyPurchaseAndCancelAnswerThePrompt) {
+    save().Coins = 500;
+    store->QueuePurchaseVirtualItem(1);
+    ASSERT_EQ(store->tempID, 1);
+    store->ConfirmItemPurchase("Later");
+    store->ConfirmItemPurchase("purchase");
+    EXPECT_EQ(store->tempID, 1);
+    EXPECT_EQ(store->tempIdentifer, "tilechase.item.oldbristle");
+    EXPECT_EQ(save().Coins, 500);
+    store->ConfirmItemPurchase("Purchase");
+    EXPECT_EQ(save().Coins, 100);
+    // Nothing pending any more: a second answer buys nothing.
+    store->ConfirmItemPurchase("Purchase");
+    EXPECT_EQ(save().Coins, 100);
+}
+
+TEST_F(StoreManagerTest, ABalanceSpentWhileThePromptIsOpenIsCheckedAgain) {
+    save().Coins = 300;
+    store->QueuePurchaseVirtualItem(0);
+    ASSERT_EQ(NextAlert().title, "Confirm your purchase");
+    save().Coins = 100;  // spent elsewhere meanwhile
+    Press("Purchase");
+    const auto alerts = DrainAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Purchase Failed");
+    EXPECT_EQ(save().Coins, 100);
+    EXPECT_TRUE(save().PlayersData.empty() || !save().PlayersData[2].isUnlocked);
+}
+
+TEST_F(StoreManagerTest, APackButtonBuysItsOwnProduct) {
+    struct Case {
+        int pack;
+        const char* outcome;
+        int coins;
+    };
+    const Case cases[] = {{0, "approve", 500}, {1, "approve", 2000}, {2, "decline", 2000}, {2, "approve", 7000}};
+    store->OpenStore(false);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pack);
+        Script(std::string("purchase ") + c.outcome);
+        ASSERT_TRUE(store->CurrencyItems[static_cast<std::size_t>(c.pack)].ItemButton->Click());
+        EXPECT_EQ(store->tempID, store->CurrencyItems[static_cast<std::size_t>(c.pack)].Index);
+        Frames(1);
+        DrainAlerts();
+        EXPECT_EQ(save().Coins, c.coins);
+        EXPECT_EQ(store->tempID, 0);
+        EXPECT_EQ(store->Coins->text(), std::to_string(c.coins));
+    }
+}
+
+TEST_F(StoreManagerTest, GetIdentifiersListsTheConsumableProducts) {
+    store->GetIdentifiers();
+    ASSERT_EQ(store->CurrencyItems.size(), 3u);
+    EXPECT_EQ(store->CurrencyItems[2].Index, 3);
+    EXPECT_EQ(store->CurrencyItems[2].Identifier, "tilechase.coins.large");
+    EXPECT_EQ(store->CurrencyItems[2].Name, "Chest of Coins");
+    EXPECT_EQ(store->CurrencyItems[2].DisplayMessage, "5,000 coins to spend in the store.");
+}
+
+}  // namespace
