@@ -13,16 +13,11 @@ namespace testsupport {
 /// set, plus helpers to serve a catalogue and small PNG creatives made here.
 class HouseAdsFixture : public BackendWorld {
 public:
-    /// A w x h PNG filled with one colour.
-    static std::string Png(int w, int h, unsigned char r = 200, unsigned char g = 80, unsigned char b = 40);
-
-protected:
     static constexpr const char* kProjects = "/tovaniads/scripts/fetchcpproject.php";
     static constexpr const char* kCreatives = "/tovaniads/scripts/fetchcpadurl.php";
 
-    void SetUp() override;
-    void TearDown() override;
-
+    /// A w x h PNG filled with one colour.
+    static std::string Png(int w, int h, unsigned char r = 200, unsigned char g = 80, unsigned char b = 40);
     /// One creative record of the backend's answer.
     static std::string Creative(const std::string& name, int project, int adType, const std::string& fileLink,
                                 const std::string& link = "https://play.google.com/store/apps/details?id=x");
@@ -31,6 +26,11 @@ protected:
     /// The project answer: ids on the first line (member "Id"), texts on the second.
     static std::string ProjectAnswer(const std::vector<int>& ids,
                                      const std::vector<std::pair<int, std::string>>& texts);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
     /// Serves `body` at the creative folder's `fileLink`.
     void Serve(const std::string& fileLink, const std::string& body, int status = 200);
     /// Serves a catalogue: projects 7 and 9, each with an icon, an interstitial and a video
