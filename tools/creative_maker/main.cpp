@@ -137,7 +137,7 @@ int main(int argc, char** argv) {
     fs::path clip;
     int width = 320, height = 180;
     app.add_option("--clip", clip, "Write only one clip of the first game to this file (benchmarks)");
-    app.add_option("--width", width, "Width of the --clip clip")->check(CLI::Range(16, 3840));
+    app.add_option("--width", width, "Width of the --clip clip")->check(CLI::Range(16, 8000));
     app.add_option("--height", height, "Height of the --clip clip")->check(CLI::Range(16, 2160));
     CLI11_PARSE(app, argc, argv);
     av_log_set_level(AV_LOG_ERROR);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -49,6 +50,17 @@ TEST(VideoDecoderTest, FilesThatAreNotVideosAreRefusedWithAReason) {
         engine::Texture2D frame;
         EXPECT_FALSE(decoder.NextFrame(frame));
     }
+}
+
+TEST(VideoDecoderTest, AStreamWiderThanTheCapIsNotPlayed) {
+    testsupport::TempFolder folder{"video-wide"};
+    const auto wide = folder.path() / "wide.mp4";
+    const std::string make = std::string(TILECHASE_CREATIVE_MAKER) + " --clip " + wide.string() +
+                             " --width 4112 --height 16 --seconds 1";
+    ASSERT_EQ(std::system(make.c_str()), 0) << make;
+    engine::VideoDecoder decoder;
+    EXPECT_FALSE(decoder.Open(wide));
+    EXPECT_EQ(decoder.error(), "video size 4112x16 outside 1..4096");
 }
 
 class VideoPlayerTest : public testsupport::HeadlessWorld {
