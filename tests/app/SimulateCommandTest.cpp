@@ -113,13 +113,24 @@ TEST_F(SimulateCommandTest, WholeMatchesEndWithAnOutcomeOnEverySizeSideAndDiffic
             }
 }
 
-TEST_F(SimulateCommandTest, AComputerNeighborThatCannotReachItsRunnerDoesNotHoldTheMatchForGood) {
-    // This seed once stood still for the whole match: the Neighbor stuck to a runner the mesh
-    // did not reach, standing at the end of a short path, and the player's runner hid from it.
-    const Printed p = Simulate("--custom --side runner --difficulty 3 --runners 5 --map-size 1 --matches 1 "
-                               "--seed 1001156 --jobs 1");
-    ASSERT_EQ(p.matches.size(), 1u);
-    EXPECT_NE(p.matches[0]["outcome"], "stall");
+TEST_F(SimulateCommandTest, SeedsThatOnceStoodStillForTheWholeMatchNowEnd) {
+    const struct {
+        const char* args;
+        const char* why;
+    } cases[] = {
+        {"--difficulty 3 --runners 5 --map-size 1 --seed 1001156",
+         "the computer Neighbor stuck to a runner the mesh did not reach, standing at the end of a short path"},
+        {"--difficulty 1 --runners 5 --map-size 1 --seed 1043",
+         "the computer Neighbor was held in place by the crowd beside the runner it chased"},
+        {"--difficulty 1 --runners 5 --map-size 1 --seed 1156",
+         "the last tiles were cut off on the mesh by taken safe zones, though not on the floor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Printed p = Simulate(std::string("--custom --side runner --matches 1 --jobs 1 ") + c.args);
+        ASSERT_EQ(p.matches.size(), 1u);
+        EXPECT_NE(p.matches[0]["outcome"], "stall");
+    }
 }
 
 TEST_F(SimulateCommandTest, ThePlayerWinsAndLosesOnBothSides) {
