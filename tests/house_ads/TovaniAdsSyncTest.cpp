@@ -140,11 +140,13 @@ TEST_F(TovaniAdsSyncTest, AnEmptyCreativeListWipesEveryProjectFolderAndStops) {
     Write("-3/x.png", "x");
     Write("+4/x.png", "x");
     Write("12abc/x.png", "x");
+    Write("77", "a file with a number for a name is not a project folder");
     Sync();
     EXPECT_FALSE(fs::exists(Folder() / "7"));
     EXPECT_FALSE(fs::exists(Folder() / "-3"));
     EXPECT_FALSE(fs::exists(Folder() / "+4"));
     EXPECT_TRUE(fs::exists(Folder() / "12abc/x.png"));
+    EXPECT_TRUE(fs::is_regular_file(Folder() / "77"));
     EXPECT_TRUE(Logged("Coinweave: No Id Fetch. Check the server"));
     EXPECT_FALSE(client->FetchCompleted());
 }
