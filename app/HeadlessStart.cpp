@@ -71,7 +71,12 @@ int RunScript(const StartOptions& options) {
     StartupObjects::Create(world);
     LoadGameStart(world);
     const engine::Ref<engine::UiScriptRunner> alive(runner);
-    while (alive && !alive->finished() && !engine::Application::quitRequested()) world.Frame(kHeadlessFrameSeconds);
+    while (alive && !alive->finished() && !engine::Application::quitRequested()) {
+        // As in a plain headless start: while the network is busy a frame lasts up to its real
+        // length, so the backend's answers (house-ad creatives too) arrive within the script.
+        if (auto* web = world.FindService<engine::WebClient>()) web->WaitForActivity(kHeadlessFrameMs);
+        world.Frame(kHeadlessFrameSeconds);
+    }
     if (!alive) return 1;
     engine::Log::Info("UI script " + options.uiScript + (alive->failed() ? " failed" : " passed"));
     return UiScriptStatus(*alive);
