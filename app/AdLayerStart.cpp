@@ -29,10 +29,12 @@ constexpr float kHeadlessAutoCloseSeconds = 1.0f;
 
 void AddAdOptions(CLI::App& app) {
     AdOptions& o = Options();
-    app.add_option("--ad-fill", o.fill, "Share of test-ad requests that fill, 0 to 1 (default: resources/sandbox/mediation.json)")
+    app.add_option("--ad-fill", o.fill,
+                   "Share of test-ad requests that fill, 0 to 1 (default: resources/sandbox/mediation.json)")
         ->type_name("F")
         ->check(CLI::Range(0.0f, 1.0f));
-    app.add_option("--ad-latency", o.latency, "Seconds a test ad takes to load (default: resources/sandbox/mediation.json)")
+    app.add_option("--ad-latency", o.latency,
+                   "Seconds a test ad takes to load (default: resources/sandbox/mediation.json)")
         ->type_name("S")
         ->check(CLI::Range(0.0f, 600.0f));
     app.add_option("--ad-auto-close", o.autoClose,

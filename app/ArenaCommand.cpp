@@ -74,8 +74,9 @@ int RunArena(const ArenaOptions& o) {
 
     if (o.arcade || o.custom) {
         if (o.arcade) grid->StartArcade();
-        else grid->CustomGame(o.side == "runner" ? PlayerType::Runner : PlayerType::Neighbor, o.difficulty, o.runners,
-                              o.mapSize);
+        else
+            grid->CustomGame(o.side == "runner" ? PlayerType::Runner : PlayerType::Neighbor, o.difficulty, o.runners,
+                             o.mapSize);
         world->RunSeconds(0.75f);  // the start routine waits 0.7 s of real time
     } else {
         int w = 10, h = 10;

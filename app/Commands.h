@@ -28,7 +28,7 @@ class App;
 namespace engine {
 class UiScriptRunner;
 class World;
-}
+}  // namespace engine
 
 /// Options every command shares.
 struct GlobalOptions {

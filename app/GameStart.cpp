@@ -26,7 +26,8 @@ engine::UiScriptRunner* AddUiScript(engine::World& world, const StartOptions& op
     std::vector<engine::UiScript::Problem> problems;
     std::optional<std::vector<engine::UiScript::Step>> steps = engine::UiScript::Parse(*text, problems);
     if (!steps) {
-        for (const auto& p : problems) std::cerr << "tilechase: " << options.uiScript << ":" << p.line << ": " << p.message << "\n";
+        for (const auto& p : problems)
+            std::cerr << "tilechase: " << options.uiScript << ":" << p.line << ": " << p.message << "\n";
         return nullptr;
     }
     auto& runner = world.CreateObject("UiScript").AddComponent<engine::UiScriptRunner>();

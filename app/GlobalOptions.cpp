@@ -46,11 +46,15 @@ void ApplySeed(const std::optional<std::uint64_t>& seed) {
 void ApplyAddresses(const GlobalOptions& options) {
     using TovaniInteractive::Shared::BackendAddresses;
     if (options.backend && !BackendAddresses::OverrideBase(*options.backend))
-        throw CLI::ValidationError("--backend", "expects an https address, or http to this machine (127.0.0.1, "
-                                                "localhost, ::1), got '" + *options.backend + "'");
+        throw CLI::ValidationError("--backend",
+                                   "expects an https address, or http to this machine (127.0.0.1, "
+                                   "localhost, ::1), got '" +
+                                       *options.backend + "'");
     if (options.regionUrl && !BackendAddresses::OverrideRegion(*options.regionUrl))
-        throw CLI::ValidationError("--region-url", "expects an https address, or http to this machine (127.0.0.1, "
-                                                   "localhost, ::1), got '" + *options.regionUrl + "'");
+        throw CLI::ValidationError("--region-url",
+                                   "expects an https address, or http to this machine (127.0.0.1, "
+                                   "localhost, ::1), got '" +
+                                       *options.regionUrl + "'");
 }
 
 }  // namespace

@@ -6,12 +6,11 @@
 #include "AdLayerStart.h"
 #include "Commands.h"
 #include "TempDataFolder.h"
-#include "game/simulation/MatchSimulation.h"
-#include "platform/app/Application.h"
 #include "Validators.h"
 #include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
+#include "game/simulation/MatchSimulation.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
@@ -48,7 +47,8 @@ int RunAutopilotMatch(const StartOptions& options) {
               << (options.dataDirGiven ? "" : " on a temporary save") << "\n";
     MatchPlan plan;
     plan.seed = RunSeed();
-    const MatchReport report = MatchSimulation::Play(plan, [](const std::string& line) { std::cout << "  " << line << "\n"; });
+    const MatchReport report = MatchSimulation::Play(
+        plan, [](const std::string& line) { std::cout << "  " << line << "\n"; });
     std::cout << "Result: " << report.outcome << " as the " << report.side << " on a " << report.gridWidth << " x "
               << report.gridHeight << " arena after " << static_cast<int>(report.gameSeconds) << " game seconds; "
               << report.caught << " caught, " << report.escaped << " escaped, reward " << report.reward

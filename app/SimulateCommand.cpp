@@ -3,8 +3,8 @@
 // a process of its own, so any line replays alone with `--matches 1 --seed S+i`, and the lines
 // are the same whatever --jobs says.
 
-#include <CLI/CLI.hpp>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <cmath>
@@ -65,7 +65,8 @@ std::string PlayOne(const SimulateOptions& o, const fs::path& scratch, const fs:
     const fs::path folder = MatchFolder(scratch, index);
     fs::create_directories(folder);
     if (o.dataDirGiven)
-        if (auto save = engine::Files::ReadAll(dataDir / kSaveName)) engine::Files::WriteAtomic(folder / kSaveName, *save);
+        if (auto save = engine::Files::ReadAll(dataDir / kSaveName))
+            engine::Files::WriteAtomic(folder / kSaveName, *save);
     engine::Application::SetPersistentDataPath(folder);
     engine::Log::SetStderr(false);
     engine::Log::AddSink([](engine::LogLevel level, std::string_view line) {
@@ -153,7 +154,8 @@ void AddSimulateCommand(CLI::App& app) {
         ->check(appcli::WholeNumber<long>(1, 100000000))
         ->capture_default_str();
     cmd->add_flag("--arcade", options->arcade, "Arcade matches at the given level and sub-level (the default)");
-    cmd->add_option("--level", options->level, "Arcade: the save's level before each match (default: as saved, 1 when new)")
+    cmd->add_option("--level", options->level,
+                    "Arcade: the save's level before each match (default: as saved, 1 when new)")
         ->type_name("L")
         ->check(appcli::WholeNumber<int>(1, 1000000));
     cmd->add_option("--sublevel", options->sublevel,
@@ -181,9 +183,11 @@ void AddSimulateCommand(CLI::App& app) {
         ->check(appcli::WholeNumber<int>(1, 1024));
     cmd->callback([options, cmd, &app] {
         for (const char* flag : {"--side", "--difficulty", "--runners", "--map-size"})
-            if (!options->custom && cmd->count(flag) > 0) throw CLI::ValidationError(flag, "only applies with --custom");
+            if (!options->custom && cmd->count(flag) > 0)
+                throw CLI::ValidationError(flag, "only applies with --custom");
         for (const char* flag : {"--level", "--sublevel"})
-            if (options->custom && cmd->count(flag) > 0) throw CLI::ValidationError(flag, "only applies to arcade matches");
+            if (options->custom && cmd->count(flag) > 0)
+                throw CLI::ValidationError(flag, "only applies to arcade matches");
         options->dataDirGiven = app.get_option("--data-dir")->count() > 0;
         if (const int status = Simulate(*options); status != 0) throw CLI::RuntimeError(status);
     });

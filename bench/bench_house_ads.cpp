@@ -49,8 +49,9 @@ BENCHMARK(DecodeFrame720p)->Unit(benchmark::kMillisecond);
 std::string Png(int w, int h) {
     std::vector<unsigned char> pixels(static_cast<std::size_t>(w) * h * 4, 180);
     std::string out;
-    stbi_write_png_to_func([](void* c, void* d, int n) { static_cast<std::string*>(c)->append(static_cast<char*>(d), n); },
-                           &out, w, h, 4, pixels.data(), w * 4);
+    stbi_write_png_to_func(
+        [](void* c, void* d, int n) { static_cast<std::string*>(c)->append(static_cast<char*>(d), n); }, &out, w, h, 4,
+        pixels.data(), w * 4);
     return out;
 }
 
@@ -64,7 +65,7 @@ public:
             const std::string n = std::to_string(p), sep = p > 1 ? "," : "";
             ids += sep + "{\"Id\":" + n + "}";
             texts += sep + "{\"Project\":" + n + ",\"PromoMessage\":\"Play game " + n + "\"}";
-            for (const char* kind : {"1,\"FileLink\":\"" , "2,\"FileLink\":\""})
+            for (const char* kind : {"1,\"FileLink\":\"", "2,\"FileLink\":\""})
                 creatives += (creatives.back() == '[' ? "" : ",") + std::string("{\"Name\":\"Game ") + n +
                              "\",\"Project\":" + n + ",\"AdType\":" + kind + n +
                              (kind[0] == '1' ? "/icon.png" : "/inter.png") +
@@ -74,12 +75,17 @@ public:
         const std::string creativeAnswer = creatives + "]}";
         const std::string icon = Png(64, 64), inter = Png(320, 180);
         server_.Post("/tovaniads/scripts/fetchcpproject.php",
-                     [projectAnswer](const httplib::Request&, httplib::Response& r) { r.set_content(projectAnswer, "text/plain"); });
+                     [projectAnswer](const httplib::Request&, httplib::Response& r) {
+                         r.set_content(projectAnswer, "text/plain");
+                     });
         server_.Post("/tovaniads/scripts/fetchcpadurl.php",
-                     [creativeAnswer](const httplib::Request&, httplib::Response& r) { r.set_content(creativeAnswer, "text/plain"); });
-        server_.Get(R"(/tovaniads/ads/\d+/(icon|inter)\.png)", [icon, inter](const httplib::Request& q, httplib::Response& r) {
-            r.set_content(q.path.find("icon") != std::string::npos ? icon : inter, "image/png");
-        });
+                     [creativeAnswer](const httplib::Request&, httplib::Response& r) {
+                         r.set_content(creativeAnswer, "text/plain");
+                     });
+        server_.Get(R"(/tovaniads/ads/\d+/(icon|inter)\.png)",
+                    [icon, inter](const httplib::Request& q, httplib::Response& r) {
+                        r.set_content(q.path.find("icon") != std::string::npos ? icon : inter, "image/png");
+                    });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });  // bound: connections queue until it listens
     }

@@ -40,10 +40,10 @@ struct Arena {
         for (int side = 0; side < 4; ++side)
             for (int k = -1; k <= 1; ++k) {
                 const float out = half + 1;
-                const engine::Vector3 at = side == 0 ? engine::Vector3{-out, 0, float(k)}
-                                         : side == 1 ? engine::Vector3{out, 0, float(k)}
-                                         : side == 2 ? engine::Vector3{float(k), 0, out}
-                                                     : engine::Vector3{float(k), 0, -out};
+                const engine::Vector3 at = side == 0   ? engine::Vector3{-out, 0, float(k)}
+                                           : side == 1 ? engine::Vector3{out, 0, float(k)}
+                                           : side == 2 ? engine::Vector3{float(k), 0, out}
+                                                       : engine::Vector3{float(k), 0, -out};
                 poles.push_back(&AddBox(root, "Pole", at, {1, 1.5f, 0.2f}, false));
             }
         for (int c = 0; c < kCharacters; ++c) {

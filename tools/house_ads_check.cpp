@@ -6,8 +6,8 @@
 //
 // --show takes any of icon, banner, interstitial, native, video (comma-separated).
 
-#include <CLI/CLI.hpp>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <filesystem>
 #include <iostream>

@@ -2,22 +2,22 @@
 // one widget of each kind) through the windowed renderer and writes a screenshot, so the
 // renderer can be checked by eye, under Xvfb, or with SDL_VIDEODRIVER=offscreen and no display.
 
-#include <CLI/CLI.hpp>
 #include <SDL.h>
+#include <CLI/CLI.hpp>
 
 #include <filesystem>
 #include <iostream>
 
 #include "platform/animation/Animator.h"
-#include "platform/camera/Camera.h"
 #include "platform/app/Application.h"
+#include "platform/camera/Camera.h"
 #include "platform/core/World.h"
 #include "platform/render/DesktopNative.h"
 #include "platform/render/RunWindowed.h"
-#include "platform/sdk/MediationSandbox.h"
 #include "platform/render_model/Renderer.h"
 #include "platform/resources/ComponentTypes.h"
 #include "platform/resources/Resources.h"
+#include "platform/sdk/MediationSandbox.h"
 #include "platform/sdk/native/NativeServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -60,7 +60,8 @@ engine::Renderer& Shape(engine::World& world, const char* name, engine::Renderer
 }
 
 template <class W>
-W& Widget(engine::World& world, const char* name, Vector2 anchor, Vector2 offset, Vector2 size, engine::GameObject* parent = nullptr) {
+W& Widget(engine::World& world, const char* name, Vector2 anchor, Vector2 offset, Vector2 size,
+          engine::GameObject* parent = nullptr) {
     auto& w = world.CreateObject(name, parent).AddComponent<W>();
     w.anchorMin = w.anchorMax = anchor;
     w.offset = offset;
@@ -149,10 +150,13 @@ struct NativeOpener : engine::Component {
 void NativeOpener::Start() {
     engine::render::InstallDesktopNativeServices(world());
     auto& native = world().Service<engine::native::NativeServices>();
-    if (which == "alert") native.ui().ShowAlert("Confirm your purchase", "Do you want to buy Shield for 150 Coins?", {"Purchase", "Cancel"});
+    if (which == "alert")
+        native.ui().ShowAlert("Confirm your purchase", "Do you want to buy Shield for 150 Coins?",
+                              {"Purchase", "Cancel"});
     if (which == "purchase") native.billing().BuyProduct("tilechase.removeads");
     if (which == "review") native.ui().ShowReviewPrompt();
-    if (which == "share") native.ui().ShowShareSheet("Tilechase - Google Store\nRun, hide, escape!", "https://example.com/tilechase");
+    if (which == "share")
+        native.ui().ShowShareSheet("Tilechase - Google Store\nRun, hide, escape!", "https://example.com/tilechase");
 }
 
 /// Shows the mediation sandbox's test ads over the scene: "banner" (a smart banner at the top),
@@ -189,8 +193,10 @@ int main(int argc, char** argv) {
     std::string shot = options.screenshotPath.string();
     bool click = false;
     app.add_flag("--click", click, "press and release the mouse on the Play button (1280 x 720 window)");
-    app.add_option("--frames", options.maxFrames, "frames to run before closing (0 = until closed)")->check(CLI::NonNegativeNumber);
-    app.add_option("--screenshot-frame", options.screenshotAfterFrames, "frame to capture (0 = none)")->check(CLI::NonNegativeNumber);
+    app.add_option("--frames", options.maxFrames, "frames to run before closing (0 = until closed)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--screenshot-frame", options.screenshotAfterFrames, "frame to capture (0 = none)")
+        ->check(CLI::NonNegativeNumber);
     app.add_option("--screenshot", shot, "PNG file to write");
     app.add_option("--width", options.width, "window width in points")->check(CLI::PositiveNumber);
     app.add_option("--height", options.height, "window height in points")->check(CLI::PositiveNumber);
@@ -215,6 +221,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove(options.screenshotPath, ec);  // so an old picture is never reported
     const int status = engine::render::RunWindowed(world, options);
-    if (status == 0 && std::filesystem::exists(options.screenshotPath, ec)) std::cout << options.screenshotPath.string() << "\n";
+    if (status == 0 && std::filesystem::exists(options.screenshotPath, ec))
+        std::cout << options.screenshotPath.string() << "\n";
     return status;
 }

@@ -45,22 +45,15 @@ struct Driver : engine::Component {
         if (target == State::Countdown || !grid->GameStart || ended) return;
         ended = true;
         switch (target) {
-            case State::Paused:
-                screen->PauseGame();
-                break;
+            case State::Paused: screen->PauseGame(); break;
             case State::Exit:
                 screen->PauseGame();
                 screen->ExitDialogue->SetActive(true);
                 break;
-            case State::Win:
-                GameManager::Instance().GameWin();
-                break;
+            case State::Win: GameManager::Instance().GameWin(); break;
             case State::Loss:
-            case State::Revive:
-                GameManager::Instance().GameLoose();
-                break;
-            default:
-                break;
+            case State::Revive: GameManager::Instance().GameLoose(); break;
+            default: break;
         }
     }
 };

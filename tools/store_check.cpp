@@ -5,8 +5,8 @@
 //
 // --page N pages forward N times (--menu 1: the neighbor menu), --coins and --level set the save.
 
-#include <CLI/CLI.hpp>
 #include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include <filesystem>
 #include <iostream>

@@ -18,7 +18,9 @@ std::unique_ptr<AWSettings>& Held() {
 }
 
 /// Names the member only: some members are keys.
-void Skipped(const std::string& key) { engine::Log::Warning("AWSettings: ignoring \"" + key + "\" (wrong type or value)"); }
+void Skipped(const std::string& key) {
+    engine::Log::Warning("AWSettings: ignoring \"" + key + "\" (wrong type or value)");
+}
 
 template <class T>
 void Field(const engine::Json& j, const char* key, T& out) {
@@ -55,9 +57,10 @@ void KeySet(const engine::Json& j, const char* key, AdIds& out) {
 void BannerSizeField(const engine::Json& j, BannerSizes& out) {
     constexpr const char* key = "BannerSize";
     if (!j.contains(key)) return;
-    static constexpr std::pair<const char*, BannerSizes> kNames[] = {
-        {"LARGE", BannerSizes::LARGE}, {"RECTANGLE", BannerSizes::RECTANGLE},
-        {"BANNER", BannerSizes::BANNER}, {"SMART", BannerSizes::SMART}};
+    static constexpr std::pair<const char*, BannerSizes> kNames[] = {{"LARGE", BannerSizes::LARGE},
+                                                                     {"RECTANGLE", BannerSizes::RECTANGLE},
+                                                                     {"BANNER", BannerSizes::BANNER},
+                                                                     {"SMART", BannerSizes::SMART}};
     int number = 0;
     std::string name;
     if (engine::Read(j, key, number)) {
@@ -82,13 +85,13 @@ void BannerPositionField(const engine::Json& j, engine::sdk::BannerPosition& out
         out = engine::sdk::BannerPosition::Top;
     else if ((engine::Read(j, key, number) && number == 2) || (engine::Read(j, key, name) && name == "Bottom"))
         out = engine::sdk::BannerPosition::Bottom;
-    else
-        Skipped(key);
+    else Skipped(key);
 }
 
 std::string Lower(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 

@@ -33,9 +33,9 @@ public:
     std::string BundleIdentifier;  ///< App bundle identifier (tooling only).
     TovaniInteractive::Shared::Brands Brand = TovaniInteractive::Shared::Brands::PulsarGames;
     TovaniInteractive::Shared::Platforms Platform = TovaniInteractive::Shared::Platforms::Google;
-    std::string MEDKEY_Google;     ///< Mediation app key for Google (also Amazon and UDP builds).
-    std::string MEDKEY_Amazon;     ///< Mediation app key for Amazon; not read by the game.
-    std::string MEDKEY_Apple;      ///< Mediation app key for Apple.
+    std::string MEDKEY_Google;  ///< Mediation app key for Google (also Amazon and UDP builds).
+    std::string MEDKEY_Amazon;  ///< Mediation app key for Amazon; not read by the game.
+    std::string MEDKEY_Apple;   ///< Mediation app key for Apple.
     GameAnalyticsIDs GameAnalyticsIDs_Google;
     GameAnalyticsIDs GameAnalyticsIDs_Amazon;
     GameAnalyticsIDs GameAnalyticsIDs_Apple;

@@ -60,7 +60,8 @@ void AW_GameAnalytics::LevelFailedEvent(const std::string& LevelIndex) {
     SharedUtils::ShowMessage_AW("GameAnalytics: Level Fail -> Level : " + LevelIndex);
 }
 
-std::string AW_GameAnalytics::CrossPromoEventId(AdTypes adType, const std::string& ApplicationName, const char* outcome) {
+std::string AW_GameAnalytics::CrossPromoEventId(AdTypes adType, const std::string& ApplicationName,
+                                                const char* outcome) {
     return "TovnaiAds:" + std::string(ToString(adType)) + ":" + ApplicationName + ":" +
            std::string(ToString(SharedUtils::Platform)) + ":" + outcome;
 }

@@ -7,8 +7,8 @@
 #include "ads/ILevelEvents.h"
 #include "ads/ISceneEvents.h"
 #include "platform/core/Component.h"
-#include "platform/core/Ref.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 
 /// Turns the game's scene, level and house-ad events into analytics SDK events. Added to the
 /// mediation wrapper's object when mediation starts; the wrapper relays to it.

@@ -44,10 +44,8 @@ engine::Routine AW_PrivacyConsent::DetectRegionViaGoogleService() {
         Region = EEARegionStatus::Unknown;
     } else {
         const auto response = GoogleServiceResponse::FromAnswer(request->text());
-        if (!response)
-            Region = EEARegionStatus::Unknown;
-        else
-            Region = response->IsFromEEA() ? EEARegionStatus::InEEA : EEARegionStatus::NotInEEA;
+        if (!response) Region = EEARegionStatus::Unknown;
+        else Region = response->IsFromEEA() ? EEARegionStatus::InEEA : EEARegionStatus::NotInEEA;
         SharedUtils::ShowMessage_AW("Region Status : " + std::string(ToString(Region)));
     }
     InitializeConsent();
@@ -67,10 +65,8 @@ void AW_PrivacyConsent::InitializeConsent() {
     }
     isConsentRequired();
     // Without a dialogue to answer, an undecided player is not asked: mediation starts now.
-    if (engine::PlayerPrefs::GetInt(kConsentKey, 0) == kUndecided && _consent)
-        ShowConsent();
-    else
-        HideConsent();
+    if (engine::PlayerPrefs::GetInt(kConsentKey, 0) == kUndecided && _consent) ShowConsent();
+    else HideConsent();
 }
 
 bool AW_PrivacyConsent::isConsentRequired() {

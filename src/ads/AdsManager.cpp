@@ -46,7 +46,8 @@ bool AdsManager::IsAWInitialized() {
 }
 
 void AdsManager::ShowAds(const AdPlacements& placementData) {
-    if (!LMFSettings::IsAdvertisementsEnabled()) return SharedUtils::ShowWarning_LMF("Ads are turned off for this Project !");
+    if (!LMFSettings::IsAdvertisementsEnabled())
+        return SharedUtils::ShowWarning_LMF("Ads are turned off for this Project !");
     if (!placementData.Use) return SharedUtils::ShowMessage_LMF("Ads are turned off for this Placement !");
     switch (placementData.PlacementType) {
         case PlacementTypes::Network: return ShowAdvertisement(placementData.PlacementName);

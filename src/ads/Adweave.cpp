@@ -109,7 +109,8 @@ void Adweave::SubscribeHandlers() {
     m.OnBannerLoadFailed.AddListener(this, [this](const std::string& e) { BannerAdLoadFailedEvent(e); });
     m.OnInterstitialReady.AddListener(this, [this] { InterstitialAdReadyEvent(); });
     m.OnInterstitialClosed.AddListener(this, [this] { InterstitialAdClosedEvent(); });
-    m.OnRewardedVideoAvailabilityChanged.AddListener(this, [this](bool a) { RewardedVideoAvailabilityChangedEvent(a); });
+    m.OnRewardedVideoAvailabilityChanged.AddListener(this,
+                                                     [this](bool a) { RewardedVideoAvailabilityChangedEvent(a); });
     m.OnRewardedVideoRewarded.AddListener(this, [this](const std::string& p) { RewardedVideoAdRewardedEvent(p); });
 }
 
@@ -128,8 +129,8 @@ void Adweave::StartAnalytics() {
 }
 
 void Adweave::ReportAppOpen(bool resumed) {
-    engine::sdk::SdkServices::attribution().Connect(AWSettings::GetAttributionApiKey(),
-                                                    resumed ? engine::sdk::AppOpen::Resume : engine::sdk::AppOpen::Start);
+    engine::sdk::SdkServices::attribution().Connect(
+        AWSettings::GetAttributionApiKey(), resumed ? engine::sdk::AppOpen::Resume : engine::sdk::AppOpen::Start);
 }
 
 void Adweave::OnApplicationPause(bool paused) {

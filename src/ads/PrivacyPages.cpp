@@ -16,10 +16,8 @@ std::optional<PrivacyPages>& Held() {
 void ReadSite(const engine::Json& j, const char* key, std::string& out) {
     std::string value;
     if (!engine::Read(j, key, value)) return;
-    if (StoreHosts::IsValidHost(value))
-        out = value;
-    else
-        engine::Log::Warning(std::string("PrivacyPages: \"") + key + "\" is not a host name: \"" + value + "\"");
+    if (StoreHosts::IsValidHost(value)) out = value;
+    else engine::Log::Warning(std::string("PrivacyPages: \"") + key + "\" is not a host name: \"" + value + "\"");
 }
 
 }  // namespace
@@ -37,18 +35,10 @@ PrivacyPages PrivacyPages::FromJson(const engine::Json& j) {
 std::optional<std::string> PrivacyPages::PageOf(Brands brand) const {
     const std::string* site = nullptr;
     switch (brand) {
-        case Brands::PulsarGames:
-            site = &PulsarGames;
-            break;
-        case Brands::EmberlineStudio:
-            site = &EmberlineStudio;
-            break;
-        case Brands::Greyquill:
-            site = &Greyquill;
-            break;
-        case Brands::NorthpawGames:
-            site = &NorthpawGames;
-            break;
+        case Brands::PulsarGames: site = &PulsarGames; break;
+        case Brands::EmberlineStudio: site = &EmberlineStudio; break;
+        case Brands::Greyquill: site = &Greyquill; break;
+        case Brands::NorthpawGames: site = &NorthpawGames; break;
     }
     if (!site) return std::nullopt;
     return "https://" + *site + "/privacy.html";
@@ -63,6 +53,4 @@ const PrivacyPages& PrivacyPages::Current() {
     return *held;
 }
 
-void PrivacyPages::Reset() {
-    Held().reset();
-}
+void PrivacyPages::Reset() { Held().reset(); }

@@ -18,8 +18,7 @@ void PlaySound(SoundType sound);
 
 /// A native alert (one button "Ok" unless `buttons` says otherwise); `completion`, when given,
 /// hears the label pressed. Nothing is shown when the world has no native services.
-void ShowAlert(engine::World& world, std::string title, std::string message,
-               std::vector<std::string> buttons = {"Ok"},
+void ShowAlert(engine::World& world, std::string title, std::string message, std::vector<std::string> buttons = {"Ok"},
                std::function<void(const std::string&)> completion = {});
 
 /// Pads the save's unlock list to `count` entries. New entries follow the first-run rule: the

@@ -67,15 +67,32 @@ std::string_view ToString(RewardMultipliers v) { return kRewardMultipliers.NameO
 std::string_view ToString(CampaignType v) { return kCampaignTypes.NameOf(v); }
 
 namespace TovaniInteractive::Shared {
-template <> std::optional<Scenes> Parse<Scenes>(std::string_view n) { return kScenes.ValueOf(n); }
-template <> std::optional<GameMode> Parse<GameMode>(std::string_view n) { return kGameModes.ValueOf(n); }
-template <> std::optional<SoundType> Parse<SoundType>(std::string_view n) { return kSoundTypes.ValueOf(n); }
-template <> std::optional<ItemPurchaseTypes> Parse<ItemPurchaseTypes>(std::string_view n) {
+template <>
+std::optional<Scenes> Parse<Scenes>(std::string_view n) {
+    return kScenes.ValueOf(n);
+}
+template <>
+std::optional<GameMode> Parse<GameMode>(std::string_view n) {
+    return kGameModes.ValueOf(n);
+}
+template <>
+std::optional<SoundType> Parse<SoundType>(std::string_view n) {
+    return kSoundTypes.ValueOf(n);
+}
+template <>
+std::optional<ItemPurchaseTypes> Parse<ItemPurchaseTypes>(std::string_view n) {
     return kItemPurchaseTypes.ValueOf(n);
 }
-template <> std::optional<CurrencyTypes> Parse<CurrencyTypes>(std::string_view n) { return kCurrencyTypes.ValueOf(n); }
-template <> std::optional<RewardMultipliers> Parse<RewardMultipliers>(std::string_view n) {
+template <>
+std::optional<CurrencyTypes> Parse<CurrencyTypes>(std::string_view n) {
+    return kCurrencyTypes.ValueOf(n);
+}
+template <>
+std::optional<RewardMultipliers> Parse<RewardMultipliers>(std::string_view n) {
     return kRewardMultipliers.ValueOf(n);
 }
-template <> std::optional<CampaignType> Parse<CampaignType>(std::string_view n) { return kCampaignTypes.ValueOf(n); }
+template <>
+std::optional<CampaignType> Parse<CampaignType>(std::string_view n) {
+    return kCampaignTypes.ValueOf(n);
+}
 }  // namespace TovaniInteractive::Shared

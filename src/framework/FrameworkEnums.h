@@ -50,11 +50,18 @@ std::string_view ToString(RewardMultipliers v);
 std::string_view ToString(CampaignType v);
 
 namespace TovaniInteractive::Shared {
-template <> std::optional<Scenes> Parse<Scenes>(std::string_view name);
-template <> std::optional<GameMode> Parse<GameMode>(std::string_view name);
-template <> std::optional<SoundType> Parse<SoundType>(std::string_view name);
-template <> std::optional<ItemPurchaseTypes> Parse<ItemPurchaseTypes>(std::string_view name);
-template <> std::optional<CurrencyTypes> Parse<CurrencyTypes>(std::string_view name);
-template <> std::optional<RewardMultipliers> Parse<RewardMultipliers>(std::string_view name);
-template <> std::optional<CampaignType> Parse<CampaignType>(std::string_view name);
+template <>
+std::optional<Scenes> Parse<Scenes>(std::string_view name);
+template <>
+std::optional<GameMode> Parse<GameMode>(std::string_view name);
+template <>
+std::optional<SoundType> Parse<SoundType>(std::string_view name);
+template <>
+std::optional<ItemPurchaseTypes> Parse<ItemPurchaseTypes>(std::string_view name);
+template <>
+std::optional<CurrencyTypes> Parse<CurrencyTypes>(std::string_view name);
+template <>
+std::optional<RewardMultipliers> Parse<RewardMultipliers>(std::string_view name);
+template <>
+std::optional<CampaignType> Parse<CampaignType>(std::string_view name);
 }  // namespace TovaniInteractive::Shared

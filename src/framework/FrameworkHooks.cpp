@@ -46,7 +46,9 @@ void FrameworkHooks::ShowLeaderBoard() {
     Record(kShowLeaderBoard, "Leaderboard manager not found; leaderboard skipped !");
 }
 
-void FrameworkHooks::ShowConsentDialogue() { Record(kShowConsentDialogue, "Privacy consent not available; dialogue skipped !"); }
+void FrameworkHooks::ShowConsentDialogue() {
+    Record(kShowConsentDialogue, "Privacy consent not available; dialogue skipped !");
+}
 
 const std::vector<std::string>& FrameworkHooks::Calls() { return Log(); }
 

@@ -78,8 +78,7 @@ std::optional<AdPlacements> LMFSettings::GetPlacementByName(PlacementNames place
 }
 
 void LMFSettings::OverrideProjectSettings(bool enableTestAds, bool enableAdvertismenets, bool enableCrosspromo,
-                                          bool enableLogs, CampaignType campaignType,
-                                          CampaignType campaignOverride) {
+                                          bool enableLogs, CampaignType campaignType, CampaignType campaignOverride) {
     LMFSettings& s = Instance();
     s.EnableTestAds = enableTestAds;
     s.EnableAdvertisements = enableAdvertismenets;

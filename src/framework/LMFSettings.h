@@ -31,20 +31,20 @@ public:
     static constexpr const char* kNotFetched = "Not Fetched";
 
     // Authored values, in declaration order, with the defaults of a game without settings.
-    std::string UserSignature;     ///< Identifies the owner to the backend (form field "Signature").
-    int ProjectID = 0;             ///< The project's number at the backend.
+    std::string UserSignature;  ///< Identifies the owner to the backend (form field "Signature").
+    int ProjectID = 0;          ///< The project's number at the backend.
     std::string ProjectName;
     std::string CompanyName;
     std::string BundleIdentifier;
-    std::string AppleID;           ///< Numeric Apple app-store identifier, for the Apple rate link.
+    std::string AppleID;  ///< Numeric Apple app-store identifier, for the Apple rate link.
     std::string ProjectVersion;
     TovaniInteractive::Shared::Brands Brand = TovaniInteractive::Shared::Brands::PulsarGames;
     TovaniInteractive::Shared::ProjectCategory Category = TovaniInteractive::Shared::ProjectCategory::Action;
     TovaniInteractive::Shared::Platforms Platform = TovaniInteractive::Shared::Platforms::Google;
     bool EnableAdvertisements = false;  ///< Master switch of network ads.
     bool EnableTestAds = false;
-    bool EnableCrossPromo = false;      ///< House cross-promotion ads allowed.
-    bool EnableLogs = false;            ///< Framework log switch, copied to SharedUtils.
+    bool EnableCrossPromo = false;  ///< House cross-promotion ads allowed.
+    bool EnableLogs = false;        ///< Framework log switch, copied to SharedUtils.
     std::string RateUs_Google = kNotFetched;
     std::string RateUs_Amazon = kNotFetched;
     std::string RateUs_Apple = kNotFetched;
@@ -54,21 +54,21 @@ public:
     std::string SocialMedia_Facebook = kNotFetched;
     std::string SocialMedia_Youtube = kNotFetched;
     std::string SocialMedia_Instagram = kNotFetched;
-    std::vector<std::string> Icon;             ///< Resource path of the game's icon (exactly one expected).
+    std::vector<std::string> Icon;  ///< Resource path of the game's icon (exactly one expected).
     std::string PromoText_1;
     std::string PromoText_2;
     std::string PromoText_3;
     std::vector<std::string> InterstitialAds;  ///< Resource paths of the game's own interstitial images.
     std::vector<std::string> VideoAds;         ///< Resource paths of the game's own video clips.
-    bool FadeTransition = true;    ///< Screen switches inside a scene fade.
-    float DefaultTimeScale = 1.0f; ///< Global time scale in play and menus. [Limit: >= 0]
-    float PauseTimeScale = 0.01f;  ///< Global time scale while paused or waiting; 0.01, not 0. [Limit: >= 0]
-    bool LockLevels = true;        ///< Offered by GetLockLevels; this game does not read it.
-    int PlayableLevels = 10;       ///< Offered by GetPlayableLevels; this game does not read it.
-    bool LockPlayers = true;       ///< Characters can be locked.
-    int TotalPlayers = 3;          ///< Selectable characters; the player selection sets the real count.
+    bool FadeTransition = true;                ///< Screen switches inside a scene fade.
+    float DefaultTimeScale = 1.0f;             ///< Global time scale in play and menus. [Limit: >= 0]
+    float PauseTimeScale = 0.01f;           ///< Global time scale while paused or waiting; 0.01, not 0. [Limit: >= 0]
+    bool LockLevels = true;                 ///< Offered by GetLockLevels; this game does not read it.
+    int PlayableLevels = 10;                ///< Offered by GetPlayableLevels; this game does not read it.
+    bool LockPlayers = true;                ///< Characters can be locked.
+    int TotalPlayers = 3;                   ///< Selectable characters; the player selection sets the real count.
     std::vector<AdPlacements> AdPlacement;  ///< Ad behaviour per screen; replaced from the backend.
-    std::vector<int> ProjectIDs;   ///< Backend numbers of the games to cross-promote.
+    std::vector<int> ProjectIDs;            ///< Backend numbers of the games to cross-promote.
 
     /// The held instance, loaded on first use.
     static LMFSettings& Instance();

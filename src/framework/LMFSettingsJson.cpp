@@ -24,19 +24,15 @@ void EnumField(const engine::Json& j, const char* key, E& out) {
     if (!j.contains(key)) return;
     std::string name;
     const auto value = engine::Read(j, key, name) ? Parse<E>(name) : std::nullopt;
-    if (value)
-        out = *value;
-    else
-        Skipped(key, j[key]);
+    if (value) out = *value;
+    else Skipped(key, j[key]);
 }
 
 void TimeScaleField(const engine::Json& j, const char* key, float& out) {
     float value = out;
     if (!j.contains(key)) return;
-    if (engine::Read(j, key, value) && std::isfinite(value) && value >= 0.0f)
-        out = value;
-    else
-        Skipped(key, j[key]);
+    if (engine::Read(j, key, value) && std::isfinite(value) && value >= 0.0f) out = value;
+    else Skipped(key, j[key]);
 }
 
 void StringsField(const engine::Json& j, const char* key, std::vector<std::string>& out) {
@@ -45,10 +41,8 @@ void StringsField(const engine::Json& j, const char* key, std::vector<std::strin
     if (!list.is_array()) return Skipped(key, list);
     std::vector<std::string> values;
     for (const auto& entry : list) {
-        if (entry.is_string())
-            values.push_back(entry.get<std::string>());
-        else
-            Skipped(key, entry);
+        if (entry.is_string()) values.push_back(entry.get<std::string>());
+        else Skipped(key, entry);
     }
     out = std::move(values);
 }
@@ -60,10 +54,8 @@ void IntsField(const engine::Json& j, const char* key, std::vector<int>& out) {
     std::vector<int> values;
     for (const auto& entry : list) {
         int value = 0;
-        if (engine::Read(engine::Json{{"v", entry}}, "v", value))
-            values.push_back(value);
-        else
-            Skipped(key, entry);
+        if (engine::Read(engine::Json{{"v", entry}}, "v", value)) values.push_back(value);
+        else Skipped(key, entry);
     }
     out = std::move(values);
 }

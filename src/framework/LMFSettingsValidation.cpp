@@ -15,7 +15,8 @@ constexpr const char* kIconFolder = "Assets/_Meta/Icon";
 
 std::string Lowered(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -55,7 +56,8 @@ bool LMFSettings::ValidateAppleID(const std::string& ID, std::string& msg) const
         msg.clear();
         return true;
     }
-    msg = "Please enter this game's Apple store identifier (iOS Store ID) in the native services application settings !";
+    msg =
+        "Please enter this game's Apple store identifier (iOS Store ID) in the native services application settings !";
     return false;
 }
 
@@ -92,9 +94,8 @@ bool LMFSettings::VerifyCrossPromos(const std::vector<int>& ProjectIDs, std::str
     }
     // Groups in order of first occurrence: the first number, in list order, that occurs more
     // than once is the one reported.
-    const auto repeated = std::find_if(ProjectIDs.begin(), ProjectIDs.end(), [&](int n) {
-        return std::count(ProjectIDs.begin(), ProjectIDs.end(), n) > 1;
-    });
+    const auto repeated = std::find_if(ProjectIDs.begin(), ProjectIDs.end(),
+                                       [&](int n) { return std::count(ProjectIDs.begin(), ProjectIDs.end(), n) > 1; });
     if (repeated != ProjectIDs.end()) {
         errorMessage = "CrossPromo ID: \"" + std::to_string(*repeated) + "\" is defined multiple times !";
         return false;

@@ -140,9 +140,7 @@ void LMF_GamePlay::UpdateSubLevelUI() {
     SetFill(SubLevelProgress, static_cast<float>(currentSublevel) / static_cast<float>(SubLevelsPerLevel()));
 }
 
-void LMF_GamePlay::UpdateScore() {
-    SetText(ScoreText, std::to_string(GameManager::Instance().Score));
-}
+void LMF_GamePlay::UpdateScore() { SetText(ScoreText, std::to_string(GameManager::Instance().Score)); }
 
 engine::Routine LMF_GamePlay::StartCounter() {
     SetGameStart(false);
@@ -244,9 +242,7 @@ engine::Routine LMF_GamePlay::StartReviveCountdown() {
 
 void LMF_GamePlay::CalculateRewards(bool /*win: wins and losses pay alike*/) {
     switch (GameReward.MultiplierCondition) {
-        case RewardMultipliers::Level:
-            rewardAmount = currentLevel * GameReward.BaseAmount;
-            break;
+        case RewardMultipliers::Level: rewardAmount = currentLevel * GameReward.BaseAmount; break;
         case RewardMultipliers::Score: {
             const PlayerControls* player = world().FindObjectOfType<PlayerControls>(true);
             const int s = player ? player->ScoreFactor() : 0;
@@ -254,8 +250,7 @@ void LMF_GamePlay::CalculateRewards(bool /*win: wins and losses pay alike*/) {
             rewardAmount = grid && grid->playerType == PlayerType::Neighbor ? s * 10 : s;
             break;
         }
-        default:
-            break;  // no other rule pays
+        default: break;  // no other rule pays
     }
     if (SaveData* save = SaveData::Instance()) {
         save->HighScore += rewardAmount;
@@ -266,21 +261,15 @@ void LMF_GamePlay::CalculateRewards(bool /*win: wins and losses pay alike*/) {
     SetActive(RewardPanel, true);
 }
 
-void LMF_GamePlay::OverrideRewardsValue(int rewardVal) {
-    SetText(RewardText, std::to_string(rewardVal));
-}
+void LMF_GamePlay::OverrideRewardsValue(int rewardVal) { SetText(RewardText, std::to_string(rewardVal)); }
 
-void LMF_GamePlay::SetTimeScale(float scale) {
-    world().time().timeScale = scale;
-}
+void LMF_GamePlay::SetTimeScale(float scale) { world().time().timeScale = scale; }
 
 void LMF_GamePlay::ShowArcadeOnly(engine::GameObject* dialogue, int child) {
     engine::GameObject* window = dialogue ? dialogue->GetChild(0) : nullptr;
     engine::GameObject* part = window ? window->GetChild(static_cast<std::size_t>(child)) : nullptr;
     if (!part) return;
     const GameType type = GameManager::Instance().gameType;
-    if (type == GameType::Arcade)
-        part->SetActive(true);
-    else if (type == GameType::Custom)
-        part->SetActive(false);
+    if (type == GameType::Arcade) part->SetActive(true);
+    else if (type == GameType::Custom) part->SetActive(false);
 }

@@ -70,9 +70,7 @@ void ReadStrings(const engine::Json& j, const char* key, std::vector<std::string
         if (v.is_string()) out.push_back(v.get<std::string>());
 }
 
-void Warn(const std::string& message) {
-    engine::Log::Warning("Gameplay screen: " + message);
-}
+void Warn(const std::string& message) { engine::Log::Warning("Gameplay screen: " + message); }
 
 }  // namespace
 
@@ -93,8 +91,7 @@ void LMF_GamePlay::Configure(const engine::Json& j) {
     if (engine::Read(j, "RevivePlacement", placement)) {
         if (auto p = TovaniInteractive::Shared::Parse<TovaniInteractive::Shared::PlacementNames>(placement))
             RevivePlacement = *p;
-        else
-            Warn("unknown RevivePlacement '" + placement + "'; keeping " + std::string(ToString(RevivePlacement)));
+        else Warn("unknown RevivePlacement '" + placement + "'; keeping " + std::string(ToString(RevivePlacement)));
     }
     std::string grid;
     if (engine::Read(j, "gridManager", grid)) {
@@ -111,8 +108,7 @@ void LMF_GamePlay::Configure(const engine::Json& j) {
             Control control;
             if (c.is_object() && engine::Read(c, "button", control.button) && engine::Read(c, "action", control.action))
                 controls_.push_back(control);
-            else
-                Warn("a control needs \"button\" and \"action\" texts");
+            else Warn("a control needs \"button\" and \"action\" texts");
         }
     }
 }
@@ -166,10 +162,8 @@ void LMF_GamePlay::BindUi() {
     SpawnPoints.clear();
     for (const std::string& path : spawnPointPaths_) {
         engine::GameObject* point = FindPath(path);
-        if (point)
-            SpawnPoints.emplace_back(point);
-        else
-            Warn("no spawn point at " + path);
+        if (point) SpawnPoints.emplace_back(point);
+        else Warn("no spawn point at " + path);
     }
 }
 

@@ -1,8 +1,8 @@
 // LMF_GamePlay: pause, resume, leave, replay, the revive button, and the sound call sites.
 #include <string>
 
-#include "framework/LMF_GamePlay.h"
 #include "framework/LMFSettings.h"
+#include "framework/LMF_GamePlay.h"
 #include "framework/LMF_InterfaceController.h"
 #include "framework/LMF_SFXController.h"
 #include "game/GameManager.h"
@@ -47,7 +47,8 @@ void LMF_GamePlay::ResumeGame() {
 
 void LMF_GamePlay::LoadMainMenu() {
     LMF_InterfaceController* ui = LMF_InterfaceController::Instance();
-    const bool menuShown = ui ? (ui->ToggleSceneObjects(ui->GamePlay.get(), ui->MainMenu.get()), true) : ShowMainMenuPanel();
+    const bool menuShown = ui ? (ui->ToggleSceneObjects(ui->GamePlay.get(), ui->MainMenu.get()), true)
+                              : ShowMainMenuPanel();
     GameManager::Instance().gameType = GameType::None;
     for (GridManager* grid : world().FindObjectsOfType<GridManager>(true)) {
         grid->DisableEnvironment();

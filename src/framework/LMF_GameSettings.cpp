@@ -58,12 +58,14 @@ void LMF_GameSettings::LoadStoredValues() {
 
 void LMF_GameSettings::SetMusicVolume() {
     engine::Slider* s = MusicSlider.get();
-    if (s && GameManager::Instance().IsSFXControllerAvailable()) LMF_SFXController::Instance()->SetMusicVolume(s->value());
+    if (s && GameManager::Instance().IsSFXControllerAvailable())
+        LMF_SFXController::Instance()->SetMusicVolume(s->value());
 }
 
 void LMF_GameSettings::SetSFXVolume() {
     engine::Slider* s = SFXSlider.get();
-    if (s && GameManager::Instance().IsSFXControllerAvailable()) LMF_SFXController::Instance()->SetSFXVolume(s->value());
+    if (s && GameManager::Instance().IsSFXControllerAvailable())
+        LMF_SFXController::Instance()->SetSFXVolume(s->value());
 }
 
 void LMF_GameSettings::SaveSettings() {

@@ -89,10 +89,15 @@ void LMF_InAppController::Subscribe() {
     subscribed_ = true;
     auto& billing = BillingOf(world());
     billing.DidFinishRequestForBillingProducts.AddListener(
-        this, [this](const std::vector<BillingProduct>& p, const std::string& e) { OnDidFinishRequestForBillingProducts(p, e); });
-    billing.DidFinishProductPurchase.AddListener(this, [this](const BillingTransaction& t) { OnDidFinishProductPurchase(t); });
+        this, [this](const std::vector<BillingProduct>& p, const std::string& e) {
+            OnDidFinishRequestForBillingProducts(p, e);
+        });
+    billing.DidFinishProductPurchase.AddListener(
+        this, [this](const BillingTransaction& t) { OnDidFinishProductPurchase(t); });
     billing.DidFinishRestoringPurchases.AddListener(
-        this, [this](const std::vector<BillingTransaction>& t, const std::string& e) { OnDidFinishRestoringPurchases(t, e); });
+        this, [this](const std::vector<BillingTransaction>& t, const std::string& e) {
+            OnDidFinishRestoringPurchases(t, e);
+        });
 }
 
 void LMF_InAppController::Unsubscribe() {
@@ -115,7 +120,8 @@ std::function<void()> LMF_InAppController::ActionNamed(const std::string& action
         if (ec == std::errc() && end == argument.data() + argument.size() && id >= 0 && id < kMaxPlayers)
             return [this, id] { PlayerUnlocked(id); };
     }
-    if (verb == "PurchaseAlertMessage" && !argument.empty()) return [this, argument] { PurchaseAlertMessage(argument); };
+    if (verb == "PurchaseAlertMessage" && !argument.empty())
+        return [this, argument] { PurchaseAlertMessage(argument); };
     Warn("unknown delivery action \"" + action + "\"");
     return {};
 }
@@ -123,11 +129,14 @@ std::function<void()> LMF_InAppController::ActionNamed(const std::string& action
 std::optional<BillingProduct> LMF_InAppController::GetCurrentProduct(int id) {
     if (id >= 0 && id < static_cast<int>(m_products.size())) return m_products[static_cast<std::size_t>(id)];
     Warn("no product at index " + std::to_string(id) + " (the list has " + std::to_string(m_products.size()) + ")");
-    frameworkcalls::ShowAlert(world(), "Purchase Failed", "Unable to purchase item at this time, please try again later.");
+    frameworkcalls::ShowAlert(world(), "Purchase Failed",
+                              "Unable to purchase item at this time, please try again later.");
     return std::nullopt;
 }
 
-void LMF_InAppController::BuyProduct(const BillingProduct& product) { BillingOf(world()).BuyProduct(product.identifier); }
+void LMF_InAppController::BuyProduct(const BillingProduct& product) {
+    BillingOf(world()).BuyProduct(product.identifier);
+}
 
 void LMF_InAppController::BuyInAppProduct(int item_id) {
     if (auto product = GetCurrentProduct(item_id)) BuyProduct(*product);
@@ -181,7 +190,8 @@ void LMF_InAppController::PurchaseFailed(const std::string& productIdentifier) {
     if (LMF_StoreManager* store = LMF_StoreManager::Instance()) store->CurrencyPurchaseFailed(productIdentifier);
     if (LMF_PlayerSelection* selection = world().FindObjectOfType<LMF_PlayerSelection>(true))
         selection->PurchaseFailed(productIdentifier);
-    frameworkcalls::ShowAlert(world(), "Purchase Failed", "Unable to purchase item at this time, please try again later.");
+    frameworkcalls::ShowAlert(world(), "Purchase Failed",
+                              "Unable to purchase item at this time, please try again later.");
 }
 
 void LMF_InAppController::OnDidFinishRestoringPurchases(const std::vector<BillingTransaction>& transactions,

@@ -17,9 +17,7 @@ namespace {
 
 constexpr const char* kNoProjectId = "Project Id hasn't been assigned. Please sync this project !";
 
-std::string PlatformName() {
-    return std::string(ToString(LMFSettings::GetPlatform()));
-}
+std::string PlatformName() { return std::string(ToString(LMFSettings::GetPlatform())); }
 
 }  // namespace
 
@@ -33,10 +31,8 @@ std::string LMF_Initializer::ProjectTail() {
 }
 
 void LMF_Initializer::StartAdLayer() {
-    if (Adweave* ads = Adweave::Instance())
-        ads->Initialize();
-    else
-        SharedUtils::ShowWarning_LMF("No ad layer to start: Adweave is not in the scene");
+    if (Adweave* ads = Adweave::Instance()) ads->Initialize();
+    else SharedUtils::ShowWarning_LMF("No ad layer to start: Adweave is not in the scene");
 }
 
 engine::Routine LMF_Initializer::FetchProjectData() {
@@ -50,8 +46,8 @@ engine::Routine LMF_Initializer::FetchProjectData() {
         {"Version", engine::Application::version()},
         {"Platform", PlatformName()},
     };
-    auto request =
-        world().Service<engine::WebClient>().PostForm(BackendAddresses::Current().Backend(kProjectPath), form);
+    auto request = world().Service<engine::WebClient>().PostForm(BackendAddresses::Current().Backend(kProjectPath),
+                                                                 form);
     const engine::WaitForRequest answered{request};
     co_await answered;
 
@@ -86,8 +82,8 @@ engine::Routine LMF_Initializer::FetchProjectPlacements() {
         {"Signature", LMFSettings::GetSignature()},
         {"Platform", PlatformName()},
     };
-    auto request =
-        world().Service<engine::WebClient>().PostForm(BackendAddresses::Current().Backend(kPlacementsPath), form);
+    auto request = world().Service<engine::WebClient>().PostForm(BackendAddresses::Current().Backend(kPlacementsPath),
+                                                                 form);
     const engine::WaitForRequest answered{request};
     co_await answered;
 

@@ -81,7 +81,9 @@ void LMF_InterfaceController::StartCustomGame() { ToggleSceneObjects(GameSelecti
 void LMF_InterfaceController::BackGameSelectFromCustomGame() {
     ToggleSceneObjects(CustomGameSelection.get(), GameSelectionM.get());
 }
-void LMF_InterfaceController::StartGamePlayFromCustom() { ToggleSceneObjects(CustomGameSelection.get(), GamePlay.get()); }
+void LMF_InterfaceController::StartGamePlayFromCustom() {
+    ToggleSceneObjects(CustomGameSelection.get(), GamePlay.get());
+}
 void LMF_InterfaceController::StartPlayerSelection() { ToggleSceneObjects(MainMenu.get(), PlayerSelection.get()); }
 
 void LMF_InterfaceController::StartMainMenu(Scenes scene) {

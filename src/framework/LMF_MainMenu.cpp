@@ -149,18 +149,19 @@ std::string LMF_MainMenu::ShareText() const {
 void LMF_MainMenu::ShareGame() {
     const std::string link = LMFSettings::GetRateUsURL().value_or("");
     engine::Ref<LMF_MainMenu> self(this);
-    world().Service<engine::native::NativeServices>().ui().ShowShareSheet(
-        ShareText(), link, [self](engine::native::ShareResult result) {
-            if (LMF_MainMenu* menu = self.get()) menu->FinishedSharing(result);
-        });
+    world().Service<engine::native::NativeServices>().ui().ShowShareSheet(ShareText(), link,
+                                                                          [self](engine::native::ShareResult result) {
+                                                                              if (LMF_MainMenu* menu = self.get())
+                                                                                  menu->FinishedSharing(result);
+                                                                          });
 }
 
 void LMF_MainMenu::FinishedSharing(engine::native::ShareResult result) {
     // Only a completed share thanks the player: a closed sheet says nothing, and neither does
     // a failed one (it must not read as a success).
     if (result != engine::native::ShareResult::Completed) return;
-    world().Service<engine::native::NativeServices>().ui().ShowAlert("Share Successfull", "Thank you for sharing our game.",
-                                                                      {"Ok"});
+    world().Service<engine::native::NativeServices>().ui().ShowAlert("Share Successfull",
+                                                                     "Thank you for sharing our game.", {"Ok"});
 }
 
 void LMF_MainMenu::OpenSettingsScreen() {

@@ -70,12 +70,17 @@ void LMF_NotificationManager::Subscribe() {
     if (subscribed_) return;
     subscribed_ = true;
     auto& n = Service(world());
-    n.DidLaunchWithLocalNotification.AddListener(this, [this](const LocalNotification&) { DidLaunchWithLocalNotificationEvent(); });
-    n.DidLaunchWithRemoteNotification.AddListener(this, [this](const LocalNotification&) { DidLaunchWithRemoteNotificationEvent(); });
-    n.DidReceiveLocalNotification.AddListener(this, [this](const LocalNotification&) { DidReceiveLocalNotificationEvent(); });
-    n.DidReceiveRemoteNotification.AddListener(this, [this](const LocalNotification&) { DidReceiveRemoteNotificationEvent(); });
-    n.DidFinishRegisterForRemoteNotification.AddListener(
-        this, [this](const std::string&, const std::string& error) { DidFinishRegisterForRemoteNotificationEvent(error); });
+    n.DidLaunchWithLocalNotification.AddListener(
+        this, [this](const LocalNotification&) { DidLaunchWithLocalNotificationEvent(); });
+    n.DidLaunchWithRemoteNotification.AddListener(
+        this, [this](const LocalNotification&) { DidLaunchWithRemoteNotificationEvent(); });
+    n.DidReceiveLocalNotification.AddListener(this,
+                                              [this](const LocalNotification&) { DidReceiveLocalNotificationEvent(); });
+    n.DidReceiveRemoteNotification.AddListener(
+        this, [this](const LocalNotification&) { DidReceiveRemoteNotificationEvent(); });
+    n.DidFinishRegisterForRemoteNotification.AddListener(this, [this](const std::string&, const std::string& error) {
+        DidFinishRegisterForRemoteNotificationEvent(error);
+    });
 }
 
 void LMF_NotificationManager::Unsubscribe() {

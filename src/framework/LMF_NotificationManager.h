@@ -37,7 +37,8 @@ public:
     void InitNotificationManager();
     /// Schedules the reminder; nothing (warned) with no messages.
     void ScheduleNotification();
-    engine::native::LocalNotification CreateNotification(long _fireAfterSec, engine::native::RepeatInterval _repeatInterval);
+    engine::native::LocalNotification CreateNotification(long _fireAfterSec,
+                                                         engine::native::RepeatInterval _repeatInterval);
     std::string ScheduleLocalNotification(const engine::native::LocalNotification& _notification);
     void UpdateTitleValue();
 

@@ -107,7 +107,8 @@ void LMF_PlayerSelection::InitializeAds() {
         if (placement) {
             if (ads.ShowAds) ads.ShowAds(*placement);
         } else {
-            TovaniInteractive::Shared::SharedUtils::ShowWarning_LMF("Placement not defined for PlayerSelection in LMFSettings !");
+            TovaniInteractive::Shared::SharedUtils::ShowWarning_LMF(
+                "Placement not defined for PlayerSelection in LMFSettings !");
         }
     } else if (c + 1 == AdCounter) {
         currentCounter = 0;
@@ -151,8 +152,7 @@ bool LMF_PlayerSelection::IsPlayerUnlocked() const {
             const SaveData* save = SaveData::Instance();
             return save && save->Level >= p.LevelRequired;
         }
-        default:
-            return true;
+        default: return true;
     }
 }
 
@@ -220,7 +220,8 @@ void LMF_PlayerSelection::SelectNext() {
 
 void LMF_PlayerSelection::SelectPlayer() {
     ButtonPressed();
-    if (!IsPlayerUnlocked() && LMFSettings::GetLockPlayers()) return;  // the control is hidden then; a script may still press it
+    if (!IsPlayerUnlocked() && LMFSettings::GetLockPlayers())
+        return;  // the control is hidden then; a script may still press it
     SaveData& save = Save();
     if (currentMenu == 0) save.CurrentRunner = currentPlayer;
     else if (currentMenu == 1) save.CurrentNeighbor = currentPlayer - RunnerCount();

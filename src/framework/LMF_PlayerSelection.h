@@ -52,10 +52,12 @@ public:
         const std::string& GetPlayerName() const { return PlayerName; }
         bool LevelBasedUnlock() const { return PurchaseType == ItemPurchaseTypes::LevelBased; }
         bool VirtualItemBasedUnlock() const {
-            return PurchaseType == ItemPurchaseTypes::VirtualItem || PurchaseType == ItemPurchaseTypes::VirtualOrCurrencyItem;
+            return PurchaseType == ItemPurchaseTypes::VirtualItem ||
+                   PurchaseType == ItemPurchaseTypes::VirtualOrCurrencyItem;
         }
         bool CurrencyBasedUnlock() const {
-            return PurchaseType == ItemPurchaseTypes::CurrencyItem || PurchaseType == ItemPurchaseTypes::VirtualOrCurrencyItem;
+            return PurchaseType == ItemPurchaseTypes::CurrencyItem ||
+                   PurchaseType == ItemPurchaseTypes::VirtualOrCurrencyItem;
         }
     };
 

@@ -67,7 +67,8 @@ void LMF_SFXController::Awake() {
         if (path.empty() || field) return;
         engine::GameObject* o = FindChildPath(gameObject(), path);
         engine::AudioSource* source = o ? o->GetComponent<engine::AudioSource>() : nullptr;
-        if (!source) engine::Log::Warning(std::string("LMF_SFXController: ") + name + " \"" + path + "\" has no audio source");
+        if (!source)
+            engine::Log::Warning(std::string("LMF_SFXController: ") + name + " \"" + path + "\" has no audio source");
         field = source;
     };
     bind(musicPath_, BGSoundSource, "BGSoundSource");
@@ -137,7 +138,8 @@ void LMF_SFXController::CrossFadeMusicLoop(SoundType audioType) {
     }
 }
 
-void LMF_SFXController::FadeSwitchAudio(float timer, FadeType fadeType, std::shared_ptr<const engine::AudioClip> audio) {
+void LMF_SFXController::FadeSwitchAudio(float timer, FadeType fadeType,
+                                        std::shared_ptr<const engine::AudioClip> audio) {
     StopFade();
     if (!isActiveAndEnabled()) return;
     fade_ = kFadeStarting;
@@ -150,7 +152,8 @@ void LMF_SFXController::StopFade() {
     fade_ = 0;
 }
 
-engine::Routine LMF_SFXController::FadeRoutine(float timer, FadeType fadeType, std::shared_ptr<const engine::AudioClip> audio) {
+engine::Routine LMF_SFXController::FadeRoutine(float timer, FadeType fadeType,
+                                               std::shared_ptr<const engine::AudioClip> audio) {
     for (;;) {
         const float start = fadeType == FadeType::Out ? 1.0f : 0.0f;
         engine::AudioSource* music = BGSoundSource.get();
@@ -161,7 +164,8 @@ engine::Routine LMF_SFXController::FadeRoutine(float timer, FadeType fadeType, s
             do {
                 const float dt = world().time().unscaledDeltaTime;
                 i += step * dt;
-                if ((music = BGSoundSource.get())) music->SetVolume(start + (GamePlayVolume - start) * std::min(i, 1.0f));
+                if ((music = BGSoundSource.get()))
+                    music->SetVolume(start + (GamePlayVolume - start) * std::min(i, 1.0f));
                 co_await engine::WaitForSecondsRealtime{step * dt};
             } while (i <= 1.0f);
         } else if (music) {

@@ -37,8 +37,8 @@ public:
     std::shared_ptr<const engine::AudioClip> SplashScreen;
     std::shared_ptr<const engine::AudioClip> MenusMusic;
     std::shared_ptr<const engine::AudioClip> GamePlayMusic;
-    float MenusMusicVolume = 1.0f;   ///< Music source volume for the menu music. [0, 1]
-    float GamePlayVolume = 1.0f;     ///< Music source volume the gameplay fade ends at. [0, 1]
+    float MenusMusicVolume = 1.0f;  ///< Music source volume for the menu music. [0, 1]
+    float GamePlayVolume = 1.0f;    ///< Music source volume the gameplay fade ends at. [0, 1]
     std::shared_ptr<const engine::AudioClip> LevelComplete;
     std::shared_ptr<const engine::AudioClip> LevelFailed;
     std::shared_ptr<const engine::AudioClip> CountDown;

@@ -114,8 +114,9 @@ void LMF_SaveSystem::LoadProgress() {
         PlayOnWithoutSaving(*live, path, "cannot be opened (permission denied)");
         return;
     }
-    const std::optional<engine::OrderedJson> stored =
-        read.status == engine::Files::ReadStatus::Ok ? ParseSaveObject(read.content) : std::nullopt;
+    const std::optional<engine::OrderedJson> stored = read.status == engine::Files::ReadStatus::Ok
+                                                          ? ParseSaveObject(read.content)
+                                                          : std::nullopt;
     if (!stored) {
         StartOverFromUnreadableFile(*live, path);
         return;

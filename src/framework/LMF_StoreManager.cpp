@@ -195,12 +195,12 @@ void LMF_StoreManager::ShowItemPurchasePrompt(const std::string& itemName, const
     tempIdentifer = identifier;
     tempCurrency = currency;
     engine::Ref<LMF_StoreManager> self(this);
-    frameworkcalls::ShowAlert(world(), "Confirm your purchase",
-                              "Do you want to buy " + itemName + " for " + itemPrice + " " +
-                                  std::string(ToString(currency)) + "?",
-                              {"Purchase", "Cancel"}, [self](const std::string& button) {
-                                  if (LMF_StoreManager* store = self.get()) store->ConfirmItemPurchase(button);
-                              });
+    frameworkcalls::ShowAlert(
+        world(), "Confirm your purchase",
+        "Do you want to buy " + itemName + " for " + itemPrice + " " + std::string(ToString(currency)) + "?",
+        {"Purchase", "Cancel"}, [self](const std::string& button) {
+            if (LMF_StoreManager* store = self.get()) store->ConfirmItemPurchase(button);
+        });
 }
 
 void LMF_StoreManager::ConfirmItemPurchase(const std::string& _buttonPressed) {
@@ -234,7 +234,8 @@ void LMF_StoreManager::PurchaseVirtualItem() {
     if (tempCurrency == CurrencyTypes::Coins) save->Coins -= item.Price;
     if (tempIdentifer == "onehundred_bullets") engine::Log::Info("One Hundred Bullets");
     if (item.UnlocksPlayer >= 0) {
-        if (LMF_InAppController* purchases = LMF_InAppController::Instance()) purchases->PlayerUnlocked(item.UnlocksPlayer);
+        if (LMF_InAppController* purchases = LMF_InAppController::Instance())
+            purchases->PlayerUnlocked(item.UnlocksPlayer);
         else {
             frameworkcalls::PadPlayersData(item.UnlocksPlayer + 1);
             save->PlayersData[static_cast<std::size_t>(item.UnlocksPlayer)].isUnlocked = true;
@@ -296,5 +297,6 @@ void LMF_StoreManager::GetIdentifiers() {
     const auto& products = world().Service<engine::native::NativeServices>().billing().Products();
     for (std::size_t i = 0; i < products.size(); ++i)
         if (products[i].consumable)
-            CurrencyItems.emplace_back(products[i].name, static_cast<int>(i), products[i].description, products[i].identifier);
+            CurrencyItems.emplace_back(products[i].name, static_cast<int>(i), products[i].description,
+                                       products[i].identifier);
 }

@@ -40,7 +40,7 @@ public:
     engine::Ref<engine::Text> Coins;
     engine::Ref<engine::Button> CloseButton;
     int tempID = 0;
-    std::string tempIdentifer;   ///< Empty when nothing is pending.
+    std::string tempIdentifer;  ///< Empty when nothing is pending.
     CurrencyTypes tempCurrency = CurrencyTypes::Coins;
 
     /// Shows the store; with `StopTime` the global time scale becomes the pause scale.
@@ -80,7 +80,8 @@ private:
     };
     void InitializeStore();
     void BindButtons();
-    void LabelButton(engine::Button* button, const std::string& name, const std::string& price, const std::string& icon);
+    void LabelButton(engine::Button* button, const std::string& name, const std::string& price,
+                     const std::string& icon);
     engine::Routine UpdateCoinsLater();
 
     Paths paths_;

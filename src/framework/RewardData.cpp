@@ -10,10 +10,8 @@ template <class E>
 void ReadEnum(const engine::Json& j, const char* key, E& out) {
     std::string name;
     if (!engine::Read(j, key, name)) return;
-    if (auto value = TovaniInteractive::Shared::Parse<E>(name))
-        out = *value;
-    else
-        engine::Log::Warning(std::string("Reward: unknown ") + key + " '" + name + "'; keeping the current one");
+    if (auto value = TovaniInteractive::Shared::Parse<E>(name)) out = *value;
+    else engine::Log::Warning(std::string("Reward: unknown ") + key + " '" + name + "'; keeping the current one");
 }
 
 }  // namespace

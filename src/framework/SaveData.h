@@ -24,19 +24,19 @@ public:
     SaveData(bool removeAds, int level, int coins, std::vector<PlayerData> players, int tovaniAdsCounter,
              int tovaniAdsConditionalCounter, int sublevel, int currentRunner, int currentNeighbor, int highScore);
 
-    float MusicVolume = 1.0f;  ///< Linear gain 0..1 of the music group.
-    float SFXVolume = 1.0f;    ///< Linear gain 0..1 of the sound-effects group.
-    int HighScore = 0;         ///< Running total of match rewards.
-    bool RemoveAds = false;    ///< Network and house ads switched off for good.
-    int Level = 1;             ///< Arcade level reached.
-    int Sublevel = 0;          ///< Arcade sub-level within the level.
-    int Coins = 0;             ///< Coin balance.
-    int CurrentRunner = 0;     ///< Index of the chosen runner in the character list.
-    int CurrentNeighbor = 0;   ///< Index of the chosen neighbor among the neighbor characters.
-    std::vector<PlayerData> PlayersData;    ///< One entry per selectable character, in list order.
-    int TovaniAdsCounter = 0;               ///< House-ad counter; carried, never advanced.
-    int TovaniAdsConditionalCounter = 0;    ///< Rotation counter of the conditional house-ad placement.
-    std::string hashOfSaveData;             ///< 64 lower-case hex digits; empty until the first save.
+    float MusicVolume = 1.0f;             ///< Linear gain 0..1 of the music group.
+    float SFXVolume = 1.0f;               ///< Linear gain 0..1 of the sound-effects group.
+    int HighScore = 0;                    ///< Running total of match rewards.
+    bool RemoveAds = false;               ///< Network and house ads switched off for good.
+    int Level = 1;                        ///< Arcade level reached.
+    int Sublevel = 0;                     ///< Arcade sub-level within the level.
+    int Coins = 0;                        ///< Coin balance.
+    int CurrentRunner = 0;                ///< Index of the chosen runner in the character list.
+    int CurrentNeighbor = 0;              ///< Index of the chosen neighbor among the neighbor characters.
+    std::vector<PlayerData> PlayersData;  ///< One entry per selectable character, in list order.
+    int TovaniAdsCounter = 0;             ///< House-ad counter; carried, never advanced.
+    int TovaniAdsConditionalCounter = 0;  ///< Rotation counter of the conditional house-ad placement.
+    std::string hashOfSaveData;           ///< 64 lower-case hex digits; empty until the first save.
 
     /// The record with the digest-relevant members of this one and the rest at their defaults
     /// (volumes 1, CurrentRunner = CurrentNeighbor, empty digest). LMF_SaveSystem calls it on

@@ -12,8 +12,8 @@ struct VirtualItem {
     std::string Description;
     std::string Identifier;
     CurrencyTypes Currency = CurrencyTypes::Coins;
-    int Price = 0;              ///< In units of Currency. [Limit: >= 0]
-    std::string Icon;           ///< Picture resource name shown on the item's button.
+    int Price = 0;     ///< In units of Currency. [Limit: >= 0]
+    std::string Icon;  ///< Picture resource name shown on the item's button.
     engine::Ref<engine::Button> ItemButton;
     /// What buying it gives in this game: the character at this index of the selection list is
     /// unlocked; -1 for an item without one.

@@ -44,7 +44,8 @@ void PlaceHidden(engine::World& world, const char* path) {
 
 void GamePlayScene::Register(engine::World& world) {
     std::vector<engine::SceneManager::Step> preload;
-    for (const char* path : {"Game/Environment", "Game/MainCamera", kScreen, "Game/GridManager", "Game/FrameworkServices", "Game/Store"})
+    for (const char* path :
+         {"Game/Environment", "Game/MainCamera", kScreen, "Game/GridManager", "Game/FrameworkServices", "Game/Store"})
         preload.emplace_back([path] { engine::Resources::LoadTemplate(path); });
     for (const char* path : kPanels) preload.emplace_back([path] { engine::Resources::LoadTemplate(path); });
     world.Service<engine::SceneManager>().Register(kName, &GamePlayScene::Build, std::move(preload));
@@ -74,8 +75,8 @@ LMF_GamePlay* GamePlayScene::Screen(engine::World& world) { return world.FindObj
 bool GamePlayScene::ShowMatchScreen(engine::World& /*world*/) {
     LMF_InterfaceController* ui = LMF_InterfaceController::Instance();
     if (!ui || !ui->GamePlay) return false;
-    for (engine::GameObject* panel : {ui->MainMenu.get(), ui->GameSelectionM.get(), ui->CustomGameSelection.get(),
-                                      ui->PlayerSelection.get()})
+    for (engine::GameObject* panel :
+         {ui->MainMenu.get(), ui->GameSelectionM.get(), ui->CustomGameSelection.get(), ui->PlayerSelection.get()})
         if (panel) panel->SetActive(false);
     ui->GamePlay->SetActive(true);
     return true;

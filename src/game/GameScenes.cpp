@@ -30,7 +30,8 @@ engine::SceneManager::Builder Screen(const char* path) {
 
 void GameScenes::Register(engine::World& world) {
     auto& scenes = world.Service<engine::SceneManager>();
-    scenes.Register(kSplash, Screen("Game/SplashScreen"), {[] { engine::Resources::LoadTemplate("Game/SplashScreen"); }});
+    scenes.Register(kSplash, Screen("Game/SplashScreen"),
+                    {[] { engine::Resources::LoadTemplate("Game/SplashScreen"); }});
     scenes.Register(kLoading, Screen("Game/LoadingScreen"),
                     {[] { engine::Resources::LoadTemplate("Game/LoadingScreen"); }});
     GamePlayScene::Register(world);

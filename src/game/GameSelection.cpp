@@ -69,8 +69,9 @@ ButtonBindings::Action GameSelection::ActionNamed(const std::string& name) {
         return [] {
             if (LMF_InterfaceController* ui = LMF_InterfaceController::Instance()) ui->BackGameSelectFromCustomGame();
         };
-    for (const auto& [prefix, select] : {std::pair{std::string("SelectPlayerType:"), &GameSelection::SelectPlayerType},
-                                         std::pair{std::string("SelectDifficulty:"), &GameSelection::SelectDifficulty}}) {
+    for (const auto& [prefix, select] :
+         {std::pair{std::string("SelectPlayerType:"), &GameSelection::SelectPlayerType},
+          std::pair{std::string("SelectDifficulty:"), &GameSelection::SelectDifficulty}}) {
         if (!name.starts_with(prefix) || name.size() != prefix.size() + 1) continue;
         const char digit = name.back();
         if (digit < '1' || digit > '9') return {};

@@ -17,8 +17,8 @@
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/physics/PhysicsLayers.h"
-#include "platform/resources/Resources.h"
 #include "platform/resources/AuthoredValues.h"
+#include "platform/resources/Resources.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -59,10 +59,8 @@ struct EnvSize {
 };
 // Map sizes 1 to 5.
 constexpr EnvSize kEnvSizes[] = {
-    {10, true, 1.0f, {-0.29f, -0.01f, 5.81f}},
-    {12, true, 1.2824f, {-0.12f, -0.01f, 6.78f}},
-    {14, true, 1.4737f, {-0.1f, -0.01f, 7.8f}},
-    {17, false, 1.103087f, {1.2f, -0.01f, 8.7f}},
+    {10, true, 1.0f, {-0.29f, -0.01f, 5.81f}},    {12, true, 1.2824f, {-0.12f, -0.01f, 6.78f}},
+    {14, true, 1.4737f, {-0.1f, -0.01f, 7.8f}},   {17, false, 1.103087f, {1.2f, -0.01f, 8.7f}},
     {21, false, 1.103087f, {1.6f, -0.01f, 8.3f}},
 };
 
@@ -143,10 +141,23 @@ void GridManager::SelectDifficulty(int diff) {
         return;
     }
     switch (diff) {
-        case 1: speed = 1.85f; accel = 8; break;
-        case 2: speed = 2.12f; accel = 11; break;
-        case 3: speed = 2.48f; accel = 17; break;
-        case 4: speed = 3.1f; accel = 20; enableObstacleOnPlayer = true; break;
+        case 1:
+            speed = 1.85f;
+            accel = 8;
+            break;
+        case 2:
+            speed = 2.12f;
+            accel = 11;
+            break;
+        case 3:
+            speed = 2.48f;
+            accel = 17;
+            break;
+        case 4:
+            speed = 3.1f;
+            accel = 20;
+            enableObstacleOnPlayer = true;
+            break;
         default: break;
     }
 }
@@ -239,7 +250,8 @@ const engine::Template* GridManager::ChosenCharacter(const std::vector<const eng
         return nullptr;
     }
     if (index < 0 || index >= static_cast<int>(list.size())) {
-        engine::Log::Warning(std::string("Saved ") + what + " " + std::to_string(index) + " does not exist; using the first");
+        engine::Log::Warning(std::string("Saved ") + what + " " + std::to_string(index) +
+                             " does not exist; using the first");
         index = 0;
     }
     return list[index];

@@ -71,9 +71,12 @@ GridManager::Edges GridManager::ArenaEdges() const {
 
 bool GridManager::OnGateEdge(const Edges& e, int c, int r) const {
     switch (gateSide) {
-        case 0: case 1: return c == e.west;
-        case 2: case 3: return c == e.east;
-        case 4: case 6: return r == e.north;
+        case 0:
+        case 1: return c == e.west;
+        case 2:
+        case 3: return c == e.east;
+        case 4:
+        case 6: return r == e.north;
         default: return r == e.south;
     }
 }
@@ -211,9 +214,12 @@ int GridManager::CreateDoor(Vector3 pos, int gateCounter, bool rotate) {
     Vector3 offset;
     const float down = -gateB.y * 0.5f;
     switch (gateSide) {
-        case 0: case 1: offset = {-kEscapeDistance, down, 0}; break;
-        case 2: case 3: offset = {kEscapeDistance, down, 0}; break;
-        case 4: case 6: offset = {0, down, kEscapeDistance}; break;
+        case 0:
+        case 1: offset = {-kEscapeDistance, down, 0}; break;
+        case 2:
+        case 3: offset = {kEscapeDistance, down, 0}; break;
+        case 4:
+        case 6: offset = {0, down, kEscapeDistance}; break;
         default: offset = {0, down, -kEscapeDistance}; break;
     }
     const Vector3 E = pos + offset;

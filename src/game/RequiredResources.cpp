@@ -32,8 +32,7 @@ void CheckPieces(std::vector<std::string>& missing) {
     for (const char* key : kPieceKeys) {
         std::string path;
         if (!engine::Read(*grid, key, path)) missing.push_back(std::string(key) + " of Game/GridManager");
-        else if (!engine::Resources::LoadTemplate(path))
-            missing.push_back(path + " (" + key + " of Game/GridManager)");
+        else if (!engine::Resources::LoadTemplate(path)) missing.push_back(path + " (" + key + " of Game/GridManager)");
     }
 }
 

@@ -38,10 +38,8 @@ std::optional<std::vector<Record>> Records(const std::string& text, Fill fill) {
 std::vector<std::string> CrossPromoAnswer::Lines(const std::string& answer) {
     std::vector<std::string> lines(1);
     for (char c : answer) {
-        if (c == '\n')
-            lines.emplace_back();
-        else
-            lines.back() += c;
+        if (c == '\n') lines.emplace_back();
+        else lines.back() += c;
     }
     return lines;
 }
@@ -53,7 +51,8 @@ std::string CrossPromoAnswer::RenameIds(std::string line) {
 }
 
 std::optional<std::vector<CrossPromoId>> CrossPromoAnswer::Ids(const std::string& line) {
-    return Records<CrossPromoId>(line, [](const engine::Json& j, CrossPromoId& r) { engine::Read(j, "Project", r.Project); });
+    return Records<CrossPromoId>(line,
+                                 [](const engine::Json& j, CrossPromoId& r) { engine::Read(j, "Project", r.Project); });
 }
 
 std::optional<std::vector<PromoText>> CrossPromoAnswer::Texts(const std::string& line) {

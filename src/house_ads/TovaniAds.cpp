@@ -48,8 +48,8 @@ CreativeCache TovaniAds::cache() const { return CreativeCache(engine::Applicatio
 void TovaniAds::TovaniAdsInit() { StartCoroutine(InitializeTovaniAds()); }
 
 void TovaniAds::CacheAdTemplates() {
-    const char* suffix =
-        SharedUtils::GameOrientation() == Shared::Orientation::Portrait ? " (Portrait)" : " (Landscape)";
+    const char* suffix = SharedUtils::GameOrientation() == Shared::Orientation::Portrait ? " (Portrait)"
+                                                                                         : " (Landscape)";
     const auto load = [&](const char* name) {
         return engine::Resources::LoadTemplate(std::string(kTemplateFolder) + name + suffix);
     };
@@ -73,8 +73,8 @@ engine::Routine TovaniAds::InitializeTovaniAds() {
         {"Brand", std::string(Shared::ToString(SharedUtils::Brand))},
         {"Category", std::string(Shared::ToString(SharedUtils::Category))},
     };
-    auto request =
-        world().Service<engine::WebClient>().PostForm(BackendAddresses::Current().Backend(kProjectPath), form);
+    auto request = world().Service<engine::WebClient>().PostForm(BackendAddresses::Current().Backend(kProjectPath),
+                                                                 form);
     const engine::WaitForRequest answered{request};
     co_await answered;
     const std::string answer = request->text();
@@ -112,8 +112,8 @@ engine::Routine TovaniAds::ConfigureBaseAds() {
     form.emplace_back("Signature", SharedUtils::Signature);
     form.emplace_back("Platform", std::string(Shared::ToString(SharedUtils::Platform)));
     form.emplace_back("Count", std::to_string(crossPromoData.size()));
-    auto request =
-        world().Service<engine::WebClient>().PostForm(BackendAddresses::Current().Backend(kCreativePath), form);
+    auto request = world().Service<engine::WebClient>().PostForm(BackendAddresses::Current().Backend(kCreativePath),
+                                                                 form);
     const engine::WaitForRequest answered{request};
     co_await answered;
     const std::string answer = request->text();
@@ -143,8 +143,7 @@ engine::Routine TovaniAds::ConfigureBaseAds() {
 void TovaniAds::AcceptCreatives(const std::vector<CrossPromoURL>& answer) {
     std::vector<CrossPromoURL> safe;
     for (const auto& entry : answer) {
-        if (CreativeCache::IsSafeFileLink(entry.Project, entry.FileLink))
-            safe.push_back(entry);
+        if (CreativeCache::IsSafeFileLink(entry.Project, entry.FileLink)) safe.push_back(entry);
         else
             SharedUtils::ShowWarning_AW("Refused creative path \"" + entry.FileLink + "\" of project " +
                                         std::to_string(entry.Project));
@@ -197,8 +196,8 @@ engine::Routine TovaniAds::DownloadAds() {
         engine::WebClient& web = world().Service<engine::WebClient>();
         const std::size_t cap = web.limits.maxDownloadBytes;
         web.limits.maxDownloadBytes = std::min(cap, CreativeCache::kMaxFileBytes);
-        auto request =
-            web.Download(BackendAddresses::Current().Backend(AdDownloadBaseLink + EncodedLink(entry.FileLink)), incoming);
+        auto request = web.Download(
+            BackendAddresses::Current().Backend(AdDownloadBaseLink + EncodedLink(entry.FileLink)), incoming);
         web.limits.maxDownloadBytes = cap;
         const engine::WaitForRequest downloaded{request};
         co_await downloaded;

@@ -77,9 +77,7 @@ const CrossPromoURL* TovaniAds::At(int position) const {
     return &crossPromoURLs[static_cast<std::size_t>(position)];
 }
 
-engine::GameObject* TovaniAds::CreateView(const engine::Template* t) {
-    return t ? &world().Instantiate(*t) : nullptr;
-}
+engine::GameObject* TovaniAds::CreateView(const engine::Template* t) { return t ? &world().Instantiate(*t) : nullptr; }
 
 std::shared_ptr<const engine::Texture2D> TovaniAds::GetIcon(int projectID) const {
     for (const auto& entry : crossPromoURLs)
@@ -162,8 +160,7 @@ bool TovaniAds::ShowNative(bool positioned, float PosX, float PosY) {
     if (positioned)
         view->CreateAdWithPosition(PosX, PosY, std::move(image), std::move(icon), entry->Name, promo,
                                    entry->DownloadLink);
-    else
-        view->BuildAd(std::move(image), std::move(icon), entry->Name, promo, entry->DownloadLink);
+    else view->BuildAd(std::move(image), std::move(icon), entry->Name, promo, entry->DownloadLink);
     return true;
 }
 

@@ -45,8 +45,8 @@ bool TovaniAdsVideo::BuildAd(const std::string& videoUrl, const std::string& nam
     return playing;
 }
 
-bool TovaniAdsVideo::CreateAdWithPosition(float PosX, float PosY, const std::string& videoUrl,
-                                          const std::string& name, const std::string& appurl) {
+bool TovaniAdsVideo::CreateAdWithPosition(float PosX, float PosY, const std::string& videoUrl, const std::string& name,
+                                          const std::string& appurl) {
     const bool playing = BuildAd(videoUrl, name, appurl);
     TovaniAdsNative::Place(VideoObject.get(), PosX, PosY);
     return playing;

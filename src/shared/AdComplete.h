@@ -10,8 +10,8 @@ namespace TovaniInteractive::Shared {
 /// One sync step done for the project's own creatives (an entry of ProjectMeta::AdCompleted).
 /// JSON members are the field names.
 struct AdComplete {
-    std::string Platform;               ///< A Platforms name.
-    std::string SyncType;               ///< A SharedUtils::SyncTypes name.
+    std::string Platform;  ///< A Platforms name.
+    std::string SyncType;  ///< A SharedUtils::SyncTypes name.
     bool IsSynced = false;
     int SyncCounter = 0;
     std::vector<std::string> FileName;  ///< File names of the synced creatives.

@@ -15,8 +15,7 @@ std::optional<BackendAddresses>& Held() {
 void ReadAddress(const engine::Json& j, const char* key, std::string& out) {
     std::string value;
     if (!engine::Read(j, key, value)) return;
-    if (auto accepted = BackendAddresses::Accept(value))
-        out = *accepted;
+    if (auto accepted = BackendAddresses::Accept(value)) out = *accepted;
     else
         engine::Log::Warning(std::string("Backend: \"") + key +
                              "\" must be an https address (or http to this machine); keeping " + out);
@@ -65,8 +64,6 @@ bool BackendAddresses::OverrideRegion(const std::string& url) {
     return true;
 }
 
-void BackendAddresses::Reset() {
-    Held().reset();
-}
+void BackendAddresses::Reset() { Held().reset(); }
 
 }  // namespace TovaniInteractive::Shared

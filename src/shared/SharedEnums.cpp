@@ -80,12 +80,33 @@ std::string_view ToString(PlacementTypes v) { return kPlacementTypes.NameOf(v); 
 std::string_view ToString(PlacementNames v) { return kPlacementNames.NameOf(v); }
 std::string_view ToString(AdTypes v) { return kAdTypes.NameOf(v); }
 
-template <> std::optional<Orientation> Parse<Orientation>(std::string_view n) { return kOrientation.ValueOf(n); }
-template <> std::optional<Brands> Parse<Brands>(std::string_view n) { return kBrands.ValueOf(n); }
-template <> std::optional<Platforms> Parse<Platforms>(std::string_view n) { return kPlatforms.ValueOf(n); }
-template <> std::optional<ProjectCategory> Parse<ProjectCategory>(std::string_view n) { return kCategories.ValueOf(n); }
-template <> std::optional<PlacementTypes> Parse<PlacementTypes>(std::string_view n) { return kPlacementTypes.ValueOf(n); }
-template <> std::optional<PlacementNames> Parse<PlacementNames>(std::string_view n) { return kPlacementNames.ValueOf(n); }
-template <> std::optional<AdTypes> Parse<AdTypes>(std::string_view n) { return kAdTypes.ValueOf(n); }
+template <>
+std::optional<Orientation> Parse<Orientation>(std::string_view n) {
+    return kOrientation.ValueOf(n);
+}
+template <>
+std::optional<Brands> Parse<Brands>(std::string_view n) {
+    return kBrands.ValueOf(n);
+}
+template <>
+std::optional<Platforms> Parse<Platforms>(std::string_view n) {
+    return kPlatforms.ValueOf(n);
+}
+template <>
+std::optional<ProjectCategory> Parse<ProjectCategory>(std::string_view n) {
+    return kCategories.ValueOf(n);
+}
+template <>
+std::optional<PlacementTypes> Parse<PlacementTypes>(std::string_view n) {
+    return kPlacementTypes.ValueOf(n);
+}
+template <>
+std::optional<PlacementNames> Parse<PlacementNames>(std::string_view n) {
+    return kPlacementNames.ValueOf(n);
+}
+template <>
+std::optional<AdTypes> Parse<AdTypes>(std::string_view n) {
+    return kAdTypes.ValueOf(n);
+}
 
 }  // namespace TovaniInteractive::Shared

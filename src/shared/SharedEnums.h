@@ -64,12 +64,19 @@ std::string_view ToString(AdTypes v);
 template <class E>
 std::optional<E> Parse(std::string_view name);
 
-template <> std::optional<Orientation> Parse<Orientation>(std::string_view name);
-template <> std::optional<Brands> Parse<Brands>(std::string_view name);
-template <> std::optional<Platforms> Parse<Platforms>(std::string_view name);
-template <> std::optional<ProjectCategory> Parse<ProjectCategory>(std::string_view name);
-template <> std::optional<PlacementTypes> Parse<PlacementTypes>(std::string_view name);
-template <> std::optional<PlacementNames> Parse<PlacementNames>(std::string_view name);
-template <> std::optional<AdTypes> Parse<AdTypes>(std::string_view name);
+template <>
+std::optional<Orientation> Parse<Orientation>(std::string_view name);
+template <>
+std::optional<Brands> Parse<Brands>(std::string_view name);
+template <>
+std::optional<Platforms> Parse<Platforms>(std::string_view name);
+template <>
+std::optional<ProjectCategory> Parse<ProjectCategory>(std::string_view name);
+template <>
+std::optional<PlacementTypes> Parse<PlacementTypes>(std::string_view name);
+template <>
+std::optional<PlacementNames> Parse<PlacementNames>(std::string_view name);
+template <>
+std::optional<AdTypes> Parse<AdTypes>(std::string_view name);
 
 }  // namespace TovaniInteractive::Shared

@@ -62,7 +62,8 @@ bool Lists(const std::vector<Entry>& list, std::string_view syncType, const std:
 }  // namespace
 
 std::string_view ToString(SharedUtils::SyncTypes v) { return kSyncTypes.NameOf(v); }
-template <> std::optional<SharedUtils::SyncTypes> Parse<SharedUtils::SyncTypes>(std::string_view n) {
+template <>
+std::optional<SharedUtils::SyncTypes> Parse<SharedUtils::SyncTypes>(std::string_view n) {
     return kSyncTypes.ValueOf(n);
 }
 

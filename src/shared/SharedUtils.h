@@ -35,10 +35,10 @@ public:
     static constexpr const char* kProjectMetaFileName = "ProjectMeta.asset";
 
     // Identity, with the values held before the settings are applied.
-    static inline int ProjectID = -1;           ///< Backend project number; -1 = none assigned.
-    static inline std::string Signature;        ///< Owner signature, form field "Signature".
-    static inline bool EnableLogs = false;      ///< Switch of the six log functions below.
-    static inline bool TestAds = false;         ///< Copied from the settings; nothing reads it.
+    static inline int ProjectID = -1;       ///< Backend project number; -1 = none assigned.
+    static inline std::string Signature;    ///< Owner signature, form field "Signature".
+    static inline bool EnableLogs = false;  ///< Switch of the six log functions below.
+    static inline bool TestAds = false;     ///< Copied from the settings; nothing reads it.
     static inline Brands Brand = Brands::PulsarGames;
     static inline Platforms Platform = Platforms::Google;
     static inline ProjectCategory Category = ProjectCategory::Action;
@@ -86,6 +86,7 @@ public:
 };
 
 std::string_view ToString(SharedUtils::SyncTypes v);
-template <> std::optional<SharedUtils::SyncTypes> Parse<SharedUtils::SyncTypes>(std::string_view name);
+template <>
+std::optional<SharedUtils::SyncTypes> Parse<SharedUtils::SyncTypes>(std::string_view name);
 
 }  // namespace TovaniInteractive::Shared

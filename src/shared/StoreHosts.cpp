@@ -17,10 +17,8 @@ std::optional<StoreHosts>& Held() {
 void ReadHost(const engine::Json& j, const char* key, std::string& out) {
     std::string value;
     if (!engine::Read(j, key, value)) return;
-    if (StoreHosts::IsValidHost(value))
-        out = value;
-    else
-        engine::Log::Warning(std::string("StoreHosts: \"") + key + "\" is not a host name: \"" + value + "\"");
+    if (StoreHosts::IsValidHost(value)) out = value;
+    else engine::Log::Warning(std::string("StoreHosts: \"") + key + "\" is not a host name: \"" + value + "\"");
 }
 
 }  // namespace

@@ -10,10 +10,10 @@
 
 namespace {
 
-using TovaniInteractive::Shared::Brands;
-using TovaniInteractive::Shared::Platforms;
 using engine::sdk::BannerPosition;
 using engine::sdk::BannerSize;
+using TovaniInteractive::Shared::Brands;
+using TovaniInteractive::Shared::Platforms;
 
 class AWSettingsTest : public ::testing::Test {
 protected:
@@ -48,12 +48,10 @@ TEST_F(AWSettingsTest, BannerSizeMapsToTheSdksFormatsAndAnythingElseIsSmart) {
         const char* json;
         BannerSize size;
     };
-    for (const Case c : {Case{R"({"BannerSize": "LARGE"})", BannerSize::Large},
-                         Case{R"({"BannerSize": 1})", BannerSize::Rectangle},
-                         Case{R"({"BannerSize": "BANNER"})", BannerSize::Banner},
-                         Case{R"({"BannerSize": 3})", BannerSize::Smart},
-                         Case{R"({"BannerSize": 9})", BannerSize::Smart},
-                         Case{R"({"BannerSize": -1})", BannerSize::Smart}}) {
+    for (const Case c :
+         {Case{R"({"BannerSize": "LARGE"})", BannerSize::Large}, Case{R"({"BannerSize": 1})", BannerSize::Rectangle},
+          Case{R"({"BannerSize": "BANNER"})", BannerSize::Banner}, Case{R"({"BannerSize": 3})", BannerSize::Smart},
+          Case{R"({"BannerSize": 9})", BannerSize::Smart}, Case{R"({"BannerSize": -1})", BannerSize::Smart}}) {
         SCOPED_TRACE(c.json);
         AWSettings::SetInstance(AWSettings::FromJson(engine::Json::parse(c.json)));
         EXPECT_EQ(AWSettings::GetBannerSize(), c.size);

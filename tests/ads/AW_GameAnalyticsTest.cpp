@@ -26,13 +26,13 @@ protected:
         AdsFixture::SetUp();
         platform_ = SharedUtils::Platform;
         version_ = engine::Application::version();
-        engine::Application::SetIdentity(engine::Application::companyName(), engine::Application::productName(), "2.4.1",
-                                         engine::Application::bundleIdentifier());
+        engine::Application::SetIdentity(engine::Application::companyName(), engine::Application::productName(),
+                                         "2.4.1", engine::Application::bundleIdentifier());
     }
     void TearDown() override {
         SharedUtils::Platform = platform_;
-        engine::Application::SetIdentity(engine::Application::companyName(), engine::Application::productName(), version_,
-                                         engine::Application::bundleIdentifier());
+        engine::Application::SetIdentity(engine::Application::companyName(), engine::Application::productName(),
+                                         version_, engine::Application::bundleIdentifier());
         AdsFixture::TearDown();
     }
     AW_GameAnalytics& Bridge() {
@@ -62,16 +62,31 @@ TEST_F(AW_GameAnalyticsTest, ProgressionEventsCarryTheVersionFirstAndLogAfterThe
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"level win", [](AW_GameAnalytics& b) { b.LevelWinEvent("12"); }, "Complete", {"2.4.1", "12"},
+        {"level win",
+         [](AW_GameAnalytics& b) { b.LevelWinEvent("12"); },
+         "Complete",
+         {"2.4.1", "12"},
          {"Coinweave: GameAnalytics: Level Win -> Level : 12"}},
-        {"level fail", [](AW_GameAnalytics& b) { b.LevelFailedEvent("4"); }, "Fail", {"2.4.1", "4"},
+        {"level fail",
+         [](AW_GameAnalytics& b) { b.LevelFailedEvent("4"); },
+         "Fail",
+         {"2.4.1", "4"},
          {"Coinweave: GameAnalytics: Level Fail -> Level : 4"}},
-        {"level start", [](AW_GameAnalytics& b) { b.LevelStartEvent("1"); }, "Start", {"2.4.1", "1"},
+        {"level start",
+         [](AW_GameAnalytics& b) { b.LevelStartEvent("1"); },
+         "Start",
+         {"2.4.1", "1"},
          {"Coinweave: GameAnalytics: Level Start -> Level : 1"}},
-        {"scene", [](AW_GameAnalytics& b) { b.SceneLoadEvent("MainMenu"); }, "Start", {"2.4.1", "MainMenu"},
+        {"scene",
+         [](AW_GameAnalytics& b) { b.SceneLoadEvent("MainMenu"); },
+         "Start",
+         {"2.4.1", "MainMenu"},
          {"Coinweave: GameAnalytics: Scene Started -> Scene Name : MainMenu"}},
-        {"scene with level", [](AW_GameAnalytics& b) { b.SceneLoadEvent("GamePlay", 7); }, "Start",
-         {"2.4.1", "GamePlay", "7"}, {"Coinweave: GameAnalytics: Scene Started -> Scene Name : GamePlay | Level : 7"}},
+        {"scene with level",
+         [](AW_GameAnalytics& b) { b.SceneLoadEvent("GamePlay", 7); },
+         "Start",
+         {"2.4.1", "GamePlay", "7"},
+         {"Coinweave: GameAnalytics: Scene Started -> Scene Name : GamePlay | Level : 7"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

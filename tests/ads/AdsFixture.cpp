@@ -4,8 +4,8 @@
 #include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/SdkServices.h"
 #include "shared/BackendAddresses.h"
-#include "support/NetworkFrames.h"
 #include "shared/SharedUtils.h"
+#include "support/NetworkFrames.h"
 
 namespace testsupport {
 

@@ -103,17 +103,33 @@ TEST_F(AdsManagerTest, ShowAdsTestsTheProjectSwitchBeforeThePlacementsAndRoutesB
         std::vector<std::string> houseCalls;
     };
     const std::vector<Case> cases = {
-        {"project off wins over placement off", false, {false, PlacementNames::MainMenu, PlacementTypes::Network},
-         {"Lumenframe: Ads are turned off for this Project !"}, 0, {}},
-        {"placement off", true, {false, PlacementNames::MainMenu, PlacementTypes::Network},
-         {"Lumenframe: Ads are turned off for this Placement !"}, 0, {}},
-        {"network", true, {true, PlacementNames::PauseScreen, PlacementTypes::Network},
-         {"Lumenframe: Show Advertisement Called ----------> Placement Name : PauseScreen", "Coinweave: Showing Interstitial."},
-         1, {}},
-        {"house", true, {true, PlacementNames::PlayerSelection, PlacementTypes::CrossPromo},
-         {"Lumenframe: Hide Banner Called ---------->", "Coinweave: Destroying Banner.", "Coinweave: Requesting Banner.",
+        {"project off wins over placement off",
+         false,
+         {false, PlacementNames::MainMenu, PlacementTypes::Network},
+         {"Lumenframe: Ads are turned off for this Project !"},
+         0,
+         {}},
+        {"placement off",
+         true,
+         {false, PlacementNames::MainMenu, PlacementTypes::Network},
+         {"Lumenframe: Ads are turned off for this Placement !"},
+         0,
+         {}},
+        {"network",
+         true,
+         {true, PlacementNames::PauseScreen, PlacementTypes::Network},
+         {"Lumenframe: Show Advertisement Called ----------> Placement Name : PauseScreen",
+          "Coinweave: Showing Interstitial."},
+         1,
+         {}},
+        {"house",
+         true,
+         {true, PlacementNames::PlayerSelection, PlacementTypes::CrossPromo},
+         {"Lumenframe: Hide Banner Called ---------->", "Coinweave: Destroying Banner.",
+          "Coinweave: Requesting Banner.",
           "Lumenframe: Show CrossPromo Called ----------> Placement Name : PlayerSelection"},
-         0, {"Interstitial"}},
+         0,
+         {"Interstitial"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +158,8 @@ TEST_F(AdsManagerTest, HouseInterstitialThatShowsNothingFallsBackToANetworkInter
         house.shows = c.shows;
         AdsManager::ShowHouseAdvertisement(PlacementNames::LoadingScreen);
         EXPECT_EQ(Shows("ShowInterstitial"), 1);
-        EXPECT_EQ(AdLines().front(), "Lumenframe: Show Advertisement Called ----------> Placement Name : LoadingScreen");
+        EXPECT_EQ(AdLines().front(),
+                  "Lumenframe: Show Advertisement Called ----------> Placement Name : LoadingScreen");
         TearDown();
         SetUp();
     }
@@ -227,7 +244,7 @@ TEST_F(AdsManagerTest, RemoveAdsKeepsADeferredBannerFromComingBack) {
     Answer(1, 0.5f);
     StartedWrapper();
     Seconds(1);
-    AdsManager::HideBanner();  // a banner is requested again and is still loading
+    AdsManager::HideBanner();                          // a banner is requested again and is still loading
     AdsManager::ShowBanner(PlacementNames::MainMenu);  // marked to show when it loads
     ASSERT_TRUE(Adweave::Instance()->showBannerWhenLoaded());
     AdsManager::PermenantRemoveAds();
@@ -293,27 +310,46 @@ TEST_F(AdsManagerTest, RelaysReachTheWrapperWithTheirMessages) {
         const char* name;
         std::function<void()> call;
         std::vector<std::string> lines;
-        const char* sdkCall;  // the sandbox's last call afterwards, or null
+        const char* sdkCall;    // the sandbox's last call afterwards, or null
         const char* analytics;  // status of the last analytics line afterwards, or null
     };
     const std::vector<Case> cases = {
-        {"banner", [] { AdsManager::ShowBanner(PlacementNames::MainMenu); },
+        {"banner",
+         [] { AdsManager::ShowBanner(PlacementNames::MainMenu); },
          {"Lumenframe: Show Banner Called ----------> Placement Name : MainMenu", "Coinweave: Showing Banner."},
-         "DisplayBanner", nullptr},
-        {"hide banner", [] { AdsManager::HideBanner(); },
-         {"Lumenframe: Hide Banner Called ---------->", "Coinweave: Destroying Banner.", "Coinweave: Requesting Banner."},
-         "LoadBanner", nullptr},
-        {"rewarded video", [] { AdsManager::ShowRewardedVideo(); },
+         "DisplayBanner",
+         nullptr},
+        {"hide banner",
+         [] { AdsManager::HideBanner(); },
+         {"Lumenframe: Hide Banner Called ---------->", "Coinweave: Destroying Banner.",
+          "Coinweave: Requesting Banner."},
+         "LoadBanner",
+         nullptr},
+        {"rewarded video",
+         [] { AdsManager::ShowRewardedVideo(); },
          {"Lumenframe: Rewarded Video Called ----------> Generic", "Coinweave: Showing RewardedVideo."},
-         "ShowRewardedVideo", nullptr},
-        {"scene", [] { AdsManager::SceneLoadEvent("GamePlay"); },
-         {"Coinweave: GameAnalytics: Scene Started -> Scene Name : GamePlay"}, nullptr, "Start"},
-        {"scene with level", [] { AdsManager::SceneLoadEvent("GamePlay", 4); },
-         {"Coinweave: GameAnalytics: Scene Started -> Scene Name : GamePlay | Level : 4"}, nullptr, "Start"},
-        {"level won", [] { AdsManager::LevelCompletedEvent(9); },
-         {"Coinweave: GameAnalytics: Level Win -> Level : 9"}, nullptr, "Complete"},
-        {"level lost", [] { AdsManager::LevelFailedEvent(9); },
-         {"Coinweave: GameAnalytics: Level Fail -> Level : 9"}, nullptr, "Fail"},
+         "ShowRewardedVideo",
+         nullptr},
+        {"scene",
+         [] { AdsManager::SceneLoadEvent("GamePlay"); },
+         {"Coinweave: GameAnalytics: Scene Started -> Scene Name : GamePlay"},
+         nullptr,
+         "Start"},
+        {"scene with level",
+         [] { AdsManager::SceneLoadEvent("GamePlay", 4); },
+         {"Coinweave: GameAnalytics: Scene Started -> Scene Name : GamePlay | Level : 4"},
+         nullptr,
+         "Start"},
+        {"level won",
+         [] { AdsManager::LevelCompletedEvent(9); },
+         {"Coinweave: GameAnalytics: Level Win -> Level : 9"},
+         nullptr,
+         "Complete"},
+        {"level lost",
+         [] { AdsManager::LevelFailedEvent(9); },
+         {"Coinweave: GameAnalytics: Level Fail -> Level : 9"},
+         nullptr,
+         "Fail"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -24,9 +24,9 @@ TEST_F(AdweaveTest, StartMediationRunsItsStepsInOrder) {
     EXPECT_EQ(Names(calls.begin(), calls.begin() + 5), expected);
     const Names lines = AdLines();
     // The consent step's region check comes first; hiding its (unneeded) dialogue starts mediation.
-    const Names head = {"Coinweave: Region Status : NotInEEA", "Coinweave: Initializing Mediation!",
-                        "Coinweave: Requesting Banner.", "Coinweave: Requesting Interstitial.",
-                        "Coinweave: Initializing Crosspromo!", "Coinweave: Initializing Analytics !",
+    const Names head = {"Coinweave: Region Status : NotInEEA",  "Coinweave: Initializing Mediation!",
+                        "Coinweave: Requesting Banner.",        "Coinweave: Requesting Interstitial.",
+                        "Coinweave: Initializing Crosspromo!",  "Coinweave: Initializing Analytics !",
                         "Coinweave: Setting up GameAnalytics !"};
     ASSERT_GE(lines.size(), head.size());
     EXPECT_EQ(Names(lines.begin(), lines.begin() + 7), head);

@@ -32,9 +32,9 @@ protected:
 
 TEST_F(ArenaCommand, LayoutPrintsEveryPieceAndTheLists) {
     const engine::Json j = Arena("--grid 12x14 --player-count 4 --seed 7");
-    for (const char* member : {"grid", "playerCount", "safezoneGap", "tileCounter", "levelTiles", "score",
-                               "enemyPosition", "pieces", "tiles", "safezones", "doors", "poles", "randomPoints",
-                               "escapePoints"})
+    for (const char* member :
+         {"grid", "playerCount", "safezoneGap", "tileCounter", "levelTiles", "score", "enemyPosition", "pieces",
+          "tiles", "safezones", "doors", "poles", "randomPoints", "escapePoints"})
         EXPECT_TRUE(j.contains(member)) << member;
     EXPECT_EQ(j["grid"], engine::Json::array({12, 14}));
     EXPECT_EQ(j["playerCount"], 4);
@@ -82,8 +82,8 @@ TEST_F(ArenaCommand, MatchFormsAddTheSetupAndTheCharacters) {
     };
     for (const Case& c : cases) {
         const engine::Json j = Arena(c.args);
-        for (const char* member : {"side", "difficulty", "speed", "accel", "enableObstacleOnPlayer", "playerLeft",
-                                   "characters"})
+        for (const char* member :
+             {"side", "difficulty", "speed", "accel", "enableObstacleOnPlayer", "playerLeft", "characters"})
             EXPECT_TRUE(j.contains(member)) << member << " in " << c.args;
         EXPECT_EQ(j["side"], c.side);
         EXPECT_EQ(j["characters"].size(), static_cast<std::size_t>(c.characters)) << c.args;

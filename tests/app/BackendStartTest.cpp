@@ -157,8 +157,9 @@ TEST_F(BackendStartTest, TheLocalBackendsHouseAdsSyncAndTheMenuPlaysTheirVideo) 
     ASSERT_TRUE(backend.running());
     ASSERT_TRUE(backend.WaitUntilListening());
     const fs::path script = dir / "house.ui";
-    std::ofstream(script) << "wait 4\npress PlayButton\nwait 1\npress BackButton\nwait 1.5\nexpect VideoAd(Clone)/WatchBtn\n"
-                             "press WatchBtn\nwait 0.5\n";
+    std::ofstream(script)
+        << "wait 4\npress PlayButton\nwait 1\npress BackButton\nwait 1.5\nexpect VideoAd(Clone)/WatchBtn\n"
+           "press WatchBtn\nwait 0.5\n";
     const Outcome o = testsupport::RunTilechase("--headless --seed 3 --ui-script " + script.string() + " --data-dir " +
                                                     (dir / "data").string() + " --backend " + backend.base() +
                                                     " --region-url " + backend.base() + "/getconfig/pubvendors",

@@ -110,8 +110,8 @@ TEST_F(HeadlessStartTest, ABadArgumentGetsOneLineNamingTheFlagAndStatusTwo) {
 TEST_F(HeadlessStartTest, HelpDocumentsEveryFlag) {
     const Outcome o = Run("--help");
     EXPECT_EQ(o.status, 0);
-    for (const char* flag : {"--headless", "--data-dir", "--frames", "--seed", "--resources", "--backend", "--region-url",
-                             "--help", "--ad-fill", "--ad-latency", "--ad-auto-close"})
+    for (const char* flag : {"--headless", "--data-dir", "--frames", "--seed", "--resources", "--backend",
+                             "--region-url", "--help", "--ad-fill", "--ad-latency", "--ad-auto-close"})
         EXPECT_NE(o.out.find(flag), std::string::npos) << flag;
 }
 

@@ -59,11 +59,10 @@ protected:
 TEST_F(SimulateCommandTest, EveryMatchLineCarriesTheFieldsInOrderAndTheSummaryAddsThemUp) {
     const Printed p = Simulate("--matches 3 --seed 40 --jobs 2");
     ASSERT_EQ(p.matches.size(), 3u);
-    const std::vector<std::string> keys = {"seed",       "side",           "grid",         "playerCount",
-                                           "difficulty", "outcome",        "gameSeconds",  "tilesByPlayer",
-                                           "tilesByComputer", "tilesLeft", "caught",       "escaped",
-                                           "reward",     "outOfArena",     "level",        "sublevel",
-                                           "coins"};
+    const std::vector<std::string> keys = {"seed",     "side",        "grid",          "playerCount",     "difficulty",
+                                           "outcome",  "gameSeconds", "tilesByPlayer", "tilesByComputer", "tilesLeft",
+                                           "caught",   "escaped",     "reward",        "outOfArena",      "level",
+                                           "sublevel", "coins"};
     long wins = 0, losses = 0, stalls = 0;
     for (std::size_t i = 0; i < p.matches.size(); ++i) {
         const OrderedJson& m = p.matches[i];
@@ -170,8 +169,8 @@ TEST_F(SimulateCommandTest, WithADataFolderEveryMatchStartsFromItsSaveAndItKeeps
 }
 
 TEST_F(SimulateCommandTest, BadArgumentsGetOneLineNamingTheFlagAndStatusTwo) {
-    const char* cases[] = {"--jobs 0", "--matches 0", "--custom --side both", "--custom --difficulty 5",
-                           "--side neighbor", "--custom --level 3", "--arcade --custom", "--custom --map-size 6"};
+    const char* cases[] = {"--jobs 0",        "--matches 0",        "--custom --side both", "--custom --difficulty 5",
+                           "--side neighbor", "--custom --level 3", "--arcade --custom",    "--custom --map-size 6"};
     for (const char* args : cases) {
         SCOPED_TRACE(args);
         const Outcome o = Run(args);

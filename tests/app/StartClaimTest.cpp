@@ -93,7 +93,8 @@ TEST_F(StartClaimTest, WithoutAnyAbsoluteHomeTheStartRefusesClearly) {
 TEST_F(StartClaimTest, ARelativeXdgDataHomeIsIgnoredForTheHomeFolder) {
     const fs::path home = dir / "home";
     fs::create_directories(home);
-    const std::string env = "cd " + dir.string() + " && " + kNoDisplay + " XDG_DATA_HOME=relative HOME=" + home.string();
+    const std::string env = "cd " + dir.string() + " && " + kNoDisplay +
+                            " XDG_DATA_HOME=relative HOME=" + home.string();
     const Outcome o = Run("--headless --frames 1", env);
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_TRUE(fs::exists(home / ".local/share/TovaniInteractive/Tilechase/SavedGame.json"));
@@ -117,7 +118,8 @@ TEST_F(StartClaimTest, AMissingRequiredResourceIsNamedInOneLineAndStopsWithStatu
         const fs::path resources = CopyOfResources();
         fs::remove_all(resources / c.removed);
         const std::string common = " --resources " + resources.string() + " --data-dir " + data.string();
-        for (const std::string& command : {"arena" + common, "arena --arcade" + common, "--headless --frames 1" + common}) {
+        for (const std::string& command :
+             {"arena" + common, "arena --arcade" + common, "--headless --frames 1" + common}) {
             SCOPED_TRACE(command);
             const Outcome o = Run(command);
             EXPECT_EQ(o.status, 2);

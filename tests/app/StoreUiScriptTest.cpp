@@ -21,9 +21,8 @@ class StoreUiScriptTest : public ::testing::Test {
 protected:
     Outcome Play(const char* script) const {
         const fs::path path = fs::path(TILECHASE_RESOURCES).parent_path() / "tests/app/scripts" / script;
-        return testsupport::RunTilechase("--headless --ui-script " + path.string() + " --data-dir " + data.string() +
-                                             " --seed 3",
-                                         dir);
+        return testsupport::RunTilechase(
+            "--headless --ui-script " + path.string() + " --data-dir " + data.string() + " --seed 3", dir);
     }
     engine::OrderedJson Save() const {
         return engine::OrderedJson::parse(ReadText(data / "SavedGame.json"), nullptr, false);

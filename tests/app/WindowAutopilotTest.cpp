@@ -51,10 +51,10 @@ protected:
     Picture Shot(int frames) {
         const std::string name = "frame" + std::to_string(frames);
         const fs::path png = temp / (name + ".png");
-        const auto o = testsupport::RunTilechase(
-            "--autopilot --seed 5 --data-dir " + (temp / name).string() + " --frames " + std::to_string(frames) +
-                " --screenshot " + png.string(),
-            temp.path(), testsupport::WindowEnv("SDL_AUDIODRIVER=dummy"));
+        const auto o = testsupport::RunTilechase("--autopilot --seed 5 --data-dir " + (temp / name).string() +
+                                                     " --frames " + std::to_string(frames) + " --screenshot " +
+                                                     png.string(),
+                                                 temp.path(), testsupport::WindowEnv("SDL_AUDIODRIVER=dummy"));
         EXPECT_EQ(o.status, 0) << o.err;
         return Load(png);
     }

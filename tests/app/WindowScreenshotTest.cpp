@@ -38,11 +38,10 @@ protected:
     /// Runs the windowed game on a fresh virtual display to frame `frames` and returns the PNG.
     fs::path Shot(const std::string& name, int frames) {
         const fs::path png = temp / (name + ".png");
-        const auto o = testsupport::RunTilechase(
-            "--autopilot --seed 5 --data-dir " + (temp / name).string() + " --frames " + std::to_string(frames) +
-                " --screenshot " +
-                png.string(),
-            temp.path(), testsupport::WindowEnv("SDL_AUDIODRIVER=dummy"));
+        const auto o = testsupport::RunTilechase("--autopilot --seed 5 --data-dir " + (temp / name).string() +
+                                                     " --frames " + std::to_string(frames) + " --screenshot " +
+                                                     png.string(),
+                                                 temp.path(), testsupport::WindowEnv("SDL_AUDIODRIVER=dummy"));
         EXPECT_EQ(o.status, 0) << o.err;
         return png;
     }

@@ -18,7 +18,9 @@ protected:
         keys.KeyUp(key);
         Frames(2);
     }
-    LMF_GameSettings* settings() { return FindChildPath(screen->gameObject(), "Settings")->GetComponent<LMF_GameSettings>(); }
+    LMF_GameSettings* settings() {
+        return FindChildPath(screen->gameObject(), "Settings")->GetComponent<LMF_GameSettings>();
+    }
     bool Shown(const std::string& path) {
         engine::GameObject* o = FindChildPath(screen->gameObject(), path);
         return o && o->activeInHierarchy();

@@ -1,8 +1,8 @@
 #include <string>
 #include <vector>
 
-#include "framework/LMFSettings.h"
 #include "LMFSettingsFixture.h"
+#include "framework/LMFSettings.h"
 #include "support/LogCapture.h"
 
 using namespace TovaniInteractive::Shared;
@@ -82,7 +82,8 @@ TEST_F(LMFSettingsTest, PackagedSettingsOfTilechase) {
     EXPECT_TRUE(s.ValidateSignature(s.UserSignature, msg)) << msg;
     EXPECT_TRUE(s.VerifyIcon(s.Icon, msg)) << msg;
     EXPECT_TRUE(s.VerifyCrossPromos(s.ProjectIDs, msg)) << msg;
-    for (const auto* text : {&s.PromoText_1, &s.PromoText_2, &s.PromoText_3}) EXPECT_TRUE(s.VerifyStatements(*text, msg));
+    for (const auto* text : {&s.PromoText_1, &s.PromoText_2, &s.PromoText_3})
+        EXPECT_TRUE(s.VerifyStatements(*text, msg));
 }
 
 TEST_F(LMFSettingsTest, LoadedOnceAndHeld) {

@@ -212,8 +212,8 @@ TEST_F(GamePlayFlow, EndDialoguesWaitTheirDelayAndShowTheArcadeOnlyControls) {
         EXPECT_TRUE(Shown(dialogue));
         EXPECT_FLOAT_EQ(timeScale(), 0.01f);
         // The win dialogue's next button (child 2 of its window) and the loss dialogue's replay.
-        const engine::GameObject* control =
-            c.win ? screen->GameWinDialogue->GetChild(0)->GetChild(2) : screen->replayButton.get();
+        const engine::GameObject* control = c.win ? screen->GameWinDialogue->GetChild(0)->GetChild(2)
+                                                  : screen->replayButton.get();
         EXPECT_EQ(control->activeSelf(), c.arcadeControlShown);
         world().Destroy(&screen->gameObject());
         world().Destroy(&grid->gameObject());

@@ -107,10 +107,8 @@ TEST_F(GamePlayScreen, TheSelectedCharactersPlayerObjectIsTheOnlyOneActive) {
         int active = 0;
         for (const PlayerAttributes& p : s.Players) active += p.PlayerObject->activeSelf();
         EXPECT_EQ(active, c.active ? 1 : 0);
-        if (c.active)
-            EXPECT_EQ(s.currentPlayerObj->name(), c.active);
-        else
-            EXPECT_FALSE(s.currentPlayerObj);
+        if (c.active) EXPECT_EQ(s.currentPlayerObj->name(), c.active);
+        else EXPECT_FALSE(s.currentPlayerObj);
         world().Destroy(&s.gameObject());
         Frames(1);
     }

@@ -71,10 +71,10 @@ TEST_F(InAppControllerTest, PurchaseEndsByItsStateAndReceipt) {
     struct Case {
         int product;
         const char* outcome;
-        int coins;           // balance after
+        int coins;  // balance after
         bool removeAds;
-        int unlocked;        // entry unlocked, -1 none
-        const char* title;   // alert, "" none
+        int unlocked;       // entry unlocked, -1 none
+        const char* title;  // alert, "" none
         const char* message;
     };
     const Case cases[] = {
@@ -101,7 +101,8 @@ TEST_F(InAppControllerTest, PurchaseEndsByItsStateAndReceipt) {
         EXPECT_EQ(save().Coins, c.coins);
         EXPECT_EQ(save().RemoveAds, c.removeAds);
         for (int i = 0; i < static_cast<int>(save().PlayersData.size()); ++i)
-            EXPECT_EQ(save().PlayersData[static_cast<std::size_t>(i)].isUnlocked, i == c.unlocked || i == 0 || i == 5) << i;
+            EXPECT_EQ(save().PlayersData[static_cast<std::size_t>(i)].isUnlocked, i == c.unlocked || i == 0 || i == 5)
+                << i;
         if (c.unlocked >= 0) {
             EXPECT_GT(static_cast<int>(save().PlayersData.size()), c.unlocked);
         }
@@ -160,11 +161,11 @@ TEST_F(InAppControllerTest, RestoreReportsAnErrorNothingOrTheOwnedProducts) {
 }
 
 TEST_F(InAppControllerTest, RestoreRunsTheActionOncePerVerifiedTransaction) {
-    purchases->OnDidFinishRestoringPurchases({Transaction("tilechase.removeads", TransactionState::Restored),
-                                              Transaction("tilechase.removeads", TransactionState::Restored),
-                                              Transaction("tilechase.removeads", TransactionState::Restored,
-                                                          VerificationState::Failed)},
-                                             "");
+    purchases->OnDidFinishRestoringPurchases(
+        {Transaction("tilechase.removeads", TransactionState::Restored),
+         Transaction("tilechase.removeads", TransactionState::Restored),
+         Transaction("tilechase.removeads", TransactionState::Restored, VerificationState::Failed)},
+        "");
     EXPECT_EQ(DrainAlerts().size(), 2u);
 }
 

@@ -13,9 +13,9 @@
 
 namespace {
 
-using TovaniInteractive::Shared::Platforms;
 using engine::native::NativeServices;
 using engine::native::ShareResult;
+using TovaniInteractive::Shared::Platforms;
 
 class MainMenu : public testsupport::MenuFixture {
 protected:
@@ -54,10 +54,12 @@ TEST_F(MainMenu, WithoutItsPlacementTheMenuWarnsAndAsksForNoAds) {
     OpenScene();
     ShowMenuAgain();
     Seconds(1);
-    EXPECT_TRUE(ads.calls.empty() || ads.Count("ShowAds MainMenu") + ads.Count("ShowBanner MainMenu") +
-                                             ads.Count("ShowCrosspromoVideo") == 0);
+    EXPECT_TRUE(ads.calls.empty() ||
+                ads.Count("ShowAds MainMenu") + ads.Count("ShowBanner MainMenu") + ads.Count("ShowCrosspromoVideo") ==
+                    0);
     bool warned = false;
-    for (const auto& l : log.lines) warned |= l.text.find("Placement not defined for MainMenu in LMFSettings !") != std::string::npos;
+    for (const auto& l : log.lines)
+        warned |= l.text.find("Placement not defined for MainMenu in LMFSettings !") != std::string::npos;
     EXPECT_TRUE(warned);
 }
 
@@ -198,7 +200,8 @@ TEST_F(MainMenu, LinksOpenTheSettingsAddresses) {
     menu().Instagram();
     menu().OpenMoreGames();
     const std::vector<std::string> expected{LMFSettings::GetFacebookURL(), LMFSettings::GetYoutubeURL(),
-                                            LMFSettings::GetInstagramURL(), LMFSettings::GetMoreGamesURL().value_or("")};
+                                            LMFSettings::GetInstagramURL(),
+                                            LMFSettings::GetMoreGamesURL().value_or("")};
     EXPECT_EQ(engine::Links::Opened(), expected);
 }
 
@@ -208,8 +211,8 @@ TEST_F(MainMenu, ServicesAreReachedThroughTheirHooks) {
     Tap("MainMenu", "RestoreButton");
     Tap("MainMenu", "LeaderboardButton");
     Tap("MainMenu", "PrivacyButton");
-    EXPECT_EQ(FrameworkHooks::Calls(), (std::vector<std::string>{"BuyProduct 0", "RestorePurchases", "ShowLeaderBoard",
-                                                                 "ShowConsentDialogue"}));
+    EXPECT_EQ(FrameworkHooks::Calls(),
+              (std::vector<std::string>{"BuyProduct 0", "RestorePurchases", "ShowLeaderBoard", "ShowConsentDialogue"}));
     // The purchase controller and the leaderboard manager are part of the scene: only the
     // privacy dialogue is skipped. Headless, the sandbox store approves the remove-ads purchase.
     int warnings = 0;

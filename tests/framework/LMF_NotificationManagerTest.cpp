@@ -30,7 +30,8 @@ protected:
     }
     std::vector<LocalNotification> Pending() { return native().notifications().ScheduledLocalNotifications(); }
     std::vector<engine::Template> templates;
-    static inline const engine::Json kOneMessage = {{"TimeValue", 24}, {"Title", "Tilechase"}, {"Messages", {"Come back!"}}};
+    static inline const engine::Json kOneMessage = {
+        {"TimeValue", 24}, {"Title", "Tilechase"}, {"Messages", {"Come back!"}}};
 };
 
 TEST_F(NotificationManagerTest, SchedulesOneReminderTimeValueHoursAheadRepeatingHourly) {
@@ -121,11 +122,11 @@ TEST_F(NotificationManagerTest, LogsTheServicesEvents) {
     Script("notification receive-remote");
     native().notifications().RegisterForRemoteNotifications();
     Frames(4);
-    for (const char* line : {"Application did launch with local notification.",
-                             "Application did launch with remote notification.",
-                             "Application received remote notification.",
-                             "Request to register for remote notification finished. Error = Remote notifications are "
-                             "not available in the desktop sandbox."})
+    for (const char* line :
+         {"Application did launch with local notification.", "Application did launch with remote notification.",
+          "Application received remote notification.",
+          "Request to register for remote notification finished. Error = Remote notifications are "
+          "not available in the desktop sandbox."})
         EXPECT_TRUE(log.Contains(line)) << line;
     // A reminder due while the game runs arrives as a received local notification.
     now += 86400;

@@ -8,8 +8,8 @@
 #include "framework/StoreFixture.h"
 #include "game/GameManager.h"
 #include "game/GridManager.h"
-#include "platform/resources/Resources.h"
 #include "platform/render_model/Renderer.h"
+#include "platform/resources/Resources.h"
 
 namespace {
 
@@ -50,7 +50,8 @@ TEST_F(PlayerSelectionTest, AShortSaveIsPaddedAndKeepsItsEntries) {
         std::vector<bool> before, after;
     };
     const Case cases[] = {
-        {{true, true, false, true, false, true, true, false}, {true, true, false, true, false, true, true, false, false, false}},
+        {{true, true, false, true, false, true, true, false},
+         {true, true, false, true, false, true, true, false, false, false}},
         {{false, true, true}, {false, true, true, false, false, true, false, false, false, false}},
         {{true, true, true, true, true, true, true, true, true, true, true},
          {true, true, true, true, true, true, true, true, true, true, true}},
@@ -254,9 +255,11 @@ TEST_F(PlayerSelectionTest, TheChosenCharacterIsTheOneTheArenaSpawns) {
         const char* role;
         const char* name;
     };
-    for (const Case& c : {Case{PlayerType::Runner, "playerRunner", "RunnerC"}, Case{PlayerType::Neighbor, "playerNeighbor", "NeighborD"}}) {
+    for (const Case& c : {Case{PlayerType::Runner, "playerRunner", "RunnerC"},
+                          Case{PlayerType::Neighbor, "playerNeighbor", "NeighborD"}}) {
         SCOPED_TRACE(c.role);
-        GridManager& grid = *world().Instantiate(*engine::Resources::LoadTemplate("Game/GridManager")).GetComponent<GridManager>();
+        GridManager& grid =
+            *world().Instantiate(*engine::Resources::LoadTemplate("Game/GridManager")).GetComponent<GridManager>();
         grid.CustomGame(c.side, 1, 3, 1);
         Seconds(0.75f);
         int found = 0;
@@ -346,12 +349,14 @@ TEST(PlayerSelectionPriceText, SevenSignificantDigitsNoTrailingZerosAnyLocale) {
         float price;
         const char* text;
     };
-    const Case cases[] = {{2, "2"},           {0.99f, "0.99"},     {1.5f, "1.5"},  {19.9f, "19.9"},
-                          {1234567, "1234567"}, {12.345678f, "12.34568"}, {0, "0"}, {100, "100"}};
+    const Case cases[] = {{2, "2"},        {0.99f, "0.99"},      {1.5f, "1.5"},
+                          {19.9f, "19.9"}, {1234567, "1234567"}, {12.345678f, "12.34568"},
+                          {0, "0"},        {100, "100"}};
     const char* locales[] = {"C", "C.utf8", "de_DE.UTF-8", "fr_FR.UTF-8"};
     for (const char* name : locales) {
         if (!std::setlocale(LC_ALL, name)) continue;
-        for (const Case& c : cases) EXPECT_EQ(LMF_PlayerSelection::PriceText(c.price), c.text) << name << " " << c.price;
+        for (const Case& c : cases)
+            EXPECT_EQ(LMF_PlayerSelection::PriceText(c.price), c.text) << name << " " << c.price;
     }
     std::setlocale(LC_ALL, "C");
 }

@@ -24,8 +24,12 @@ class LMF_SaveSystemTest : public ::testing::Test {
 protected:
     void SetUp() override { live = &SaveData::CreateInstance(); }
 
-    std::string Created() const { return "Lumenframe: Game save file successfully created at: " + folder.SavePath().string(); }
-    std::string Loaded() const { return "Lumenframe: Game save file successfully loaded from: " + folder.SavePath().string(); }
+    std::string Created() const {
+        return "Lumenframe: Game save file successfully created at: " + folder.SavePath().string();
+    }
+    std::string Loaded() const {
+        return "Lumenframe: Game save file successfully loaded from: " + folder.SavePath().string();
+    }
     bool Warned() const {
         return std::any_of(log.lines.begin(), log.lines.end(), [](const testsupport::LogCapture::Line& l) {
             return l.level == engine::LogLevel::Warning && l.text == LMF_SaveSystem::kTamperWarning;
@@ -84,7 +88,10 @@ TEST_F(LMF_SaveSystemTest, EditedProgressResetsToTheDefaults) {
         {"level", [](OrderedJson& j) { j["Level"] = 40; }},
         {"neighbor", [](OrderedJson& j) { j["CurrentNeighbor"] = 0; }},
         {"unlock", [](OrderedJson& j) { j["PlayersData"][1]["isUnlocked"] = true; }},
-        {"extra character", [](OrderedJson& j) { j["PlayersData"].push_back({{"isUnlocked", true}}); }},
+        {"extra character",
+         [](OrderedJson& j) {
+             j["PlayersData"].push_back({{"isUnlocked", true}});
+         }},
         {"upper-case digest",
          [](OrderedJson& j) {
              std::string h = j["hashOfSaveData"];

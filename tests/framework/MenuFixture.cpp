@@ -8,8 +8,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/links/Links.h"
-#include "platform/ui/Widget.h"
 #include "platform/ui/UiPointer.h"
+#include "platform/ui/Widget.h"
 
 namespace testsupport {
 

@@ -41,12 +41,18 @@ TEST(PackagedSoundsTest, EverySoundIsAudibleUnclippedShortAndClickFree) {
         bool loop;
         double maxSeconds;
     } cases[] = {
-        {"Audio/Music/MenusMusic", true, 30},         {"Audio/Music/GamePlayMusic", true, 30},
-        {"Audio/SFX/SplashScreen", false, 3},         {"Audio/SFX/LevelComplete", false, 3},
-        {"Audio/SFX/LevelFailed", false, 3},          {"Audio/SFX/ButtonPress", false, 0.2},
-        {"Audio/SFX/CountDown", false, 4.5},          {"Audio/SFX/VirtualItemPurchase", false, 1.5},
-        {"Audio/SFX/CurrencyItemPurchase", false, 0.4}, {"Audio/Characters/GameWinRunner", false, 2},
-        {"Audio/Characters/GameOverRunner", false, 2}, {"Audio/Characters/GameWinNeighbor", false, 2},
+        {"Audio/Music/MenusMusic", true, 30},
+        {"Audio/Music/GamePlayMusic", true, 30},
+        {"Audio/SFX/SplashScreen", false, 3},
+        {"Audio/SFX/LevelComplete", false, 3},
+        {"Audio/SFX/LevelFailed", false, 3},
+        {"Audio/SFX/ButtonPress", false, 0.2},
+        {"Audio/SFX/CountDown", false, 4.5},
+        {"Audio/SFX/VirtualItemPurchase", false, 1.5},
+        {"Audio/SFX/CurrencyItemPurchase", false, 0.4},
+        {"Audio/Characters/GameWinRunner", false, 2},
+        {"Audio/Characters/GameOverRunner", false, 2},
+        {"Audio/Characters/GameWinNeighbor", false, 2},
         {"Audio/Characters/GameOverNeighbor", false, 2},
     };
     engine::Resources::SetRoot(TILECHASE_RESOURCES);

@@ -116,7 +116,8 @@ TEST(SaveCrash, KillAtAnyMomentLeavesTheLastOrTheInterruptedSave) {
     // Kills must land among finished saves too, or the test proves little.
     EXPECT_GT(killsAfterSaving, 0);
     // At most the one temporary file of the last interrupted save is left, never a heap of them.
-    EXPECT_LE(std::distance(std::filesystem::directory_iterator(folder.dir()), std::filesystem::directory_iterator()), 2);
+    EXPECT_LE(std::distance(std::filesystem::directory_iterator(folder.dir()), std::filesystem::directory_iterator()),
+              2);
 }
 
 }  // namespace

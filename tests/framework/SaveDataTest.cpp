@@ -182,12 +182,8 @@ TEST(SaveData, VolumesAreClampedIntoTheGainRange) {
         const char* text;
         float music;
     } const cases[] = {
-        {R"({"MusicVolume": 0.5})", 0.5f},
-        {R"({"MusicVolume": 1})", 1.0f},
-        {R"({"MusicVolume": 7.5})", 1.0f},
-        {R"({"MusicVolume": -2})", 0.0f},
-        {R"({"MusicVolume": 1e300})", 1.0f},
-        {R"({"MusicVolume": -1e300})", 0.0f},
+        {R"({"MusicVolume": 0.5})", 0.5f}, {R"({"MusicVolume": 1})", 1.0f},     {R"({"MusicVolume": 7.5})", 1.0f},
+        {R"({"MusicVolume": -2})", 0.0f},  {R"({"MusicVolume": 1e300})", 1.0f}, {R"({"MusicVolume": -1e300})", 0.0f},
     };
     for (const Case& c : cases) {
         SaveData d;

@@ -32,9 +32,7 @@ std::string SaveFolder::ReadSave() const {
     return text.str();
 }
 
-engine::OrderedJson SaveFolder::ReadSaveJson() const {
-    return engine::OrderedJson::parse(ReadSave(), nullptr, false);
-}
+engine::OrderedJson SaveFolder::ReadSaveJson() const { return engine::OrderedJson::parse(ReadSave(), nullptr, false); }
 
 void SaveFolder::WriteSave(const std::string& text) const { std::ofstream(SavePath(), std::ios::binary) << text; }
 

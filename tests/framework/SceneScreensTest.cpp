@@ -5,7 +5,6 @@
 
 #include "framework/FadeSystem.h"
 #include "framework/FrameworkEnums.h"
-#include "platform/resources/Resources.h"
 #include "framework/LMFSettings.h"
 #include "framework/LMF_LoadingScreen.h"
 #include "framework/LMF_SplashScreen.h"
@@ -14,6 +13,7 @@
 #include "game/GameManager.h"
 #include "game/GameScenes.h"
 #include "platform/core/SceneManager.h"
+#include "platform/resources/Resources.h"
 
 namespace {
 
@@ -72,12 +72,11 @@ TEST_P(LoadingFill, OneFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, LoadingFill,
-                         ::testing::Values(FillCase{0, 0.9f, 0.5f, 0.45f},     // toward the progress
-                                           FillCase{0.2f, 0.9f, 3, 0.9f},      // at most all the way
-                                           FillCase{0.8f, 0.9f, 0.1f, 0.9f},   // second phase: toward 1
-                                           FillCase{0.85f, 0.9f, 0.2f, 1},     // 0.2 s reaches exactly 1
-                                           FillCase{0.99f, 0.9f, 1, 1},
-                                           FillCase{1, 0.9f, 0.1f, 1}));
+                         ::testing::Values(FillCase{0, 0.9f, 0.5f, 0.45f},    // toward the progress
+                                           FillCase{0.2f, 0.9f, 3, 0.9f},     // at most all the way
+                                           FillCase{0.8f, 0.9f, 0.1f, 0.9f},  // second phase: toward 1
+                                           FillCase{0.85f, 0.9f, 0.2f, 1},    // 0.2 s reaches exactly 1
+                                           FillCase{0.99f, 0.9f, 1, 1}, FillCase{1, 0.9f, 0.1f, 1}));
 
 TEST(LoadingFillExact, AFifthOfASecondInTheSecondPhaseGivesExactlyOne) {
     for (float fill : {0.8f, 0.85f, 0.9137f, 0.97f}) EXPECT_EQ(LMF_LoadingScreen::NextFill(fill, 0.9f, 0.2f), 1.0f);
@@ -158,7 +157,8 @@ TEST_F(LoadingScreen, WithoutItsPlacementItWarnsButStillAsksForTheNativeAd) {
     EXPECT_EQ(ads.Count("ShowAds LoadingScreen"), 0);
     EXPECT_EQ(ads.Count("ShowCrosspromoNativeAd"), 1);
     bool warned = false;
-    for (const auto& l : log.lines) warned |= l.text.find("Placement not defined for LoadingScreen") != std::string::npos;
+    for (const auto& l : log.lines)
+        warned |= l.text.find("Placement not defined for LoadingScreen") != std::string::npos;
     EXPECT_TRUE(warned);
 }
 

@@ -46,9 +46,9 @@ std::map<std::string, int> ExpectedValues(const std::string& text, bool& isObjec
         if (!value.is_number()) continue;
         const double d = value.get<double>();
         if (value.is_number_integer() || value.is_number_unsigned()) {
-            if (value.is_number_unsigned() ? value.get<std::uint64_t>() <= INT32_MAX
-                                           : value.get<std::int64_t>() >= INT32_MIN &&
-                                                 value.get<std::int64_t>() <= INT32_MAX)
+            if (value.is_number_unsigned()
+                    ? value.get<std::uint64_t>() <= INT32_MAX
+                    : value.get<std::int64_t>() >= INT32_MIN && value.get<std::int64_t>() <= INT32_MAX)
                 out[key] = static_cast<int>(value.get<std::int64_t>());
         } else if (d >= INT32_MIN && d <= INT32_MAX && d == static_cast<double>(static_cast<std::int64_t>(d))) {
             out[key] = static_cast<int>(d);

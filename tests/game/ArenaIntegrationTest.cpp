@@ -21,7 +21,9 @@ using engine::Vector3;
 struct TriggerLog : engine::Component {
     std::vector<std::string> entered;
     void OnTriggerEnter(engine::Collider& other) override { entered.push_back(other.gameObject().tag()); }
-    bool Entered(const std::string& tag) const { return std::find(entered.begin(), entered.end(), tag) != entered.end(); }
+    bool Entered(const std::string& tag) const {
+        return std::find(entered.begin(), entered.end(), tag) != entered.end();
+    }
 };
 
 class ArenaIntegration : public testsupport::ArenaFixture {

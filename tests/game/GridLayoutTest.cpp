@@ -147,12 +147,12 @@ TEST_F(GridLayout, InvariantsHoldOverSizesRunnerCountsAndSeeds) {
             gateCells.insert(cell);
             EXPECT_NEAR(gate->rotation().Yaw(), b.OnZEdge(cell) ? 90.0f : 0.0f, 1e-2f);
         }
-        const std::set<Cell> firstPinwheel = {{b.cMin, 1}, {b.cMin, 2}, {b.cMin, 3}, {-1, b.rMin}, {-2, b.rMin},
-                                              {-3, b.rMin}, {0, b.rMax}, {1, b.rMax}, {2, b.rMax}, {b.cMax, 0},
-                                              {b.cMax, -1}, {b.cMax, -2}};
-        const std::set<Cell> secondPinwheel = {{-1, b.rMax}, {-2, b.rMax}, {-3, b.rMax}, {b.cMin, 0}, {b.cMin, -1},
-                                               {b.cMin, -2}, {b.cMax, 1}, {b.cMax, 2}, {b.cMax, 3}, {0, b.rMin},
-                                               {1, b.rMin}, {2, b.rMin}};
+        const std::set<Cell> firstPinwheel = {{b.cMin, 1},  {b.cMin, 2},  {b.cMin, 3},  {-1, b.rMin},
+                                              {-2, b.rMin}, {-3, b.rMin}, {0, b.rMax},  {1, b.rMax},
+                                              {2, b.rMax},  {b.cMax, 0},  {b.cMax, -1}, {b.cMax, -2}};
+        const std::set<Cell> secondPinwheel = {{-1, b.rMax}, {-2, b.rMax}, {-3, b.rMax}, {b.cMin, 0},
+                                               {b.cMin, -1}, {b.cMin, -2}, {b.cMax, 1},  {b.cMax, 2},
+                                               {b.cMax, 3},  {0, b.rMin},  {1, b.rMin},  {2, b.rMin}};
         EXPECT_TRUE(gateCells == firstPinwheel || gateCells == secondPinwheel);
         (gateCells == firstPinwheel ? firstSeen : secondSeen) += 1;
         for (const GameObject* wall : s.walls) {
@@ -266,9 +266,9 @@ TEST_F(GridLayout, TheLayoutReturnsWhatItLaid) {
 }
 
 TEST_F(GridLayout, SizesTheLayoutCannotHoldAreRefusedAndNothingIsLaid) {
-    const engine::Vector2 refused[] = {{1, 10}, {10, 1}, {0, 0}, {-10, 10}, {10.5f, 10}, {10, 12.25f},
-                                       {7, 10}, {10, 7}, {101, 10}, {10, 1e9f}, {std::nanf(""), 10},
-                                       {10, std::numeric_limits<float>::infinity()}};
+    const engine::Vector2 refused[] = {
+        {1, 10}, {10, 1}, {0, 0},    {-10, 10},  {10.5f, 10},         {10, 12.25f},
+        {7, 10}, {10, 7}, {101, 10}, {10, 1e9f}, {std::nanf(""), 10}, {10, std::numeric_limits<float>::infinity()}};
     for (const engine::Vector2 size : refused) {
         SCOPED_TRACE(std::to_string(size.x) + " x " + std::to_string(size.y));
         GameManager::Instance().Score = 0;

@@ -61,8 +61,8 @@ TEST_F(MatchSetup, ArcadeRulesFollowTheSavedLevelAndSubLevel) {
         int level, sublevel, cells, players;
     };
     const Case cases[] = {
-        {1, 0, 10, 3},  {1, 1, 11, 4},   {1, 2, 12, 6},  {10, 0, 10, 4}, {20, 2, 12, 8},
-        {25, 1, 11, 4}, {40, 1, 11, 8},  {50, 0, 10, 3}, {30, 7, 10, 6},
+        {1, 0, 10, 3},  {1, 1, 11, 4},  {1, 2, 12, 6},  {10, 0, 10, 4}, {20, 2, 12, 8},
+        {25, 1, 11, 4}, {40, 1, 11, 8}, {50, 0, 10, 3}, {30, 7, 10, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level) + " sublevel " + std::to_string(c.sublevel));

@@ -50,8 +50,8 @@ std::string HouseAdsFixture::Png(int w, int h, unsigned char r, unsigned char g,
 
 std::string HouseAdsFixture::Creative(const std::string& name, int project, int adType, const std::string& fileLink,
                                       const std::string& link) {
-    return engine::Json{{"Name", name}, {"Project", project}, {"AdType", adType}, {"FileLink", fileLink},
-                        {"DownloadLink", link}}
+    return engine::Json{
+        {"Name", name}, {"Project", project}, {"AdType", adType}, {"FileLink", fileLink}, {"DownloadLink", link}}
         .dump();
 }
 

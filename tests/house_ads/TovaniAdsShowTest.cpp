@@ -21,7 +21,8 @@ const std::string kSeven = "https://play.google.com/store/apps/details?id=seven"
 const std::string kNine = "https://play.google.com/store/apps/details?id=nine";
 
 std::string Clip() {
-    std::ifstream in(std::string(TILECHASE_RESOURCES) + "/../tools/backend/tovaniads/ads/101/promo.mp4", std::ios::binary);
+    std::ifstream in(std::string(TILECHASE_RESOURCES) + "/../tools/backend/tovaniads/ads/101/promo.mp4",
+                     std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
@@ -185,11 +186,11 @@ TEST_F(TovaniAdsShowTest, AFormatWithoutCreativesOrFilesShowsNothingAndLeavesNoV
     Serve("7/icon.png", "", 404);
     Sync();
     ASSERT_TRUE(client->FetchCompleted());
-    EXPECT_FALSE(client->ShowVideo());              // no video in this catalogue
+    EXPECT_FALSE(client->ShowVideo());  // no video in this catalogue
     EXPECT_FALSE(client->ShowVideoWithPosition(1, 1));
-    EXPECT_FALSE(client->ShowIcon());               // project 7's icon never arrived
-    EXPECT_FALSE(client->ShowInterstitial());       // nor its icon for the interstitial
-    EXPECT_TRUE(client->ShowIcon());                // project 9's did
+    EXPECT_FALSE(client->ShowIcon());          // project 7's icon never arrived
+    EXPECT_FALSE(client->ShowInterstitial());  // nor its icon for the interstitial
+    EXPECT_TRUE(client->ShowIcon());           // project 9's did
     EXPECT_TRUE(Views<TovaniAdsVideo>().empty());
     EXPECT_TRUE(Views<TovaniAdsInterstitial>().empty());
     EXPECT_EQ(Views<TovaniAdsIcon>().size(), 1u);

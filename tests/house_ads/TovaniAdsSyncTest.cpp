@@ -70,26 +70,26 @@ TEST_P(ProjectAnswerEndsTheSync, WithoutTheCreativeRequest) {
     std::vector<std::string> lines;
     for (const auto& l : log.lines)
         if (l.text.rfind("Coinweave: ", 0) == 0) lines.push_back(l.text);
-    if (GetParam().logged)
-        EXPECT_EQ(lines, std::vector<std::string>{GetParam().logged});
-    else
-        EXPECT_TRUE(lines.empty()) << lines.front();
+    if (GetParam().logged) EXPECT_EQ(lines, std::vector<std::string>{GetParam().logged});
+    else EXPECT_TRUE(lines.empty()) << lines.front();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProjectAnswerEndsTheSync,
-    ::testing::Values(
-        ProjectAnswerCase{"NoPromoMessage", 200, "{\"Data\":[{\"Id\":1}]}\nNo Promo Message Synced", nullptr},
-        ProjectAnswerCase{"BackendErrorText", 200, "Sorry, project not found", nullptr},
-        ProjectAnswerCase{"ErrorWordInsideAPromoText", 200, "{\"Data\":[{\"Id\":1}]}\n{\"Data\":[{\"Project\":1,"
-                                                            "\"PromoMessage\":\"Never failed a level\"}]}",
-                          nullptr},
-        ProjectAnswerCase{"ServerErrorStatus", 500, "oops", "Coinweave: HTTP status 500"},
-        ProjectAnswerCase{"OneLineOnly", 200, "{\"Data\":[{\"Id\":1}]}",
-                          "Coinweave: Promo projects answer has 1 line(s), expected 2. Check the server"},
-        ProjectAnswerCase{"EmptyBody", 200, "", "Coinweave: Promo projects answer has 1 line(s), expected 2. Check the server"},
-        ProjectAnswerCase{"NotJson", 200, "{\"Data\":[{\"Id\":1}]}\n<html>",
-                          "Coinweave: Promo projects answer could not be read. Check the server"}),
+    ::testing::Values(ProjectAnswerCase{"NoPromoMessage", 200, "{\"Data\":[{\"Id\":1}]}\nNo Promo Message Synced",
+                                        nullptr},
+                      ProjectAnswerCase{"BackendErrorText", 200, "Sorry, project not found", nullptr},
+                      ProjectAnswerCase{"ErrorWordInsideAPromoText", 200,
+                                        "{\"Data\":[{\"Id\":1}]}\n{\"Data\":[{\"Project\":1,"
+                                        "\"PromoMessage\":\"Never failed a level\"}]}",
+                                        nullptr},
+                      ProjectAnswerCase{"ServerErrorStatus", 500, "oops", "Coinweave: HTTP status 500"},
+                      ProjectAnswerCase{"OneLineOnly", 200, "{\"Data\":[{\"Id\":1}]}",
+                                        "Coinweave: Promo projects answer has 1 line(s), expected 2. Check the server"},
+                      ProjectAnswerCase{"EmptyBody", 200, "",
+                                        "Coinweave: Promo projects answer has 1 line(s), expected 2. Check the server"},
+                      ProjectAnswerCase{"NotJson", 200, "{\"Data\":[{\"Id\":1}]}\n<html>",
+                                        "Coinweave: Promo projects answer could not be read. Check the server"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(TovaniAdsSyncTest, WithoutAProjectIdNothingIsSentButTheTemplatesLoad) {
@@ -184,7 +184,8 @@ class UnsafeFileLinks : public TovaniAdsSyncTest, public ::testing::WithParamInt
 
 TEST_P(UnsafeFileLinks, AreRefusedNeverRequestedAndTheirEntryDroppedBeforeEligibility) {
     server.Set(kProjects, {200, ProjectAnswer({5}, {})});
-    server.Set(kCreatives, {200, Data({Creative("Five", 5, 1, "5/icon.png"), Creative("Five", 5, 2, GetParam().fileLink)})});
+    server.Set(kCreatives,
+               {200, Data({Creative("Five", 5, 1, "5/icon.png"), Creative("Five", 5, 2, GetParam().fileLink)})});
     Serve("5/icon.png", Png(4, 4));
     Sync();
     EXPECT_TRUE(Logged("Coinweave: Refused creative path \"" + GetParam().fileLink + "\" of project 5"));
@@ -265,11 +266,15 @@ std::string ClaimsGigapixels() {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadDownloads,
-    ::testing::Values(BadDownload{"NotFound", 404, "Sorry, nothing configured here", "Coinweave: Ads download Failed.HTTP status 404"},
+    ::testing::Values(BadDownload{"NotFound", 404, "Sorry, nothing configured here",
+                                  "Coinweave: Ads download Failed.HTTP status 404"},
                       BadDownload{"Empty", 200, "", "Coinweave: Ads download Failed.7/inter.png: empty file"},
-                      BadDownload{"Truncated", 200, Truncated(), "Coinweave: Ads download Failed.7/inter.png: image does not decode"},
-                      BadDownload{"NotAnImage", 200, "<html>hello</html>", "Coinweave: Ads download Failed.7/inter.png: not an image"},
-                      BadDownload{"TooLarge", 200, ClaimsGigapixels(), "Coinweave: Ads download Failed.7/inter.png: image larger than the cap"}),
+                      BadDownload{"Truncated", 200, Truncated(),
+                                  "Coinweave: Ads download Failed.7/inter.png: image does not decode"},
+                      BadDownload{"NotAnImage", 200, "<html>hello</html>",
+                                  "Coinweave: Ads download Failed.7/inter.png: not an image"},
+                      BadDownload{"TooLarge", 200, ClaimsGigapixels(),
+                                  "Coinweave: Ads download Failed.7/inter.png: image larger than the cap"}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(TovaniAdsSyncTest, ACachedImageThatNoLongerDecodesIsFetchedAgain) {

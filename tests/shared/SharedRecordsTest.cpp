@@ -26,10 +26,11 @@ TEST(SharedRecords, JsonMembersInFieldOrder) {
     ad.SyncCounter = 2;
     ad.FileName = {"v.mp4"};
     const ProjectMeta meta(9, "3.1", {ProjectComplete("Google", "Project", true)}, {ad});
-    EXPECT_EQ(meta.ToJson().dump(),
-              R"({"ProjectId":9,"ProjectVersion":"3.1",)"
-              R"("CheckList":[{"Platform":"Google","SyncType":"Project","IsSynced":true}],)"
-              R"("AdCompleted":[{"Platform":"Apple","SyncType":"Video","IsSynced":false,"SyncCounter":2,"FileName":["v.mp4"]}]})");
+    EXPECT_EQ(
+        meta.ToJson().dump(),
+        R"({"ProjectId":9,"ProjectVersion":"3.1",)"
+        R"("CheckList":[{"Platform":"Google","SyncType":"Project","IsSynced":true}],)"
+        R"("AdCompleted":[{"Platform":"Apple","SyncType":"Video","IsSynced":false,"SyncCounter":2,"FileName":["v.mp4"]}]})");
     EXPECT_EQ(ProjectMeta(1, "v").ToJson().dump(), R"({"ProjectId":1,"ProjectVersion":"v","CheckList":[]})");
 }
 

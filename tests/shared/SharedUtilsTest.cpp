@@ -195,12 +195,11 @@ TEST_F(SharedUtilsTest, IsSyncedLooksForTheEntryInTheChosenList) {
         bool synced;
     } cases[] = {
         {S::Icon, "Google", true, true},  // the entry's own flag is not consulted
-        {S::Project, "Google", false, true},
-        {S::Placements, "Apple", false, true},
-        {S::Icon, "Google", false, false},     // wrong list
-        {S::Project, "Google", true, false},   // wrong list
-        {S::Icon, "Apple", true, false},       // wrong platform
-        {S::Icon, "google", true, false},      // case-sensitive
+        {S::Project, "Google", false, true}, {S::Placements, "Apple", false, true},
+        {S::Icon, "Google", false, false},    // wrong list
+        {S::Project, "Google", true, false},  // wrong list
+        {S::Icon, "Apple", true, false},      // wrong platform
+        {S::Icon, "google", true, false},     // case-sensitive
         {S::Video, "Google", true, false},
     };
     for (const auto& c : cases) {

@@ -8,8 +8,8 @@ using TovaniInteractive::Shared::StoreHosts;
 TEST(StoreHosts, HostNameCheck) {
     for (const char* ok : {"play.google.com", "apps.apple.com", "localhost:8080", "a-b.example"})
         EXPECT_TRUE(StoreHosts::IsValidHost(ok)) << ok;
-    for (const char* bad : {"", "evil.com/path", "a@b.com", "play.google.com?x", "host name", "-x.com",
-                            ".x.com", "host:", "host:123456", "host:80:80", "x.com#", ":80"})
+    for (const char* bad : {"", "evil.com/path", "a@b.com", "play.google.com?x", "host name", "-x.com", ".x.com",
+                            "host:", "host:123456", "host:80:80", "x.com#", ":80"})
         EXPECT_FALSE(StoreHosts::IsValidHost(bad)) << bad;
 }
 

@@ -59,9 +59,7 @@ Adweave& BackendWorld::AddAdLayer() {
     return o.AddComponent<Adweave>();
 }
 
-bool BackendWorld::Until(const std::function<bool()>& done) {
-    return FramesUntil(world(), done);
-}
+bool BackendWorld::Until(const std::function<bool()>& done) { return FramesUntil(world(), done); }
 
 bool BackendWorld::Settle() {
     return Until([this] {

@@ -16,7 +16,9 @@ public:
     };
     LogCapture() {
         engine::Log::SetStderr(false);
-        id_ = engine::Log::AddSink([this](engine::LogLevel l, std::string_view t) { lines.push_back({l, std::string(t)}); });
+        id_ = engine::Log::AddSink([this](engine::LogLevel l, std::string_view t) {
+            lines.push_back({l, std::string(t)});
+        });
     }
     ~LogCapture() {
         engine::Log::RemoveSink(id_);

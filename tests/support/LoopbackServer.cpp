@@ -76,9 +76,7 @@ void LoopbackServer::Clear() {
     seen_.clear();
 }
 
-std::string LoopbackServer::base() const {
-    return "http://127.0.0.1:" + std::to_string(port_);
-}
+std::string LoopbackServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 std::vector<LoopbackServer::Seen> LoopbackServer::seen() const {
     std::lock_guard lock(mutex_);

@@ -1,8 +1,8 @@
 // Makes the house-ad creatives of the local backend from code: an icon and an interstitial
 // picture (PNG, stb_image_write) and a short clip (MPEG-4 in MP4, FFmpeg's libraries) for each
 // promoted game. Usage: build/creative_maker --out tools/backend/tovaniads/ads
-#include <CLI/CLI.hpp>
 #include <stb/stb_image_write.h>
+#include <CLI/CLI.hpp>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -28,8 +28,20 @@ struct Game {
 };
 
 const Game kGames[] = {
-    {101, {0.98f, 0.55f, 0.18f}, {0.55f, 0.12f, 0.20f}, {0.30f, 0.10f, 0.14f}, {1.0f, 0.85f, 0.35f}, {0.2f, 0.8f, 1.0f}, 0x2d5a4b37u},
-    {102, {0.20f, 0.65f, 0.98f}, {0.08f, 0.12f, 0.40f}, {0.06f, 0.10f, 0.28f}, {0.55f, 1.0f, 0.75f}, {1.0f, 0.4f, 0.5f}, 0x5b1e6ca9u},
+    {101,
+     {0.98f, 0.55f, 0.18f},
+     {0.55f, 0.12f, 0.20f},
+     {0.30f, 0.10f, 0.14f},
+     {1.0f, 0.85f, 0.35f},
+     {0.2f, 0.8f, 1.0f},
+     0x2d5a4b37u},
+    {102,
+     {0.20f, 0.65f, 0.98f},
+     {0.08f, 0.12f, 0.40f},
+     {0.06f, 0.10f, 0.28f},
+     {0.55f, 1.0f, 0.75f},
+     {1.0f, 0.4f, 0.5f},
+     0x5b1e6ca9u},
 };
 
 void Scene(Canvas& c, const Game& g, float heroX) {
@@ -97,7 +109,8 @@ bool WriteClip(const fs::path& path, const Game& g, int w, int h, int fps, int f
     }
     AVFrame* frame = av_frame_alloc();
     AVPacket* packet = av_packet_alloc();
-    SwsContext* scale = sws_getContext(w, h, AV_PIX_FMT_RGBA, w, h, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    SwsContext* scale = sws_getContext(w, h, AV_PIX_FMT_RGBA, w, h, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr,
+                                       nullptr);
     if (ok) {
         frame->format = AV_PIX_FMT_YUV420P;
         frame->width = w;

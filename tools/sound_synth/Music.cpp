@@ -10,7 +10,7 @@ namespace synth {
 namespace {
 
 struct Chord {
-    const char* root;         ///< Bass note.
+    const char* root;  ///< Bass note.
     std::array<const char*, 3> triad;
 };
 
@@ -48,7 +48,10 @@ Tone Lead(Wave wave, double gain, double lowpass) {
 Track MenuMusic() {
     const Song song{112};
     const Chord chords[] = {
-        {"C3", {"C4", "E4", "G4"}}, {"A2", {"A3", "C4", "E4"}}, {"F2", {"F3", "A3", "C4"}}, {"G2", {"G3", "B3", "D4"}},
+        {"C3", {"C4", "E4", "G4"}},
+        {"A2", {"A3", "C4", "E4"}},
+        {"F2", {"F3", "A3", "C4"}},
+        {"G2", {"G3", "B3", "D4"}},
     };
     Track track = Track::Loop(32 * song.beat());
     for (int bar = 0; bar < 8; ++bar) {
@@ -84,7 +87,8 @@ Track MenuMusic() {
         track.Add((b0 + 2) * song.beat(), Kick(), 0.45);
         track.Add((b0 + 1) * song.beat(), Snare(), 0.3);
         track.Add((b0 + 3) * song.beat(), Snare(), 0.3);
-        for (int h = 0; h < 8; ++h) track.Add((b0 + h * 0.5) * song.beat(), HiHat(h == 7 && bar % 2 == 1), h % 2 ? 0.5 : 0.3);
+        for (int h = 0; h < 8; ++h)
+            track.Add((b0 + h * 0.5) * song.beat(), HiHat(h == 7 && bar % 2 == 1), h % 2 ? 0.5 : 0.3);
     }
     const char* melody =
         "E5:1 G5:1 C6:1.5 B5:0.5  A5:2 E5:1 C5:1  F5:1 A5:1 C6:1 A5:1  G5:3 r:1 "
@@ -103,7 +107,10 @@ Track MenuMusic() {
 Track GamePlayMusic() {
     const Song song{138};
     const Chord chords[] = {
-        {"G2", {"G4", "B4", "D5"}}, {"E2", {"E4", "G4", "B4"}}, {"C3", {"C4", "E4", "G4"}}, {"D3", {"D4", "F#4", "A4"}},
+        {"G2", {"G4", "B4", "D5"}},
+        {"E2", {"E4", "G4", "B4"}},
+        {"C3", {"C4", "E4", "G4"}},
+        {"D3", {"D4", "F#4", "A4"}},
     };
     Track track = Track::Loop(32 * song.beat());
     for (int bar = 0; bar < 8; ++bar) {
@@ -137,12 +144,15 @@ Track GamePlayMusic() {
         for (int k = 0; k < 4; ++k) track.Add((b0 + k) * song.beat(), Kick(), 0.6);
         track.Add((b0 + 1) * song.beat(), Snare(), 0.4);
         track.Add((b0 + 3) * song.beat(), Snare(), 0.4);
-        for (int h = 0; h < 16; ++h) track.Add((b0 + h * 0.25) * song.beat(), HiHat(false), h % 2 ? 0.22 : (h % 4 == 2 ? 0.45 : 0.3));
+        for (int h = 0; h < 16; ++h)
+            track.Add((b0 + h * 0.25) * song.beat(), HiHat(false), h % 2 ? 0.22 : (h % 4 == 2 ? 0.45 : 0.3));
         if (bar == 7) track.Add((b0 + 3.5) * song.beat(), HiHat(true), 0.5);
     }
     const char* melody =
-        "B5:0.5 D6:0.5 G6:1 F#6:0.5 E6:0.5 D6:1  E6:1 B5:1 G5:1 B5:1  C6:0.5 E6:0.5 G6:1 E6:1 C6:1  D6:1.5 A5:0.5 F#5:1 A5:1 "
-        "G5:0.5 B5:0.5 D6:0.5 G6:0.5 F#6:1 D6:1  E6:0.5 G6:0.5 E6:0.5 D6:0.5 B5:2  C6:1 D6:1 E6:1 G6:1  F#6:1.5 E6:0.5 D6:1 A5:1";
+        "B5:0.5 D6:0.5 G6:1 F#6:0.5 E6:0.5 D6:1  E6:1 B5:1 G5:1 B5:1  C6:0.5 E6:0.5 G6:1 E6:1 C6:1  D6:1.5 A5:0.5 "
+        "F#5:1 A5:1 "
+        "G5:0.5 B5:0.5 D6:0.5 G6:0.5 F#6:1 D6:1  E6:0.5 G6:0.5 E6:0.5 D6:0.5 B5:2  C6:1 D6:1 E6:1 G6:1  F#6:1.5 E6:0.5 "
+        "D6:1 A5:1";
     PlayMelody(track, song, melody, 0, Lead(Wave::Triangle, 0.33, 0), 0.8);
     PlayMelody(track, song, melody, 0, Lead(Wave::Square, 0.07, 2500), 0.8);
     track.Normalise(0.7);

@@ -98,7 +98,8 @@ Samples Bell(double midi, double seconds, double gain) {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kRate;
         double v = 0;
-        for (int p = 0; p < 3; ++p) v += weights[p] * std::sin(2 * kPi * f * ratios[p] * t) * std::exp(-t / (decays[p] * seconds));
+        for (int p = 0; p < 3; ++p)
+            v += weights[p] * std::sin(2 * kPi * f * ratios[p] * t) * std::exp(-t / (decays[p] * seconds));
         const double attack = std::min(t / 0.002, 1.0);
         const double tail = std::min((seconds - t) / 0.02, 1.0);  // closes at zero, no click
         out[i] = static_cast<float>(v * attack * tail * gain * 0.7);
@@ -133,7 +134,8 @@ Samples Snare(double gain) {
         previous = low;
         const double body = std::sin(2 * kPi * 190 * t) * std::exp(-t / 0.03) * 0.5;
         const double tail = std::min((0.22 - t) / 0.02, 1.0);
-        out[i] = static_cast<float>((band * std::exp(-t / 0.055) + body) * std::min(t / 0.001, 1.0) * tail * gain * 0.8);
+        out[i] = static_cast<float>((band * std::exp(-t / 0.055) + body) * std::min(t / 0.001, 1.0) * tail * gain *
+                                    0.8);
     }
     return out;
 }

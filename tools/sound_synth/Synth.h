@@ -29,15 +29,15 @@ enum class Wave { Sine, Triangle, Square, Saw };
 /// One pitched note. Square and saw are band-limited (PolyBLEP) so high notes do not fizz.
 struct Tone {
     Wave wave = Wave::Sine;
-    double midi = 60;         ///< Starting pitch.
-    double midiEnd = -1;      ///< Pitch reached at the end of the hold (glide); -1 for none.
-    double held = 0.25;       ///< Seconds the note is held before its release.
+    double midi = 60;     ///< Starting pitch.
+    double midiEnd = -1;  ///< Pitch reached at the end of the hold (glide); -1 for none.
+    double held = 0.25;   ///< Seconds the note is held before its release.
     Envelope env;
     double gain = 1.0;
     double pulseWidth = 0.5;  ///< Square duty cycle.
     double vibratoHz = 0;
     double vibratoCents = 0;
-    double lowpassHz = 0;     ///< One-pole low-pass cut-off; 0 leaves the wave as it is.
+    double lowpassHz = 0;  ///< One-pole low-pass cut-off; 0 leaves the wave as it is.
 };
 
 /// The tone including its release tail.

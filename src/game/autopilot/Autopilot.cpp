@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <deque>
-#include <map>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <map>
 #include <optional>
 
 #include "framework/LMF_GamePlay.h"
@@ -73,8 +73,7 @@ bool GatesOpen(const GridManager& arena) { return arena.OpenGate || arena.LevelT
 
 bool Exposed(const AIComponent& runner) {
     const engine::NavMeshAgent* agent = runner.agent;
-    return runner.isActiveAndEnabled() && agent && agent->isActiveAndEnabled() && !runner.caught &&
-           !runner.escaped;
+    return runner.isActiveAndEnabled() && agent && agent->isActiveAndEnabled() && !runner.caught && !runner.escaped;
 }
 
 }  // namespace
@@ -135,8 +134,7 @@ bool Autopilot::EndDialogueShown() {
     engine::GameObject* button = nullptr;
     if (shown(flow->GameWinDialogue))
         button = shown(flow->GameWinNextButton) ? flow->GameWinNextButton.get() : flow->GameWinMenuButton.get();
-    else if (shown(flow->GameLooseDialogue))
-        button = flow->replayButton.get();
+    else if (shown(flow->GameLooseDialogue)) button = flow->replayButton.get();
     if (!button || !button->activeInHierarchy()) {
         dialogueSince_ = -1;
         return false;
@@ -354,7 +352,9 @@ bool Autopilot::FloorRoute(Vector3 from, Vector3 target) {
     if (!arena) return false;
     const float cell = std::max(0.01f, std::max(arena->cellSize.x, arena->cellSize.y));
     using Cell = std::pair<int, int>;
-    auto cellOf = [cell](Vector3 p) { return Cell{static_cast<int>(std::lround(p.x / cell)), static_cast<int>(std::lround(p.z / cell))}; };
+    auto cellOf = [cell](Vector3 p) {
+        return Cell{static_cast<int>(std::lround(p.x / cell)), static_cast<int>(std::lround(p.z / cell))};
+    };
     std::map<Cell, Cell> cameFrom;  // floor cells; an unvisited one maps to itself
     for (const TileBehavior* t : arena->Tiles)
         if (t) cameFrom.emplace(cellOf(t->gameObject().position()), Cell{INT_MIN, INT_MIN});
@@ -384,8 +384,7 @@ bool Autopilot::FloorRoute(Vector3 from, Vector3 target) {
         }
     }
     if (open.empty()) return false;
-    for (Cell c = goal; c != start; c = cameFrom[c])
-        path_.push_back({c.first * cell, from.y, c.second * cell});
+    for (Cell c = goal; c != start; c = cameFrom[c]) path_.push_back({c.first * cell, from.y, c.second * cell});
     path_.push_back(from);
     std::reverse(path_.begin(), path_.end());
     if (goal == cellOf(target)) path_.back() = target;
@@ -534,4 +533,3 @@ bool Autopilot::NearestExit(const GridManager& arena, Vector3 from, Vector3& out
     }
     return std::isfinite(bestDistance);
 }
-

@@ -130,7 +130,7 @@ private:
     double lastTap_ = -1;
     double stayingSince_ = 0;  ///< game time the runner last came into a safe zone
     bool wasHidden_ = false;
-    bool daring_ = false;  ///< out of patience: heading for a tile nearer the Neighbor
+    bool daring_ = false;     ///< out of patience: heading for a tile nearer the Neighbor
     int tilesSeen_ = -1;      ///< locked tiles left, as last counted
     double tilesSeenAt_ = 0;  ///< game time that count last changed
     double dialogueSince_ = -1;

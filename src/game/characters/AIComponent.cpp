@@ -5,9 +5,9 @@
 
 #include "game/GameManager.h"
 #include "game/GridManager.h"
+#include "game/characters/CharacterSounds.h"
 #include "game/characters/Gates.h"
 #include "game/characters/PlaneDistance.h"
-#include "game/characters/CharacterSounds.h"
 #include "game/pieces/Safezone.h"
 #include "game/pieces/TileBehavior.h"
 #include "platform/animation/Animator.h"

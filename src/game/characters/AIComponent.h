@@ -137,8 +137,8 @@ private:
     engine::Vector3 requested_;
     bool hasRequested_ = false;
     float escapeRetryAt_ = 0;
-    engine::Vector3 progressTarget_;  ///< what the progress below is measured against
-    float progressBest_ = 0;          ///< nearest it came to it
-    float progressSince_ = 0;         ///< when it last came nearer
+    engine::Vector3 progressTarget_;        ///< what the progress below is measured against
+    float progressBest_ = 0;                ///< nearest it came to it
+    float progressSince_ = 0;               ///< when it last came nearer
     std::vector<Unreachable> unreachable_;  ///< by tile index, sized at the first tile choice
 };

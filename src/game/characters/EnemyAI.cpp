@@ -132,7 +132,8 @@ int EnemyAI::ChooseRunner() {
     };
     const std::size_t count = characters.size();
     if (!changePlayer) {
-        if (static_cast<std::size_t>(currentTargetIndex) < count && exposed(currentTargetIndex)) return currentTargetIndex;
+        if (static_cast<std::size_t>(currentTargetIndex) < count && exposed(currentTargetIndex))
+            return currentTargetIndex;
         changePlayer = true;  // the target hid
     }
     int idx = -1;
@@ -213,7 +214,8 @@ bool EnemyAI::NewLeg() {
 bool EnemyAI::SetRandomPoint(engine::Vector3& position) {
     GridManager* grid = Grid();
     if (!grid || grid->RandomPoints.empty()) return false;
-    engine::GameObject* point = grid->RandomPoints[engine::Random::Range(0, static_cast<int>(grid->RandomPoints.size()))];
+    engine::GameObject* point =
+        grid->RandomPoints[engine::Random::Range(0, static_cast<int>(grid->RandomPoints.size()))];
     if (!point) return false;
     if (currentTarget.get() != point) currentTarget = point;
     position = point->position();

@@ -84,8 +84,8 @@ private:
     void ShowRunEffect(bool shown);
 
     int difficulty_ = 0;
-    float standingSince_ = 0;      ///< game time of the last progress in a chase
-    engine::Vector3 standingAt_;   ///< where it was then
+    float standingSince_ = 0;     ///< game time of the last progress in a chase
+    engine::Vector3 standingAt_;  ///< where it was then
     float legStartedAt_ = 0;
     /// Where the chased runner stood when its way was last asked for.
     engine::Vector3 chasedAt_;

@@ -9,7 +9,7 @@
 namespace engine {
 class NavMeshObstacle;
 class Renderer;
-}
+}  // namespace engine
 
 /// A safe zone: free or taken. A taken zone is a navigation obstacle, so other characters path
 /// around it; its blocking child 0 shows while a computer runner occupies it. When the template

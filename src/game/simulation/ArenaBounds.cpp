@@ -41,7 +41,6 @@ ArenaBounds::ArenaBounds(const GridManager& arena) {
 
 bool ArenaBounds::Allows(Vector3 point) const {
     if (point.x >= minX_ && point.x <= maxX_ && point.z >= minZ_ && point.z <= maxZ_) return true;
-    return std::any_of(strips_.begin(), strips_.end(), [&](const Strip& s) {
-        return DistanceToSegment(point, s.from, s.to) <= stripHalfWidth_;
-    });
+    return std::any_of(strips_.begin(), strips_.end(),
+                       [&](const Strip& s) { return DistanceToSegment(point, s.from, s.to) <= stripHalfWidth_; });
 }

@@ -8,12 +8,12 @@
 /// What a simulated match came to, for the player's side. One JSON line per match.
 struct MatchReport {
     std::uint64_t seed = 0;
-    std::string side;     ///< "runner" or "neighbor"
+    std::string side;  ///< "runner" or "neighbor"
     int gridWidth = 0;
     int gridHeight = 0;
     int playerCount = 0;  ///< runners in the match (the arena manager's PlayerCount)
     int difficulty = 0;
-    std::string outcome;  ///< "win", "loss" or "stall"
+    std::string outcome;     ///< "win", "loss" or "stall"
     double gameSeconds = 0;  ///< scaled game time from the start of play to the outcome
     int tilesByPlayer = 0;
     int tilesByComputer = 0;

@@ -172,7 +172,8 @@ void Animator::Configure(const Json& j) {
     }
     AuthoredValues::Read(j, "speed", speed, {0, 100});
     std::string mode;
-    if (Read(j, "updateMode", mode)) updateMode = mode == "UnscaledTime" ? UpdateMode::UnscaledTime : UpdateMode::Normal;
+    if (Read(j, "updateMode", mode))
+        updateMode = mode == "UnscaledTime" ? UpdateMode::UnscaledTime : UpdateMode::Normal;
 }
 
 }  // namespace engine

@@ -51,7 +51,8 @@ std::shared_ptr<const AudioClip> AudioClip::Decode(const std::filesystem::path& 
         static_cast<double>(info.frames) / info.samplerate > kMaxSeconds) {
         Log::Warning("Audio: " + file.string() + " has an unsupported format; not used");
     } else {
-        std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames) * static_cast<std::size_t>(info.channels));
+        std::vector<std::int16_t> samples(static_cast<std::size_t>(info.frames) *
+                                          static_cast<std::size_t>(info.channels));
         const sf_count_t read = sf_readf_short(sf, samples.data(), info.frames);
         samples.resize(static_cast<std::size_t>(read) * static_cast<std::size_t>(info.channels));
         clip = FromSamples(std::move(name), info.samplerate, info.channels, std::move(samples));

@@ -64,9 +64,7 @@ const SilentAudioBackend::Voice* SilentAudioBackend::Find(VoiceId voice) const {
     return nullptr;
 }
 
-SilentAudioBackend::Voice* SilentAudioBackend::Get(VoiceId voice) {
-    return const_cast<Voice*>(Find(voice));
-}
+SilentAudioBackend::Voice* SilentAudioBackend::Get(VoiceId voice) { return const_cast<Voice*>(Find(voice)); }
 
 std::vector<const SilentAudioBackend::Voice*> SilentAudioBackend::Active() const {
     std::vector<const Voice*> out;

@@ -19,12 +19,12 @@ public:
         std::shared_ptr<const AudioClip> clip;
         bool loop = false;
         VoiceLevels levels;
-        double startedAt = 0;   ///< Real time of Start.
-        double position = 0;    ///< Seconds played (loops wrap); paused time does not count.
+        double startedAt = 0;  ///< Real time of Start.
+        double position = 0;   ///< Seconds played (loops wrap); paused time does not count.
         bool paused = false;
-        bool active = true;     ///< False once stopped or played to its end.
-        double endedAt = -1;    ///< Real time it stopped or ended; -1 while active.
-        bool stopped = false;   ///< Ended by Stop rather than by reaching its end.
+        bool active = true;    ///< False once stopped or played to its end.
+        double endedAt = -1;   ///< Real time it stopped or ended; -1 while active.
+        bool stopped = false;  ///< Ended by Stop rather than by reaching its end.
         const std::string& clipName() const { return clip->name(); }
     };
 

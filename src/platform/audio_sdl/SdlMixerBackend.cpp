@@ -26,7 +26,8 @@ std::unique_ptr<AudioBackend> SdlMixerBackend::Open(std::string& reason) {
     int channels = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
     Mix_AllocateChannels(kChannels);
-    Log::Info(std::string("Audio: playing through ") + SDL_GetCurrentAudioDriver() + " at " + std::to_string(frequency) + " Hz");
+    Log::Info(std::string("Audio: playing through ") + SDL_GetCurrentAudioDriver() + " at " +
+              std::to_string(frequency) + " Hz");
     return std::unique_ptr<AudioBackend>(new SdlMixerBackend(frequency, format, channels));
 }
 

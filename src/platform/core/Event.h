@@ -24,7 +24,8 @@ public:
         if constexpr (std::is_base_of_v<Component, T>) {
             std::weak_ptr<Component> owner = target->weak_from_this();
             if (!owner.expired()) {
-                Add(Key(target, method), [target, method] { (target->*method)(); }, std::move(owner));
+                Add(
+                    Key(target, method), [target, method] { (target->*method)(); }, std::move(owner));
                 return;
             }
         }

@@ -189,7 +189,7 @@ bool Lacks(const Component& c, int pass, bool Component::*const flags[3]) { retu
 template <class Fn>
 void World::ForEachActive(Pass pass, Fn&& fn) {
     static bool Component::*const kLacks[3] = {&Component::noFixedUpdate_, &Component::noUpdate_,
-                                                &Component::noLateUpdate_};
+                                               &Component::noLateUpdate_};
     const int p = static_cast<int>(pass);
     std::vector<Component*>& list = passes_[p];
     // Components added during the walk wait for their Start; none is freed before the last phase.

@@ -84,7 +84,8 @@ std::optional<pid_t> TemporaryOwner(std::string_view entry, const std::string& n
     const std::string_view rest = entry.substr(prefix.size());
     long pid = 0;
     const auto [afterPid, pidError] = std::from_chars(rest.data(), rest.data() + rest.size(), pid);
-    if (pidError != std::errc() || pid <= 0 || pid > INT_MAX || afterPid == rest.data() + rest.size() || *afterPid != '-')
+    if (pidError != std::errc() || pid <= 0 || pid > INT_MAX || afterPid == rest.data() + rest.size() ||
+        *afterPid != '-')
         return std::nullopt;
     long n = 0;
     const char* const end = rest.data() + rest.size();

@@ -15,7 +15,8 @@ void KeyboardDrag::Configure(const Json& j) {
 Vector2 KeyboardDrag::KeyDirection() {
     Keyboard& keys = world().Service<Keyboard>();
     auto held = [&](Key a, Key b) { return keys.GetKey(a) || keys.GetKey(b) ? 1.0f : 0.0f; };
-    const Vector2 d{held(Key::Right, Key::D) - held(Key::Left, Key::A), held(Key::Up, Key::W) - held(Key::Down, Key::S)};
+    const Vector2 d{held(Key::Right, Key::D) - held(Key::Left, Key::A),
+                    held(Key::Up, Key::W) - held(Key::Down, Key::S)};
     const float length = d.Magnitude();
     return length > 0 ? d * (1.0f / length) : Vector2{};
 }

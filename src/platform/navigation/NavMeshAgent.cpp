@@ -255,8 +255,9 @@ NavMeshPathStatus NavMeshAgent::pathStatus() const {
     if (!ag || !hasDestination_) return NavMeshPathStatus::Invalid;
     if (arrived_) return arrivedShort_ ? NavMeshPathStatus::Partial : NavMeshPathStatus::Complete;
     if (stopped_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return NavMeshPathStatus::Complete;
-    return PlanarDistance(V(ag->corridor.getTarget()), destination_) > kShortOfDestination ? NavMeshPathStatus::Partial
-                                                                                           : NavMeshPathStatus::Complete;
+    return PlanarDistance(V(ag->corridor.getTarget()), destination_) > kShortOfDestination
+               ? NavMeshPathStatus::Partial
+               : NavMeshPathStatus::Complete;
 }
 
 float NavMeshAgent::arrivalReach() const { return std::max(stoppingDistance_, kArrivalTolerance + kArrivalMargin); }
@@ -372,7 +373,8 @@ void NavMeshAgent::AfterCrowdUpdate(float dt) {
     // 1. Arrival, or giving up on a destination that cannot be reached at all.
     if (hasDestination_ && !arrived_ && !stopped_) {
         float left;
-        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && DistanceToPathEnd(*ag, left) && left <= ArrivalDistance()) {
+        if (ag->targetState == DT_CROWDAGENT_TARGET_VALID && DistanceToPathEnd(*ag, left) &&
+            left <= ArrivalDistance()) {
             arrived_ = true;
             arrivedShort_ = PlanarDistance(V(ag->npos), destination_) > ArrivalDistance() + kShortOfDestination;
             arrivalRemaining_ = left;

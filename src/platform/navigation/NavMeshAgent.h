@@ -161,13 +161,13 @@ private:
     bool hasDestination_ = false;
     bool arrived_ = false;
     bool stopped_ = false;
-    bool halted_ = true;  ///< no movement requested (stopped, arrived or no destination)
+    bool halted_ = true;          ///< no movement requested (stopped, arrived or no destination)
     float arrivalRemaining_ = 0;  ///< path length left when it arrived
     bool arrivedShort_ = false;   ///< arrived at the end of a path that could not reach the destination
     bool openingNoted_ = false;   ///< NoteOpening found a possibly shorter way
-    int crowdIndex_ = -1;   ///< slot in the crowd; -1 when not on the mesh
-    Vector3 objectSeen_;    ///< object position after the last frame step, to notice moves by others
-    Vector3 crowdBefore_;   ///< agent position before the crowd update
+    int crowdIndex_ = -1;         ///< slot in the crowd; -1 when not on the mesh
+    Vector3 objectSeen_;          ///< object position after the last frame step, to notice moves by others
+    Vector3 crowdBefore_;         ///< agent position before the crowd update
 };
 
 }  // namespace engine

@@ -49,7 +49,8 @@ NavMeshObstacle::Pose NavMeshObstacle::Measure() const {
     Pose p;
     p.center = o.TransformPoint(center);
     p.yawDegrees = o.rotation().Yaw();
-    if (shape == NavMeshObstacleShape::Cylinder) p.halfExtents = {std::max(extent.x, extent.z) * 0.5f, extent.y * 0.5f, 0};
+    if (shape == NavMeshObstacleShape::Cylinder)
+        p.halfExtents = {std::max(extent.x, extent.z) * 0.5f, extent.y * 0.5f, 0};
     else p.halfExtents = extent * 0.5f;
     return p;
 }
@@ -86,7 +87,8 @@ void NavMeshObstacle::Uncarve(TiledNavMesh& mesh) {
 
 PlaneRect NavMeshObstacle::CutFootprint(float clearance) const {
     const Pose& p = binding_.placed;
-    const float r = (shape == NavMeshObstacleShape::Cylinder ? p.halfExtents.x : std::hypot(p.halfExtents.x, p.halfExtents.z)) +
+    const float r = (shape == NavMeshObstacleShape::Cylinder ? p.halfExtents.x
+                                                             : std::hypot(p.halfExtents.x, p.halfExtents.z)) +
                     clearance;
     return {p.center.x - r, p.center.x + r, p.center.z - r, p.center.z + r};
 }
@@ -95,7 +97,8 @@ bool NavMeshObstacle::NeedsRecarve() const {
     const Pose now = Measure();
     const Pose& was = binding_.placed;
     const float dx = now.center.x - was.center.x, dz = now.center.z - was.center.z;
-    if (dx * dx + dz * dz > moveThreshold * moveThreshold || std::abs(now.center.y - was.center.y) > moveThreshold) return true;
+    if (dx * dx + dz * dz > moveThreshold * moveThreshold || std::abs(now.center.y - was.center.y) > moveThreshold)
+        return true;
     if (Vector3::Distance(now.halfExtents, was.halfExtents) > kRecarveResize) return true;
     return shape == NavMeshObstacleShape::Box && TurnBetween(now.yawDegrees, was.yawDegrees) > kRecarveTurn;
 }

@@ -28,7 +28,11 @@ public:
     NavMeshObstacle() = default;
     /// Copies the authored values only, never the mesh state.
     NavMeshObstacle(const NavMeshObstacle& other)
-        : Component(other), shape(other.shape), size(other.size), center(other.center), moveThreshold(other.moveThreshold) {}
+        : Component(other),
+          shape(other.shape),
+          size(other.size),
+          center(other.center),
+          moveThreshold(other.moveThreshold) {}
 
     /// ["shape": "box" | "cylinder"] Default box.
     NavMeshObstacleShape shape = NavMeshObstacleShape::Box;

@@ -13,7 +13,8 @@ WalkableBox NavMeshSource::WorldBox() const {
     WalkableBox b;
     bool first = true;
     for (int corner = 0; corner < 8; ++corner) {
-        const Vector3 local = center + Vector3{(corner & 1 ? 0.5f : -0.5f) * size.x, (corner & 2 ? 0.5f : -0.5f) * size.y,
+        const Vector3 local = center + Vector3{(corner & 1 ? 0.5f : -0.5f) * size.x,
+                                               (corner & 2 ? 0.5f : -0.5f) * size.y,
                                                (corner & 4 ? 0.5f : -0.5f) * size.z};
         const Vector3 w = gameObject().TransformPoint(local);
         if (first) {

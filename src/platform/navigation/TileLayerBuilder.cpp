@@ -96,8 +96,8 @@ bool TileLayerBuilder::Build(int tx, int tz, const std::vector<WalkableBox>& box
         header.hmin = static_cast<unsigned short>(layer.hmin);
         header.hmax = static_cast<unsigned short>(layer.hmax);
         TileLayerData d;
-        if (dtStatusFailed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons,
-                                                 &d.data, &d.size))) {
+        if (dtStatusFailed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons, &d.data,
+                                                 &d.size))) {
             Log::Error("NavigationWorld: could not store a tile layer");
             return false;
         }

@@ -13,12 +13,12 @@ struct TileGrid {
     float origin[3] = {0, 0, 0};  ///< minimum corner of tile (0, 0)
     float cellSize = 0.2f;
     float cellHeight = 0.1f;
-    int tileSize = 24;       ///< cells per tile side
-    int borderSize = 5;      ///< cells added around a tile so erosion matches across tile edges
-    int walkableHeight = 18; ///< cells
-    int walkableClimb = 3;   ///< cells
-    int walkableRadius = 2;  ///< cells
-    float heightRange = 10;  ///< world height covered above origin[1]
+    int tileSize = 24;        ///< cells per tile side
+    int borderSize = 5;       ///< cells added around a tile so erosion matches across tile edges
+    int walkableHeight = 18;  ///< cells
+    int walkableClimb = 3;    ///< cells
+    int walkableRadius = 2;   ///< cells
+    float heightRange = 10;   ///< world height covered above origin[1]
 };
 
 /// One compressed tile-cache layer, owned by whoever holds it until handed to the tile cache.

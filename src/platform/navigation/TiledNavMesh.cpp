@@ -47,7 +47,8 @@ struct PassThroughCompressor : dtTileCacheCompressor {
 /// Gives every walkable polygon the walk flag (polygons with no flag are never pathed over).
 struct WalkableFlags : dtTileCacheMeshProcess {
     void process(dtNavMeshCreateParams* params, unsigned char* polyAreas, unsigned short* polyFlags) override {
-        for (int i = 0; i < params->polyCount; ++i) polyFlags[i] = polyAreas[i] != DT_TILECACHE_NULL_AREA ? kWalkFlag : 0;
+        for (int i = 0; i < params->polyCount; ++i)
+            polyFlags[i] = polyAreas[i] != DT_TILECACHE_NULL_AREA ? kWalkFlag : 0;
     }
 };
 
@@ -151,7 +152,8 @@ bool TiledNavMesh::Build(const std::vector<WalkableBox>& boxes, const NavMeshBui
         for (int tx = 0; tx < tilesX; ++tx) {
             bool ok = builder.Build(tx, tz, boxes, *compressor_, layers);
             for (std::size_t i = 0; ok && i < layers.size(); ++i) {
-                ok = dtStatusSucceed(tileCache_->addTile(layers[i].data, layers[i].size, DT_COMPRESSEDTILE_FREE_DATA, nullptr));
+                ok = dtStatusSucceed(
+                    tileCache_->addTile(layers[i].data, layers[i].size, DT_COMPRESSEDTILE_FREE_DATA, nullptr));
                 if (ok) layers[i].data = nullptr;  // the tile cache owns it now
             }
             TileLayerBuilder::Free(layers);
@@ -164,7 +166,8 @@ bool TiledNavMesh::Build(const std::vector<WalkableBox>& boxes, const NavMeshBui
     for (int tz = 0; tz < tilesZ; ++tz)
         for (int tx = 0; tx < tilesX; ++tx)
             if (dtStatusFailed(tileCache_->buildNavMeshTilesAt(tx, tz, navMesh_.get()))) {
-                Log::Error("NavigationWorld: could not build mesh tile " + std::to_string(tx) + "," + std::to_string(tz));
+                Log::Error("NavigationWorld: could not build mesh tile " + std::to_string(tx) + "," +
+                           std::to_string(tz));
                 tileCache_.reset(), navMesh_.reset();
                 return false;
             }

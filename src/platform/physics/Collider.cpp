@@ -179,7 +179,7 @@ void Collider::Attach(PhysicsWorld& physics, const Placement& p) {
 
     b2FixtureDef def;
     def.isSensor = isTrigger;
-    def.density = 1.0f;  // the Rigidbody scales the total to its mass
+    def.density = 1.0f;   // the Rigidbody scales the total to its mass
     def.friction = 0.0f;  // characters slide along walls
     def.restitution = 0.0f;
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);

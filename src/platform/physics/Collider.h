@@ -23,8 +23,8 @@ class Rigidbody;
 
 /// Where a collider's shape sits in its body's frame, in Box2D units.
 struct ShapeFrame {
-    b2Vec2 center{0, 0};    ///< shape centre in the body frame
-    float angle = 0;        ///< shape turn in the body frame, radians
+    b2Vec2 center{0, 0};       ///< shape centre in the body frame
+    float angle = 0;           ///< shape turn in the body frame, radians
     b2Vec2 halfExtents{0, 0};  ///< half width along the shape's x and y; a circle's radius in x
 };
 
@@ -100,7 +100,7 @@ private:
         std::size_t index = SIZE_MAX;  ///< position in the physics world's list; SIZE_MAX when not added
         std::uint64_t id = 0;          ///< unique per addition, names contact pairs
         b2Fixture* fixture = nullptr;
-        b2Body* ownBody = nullptr;     ///< the static body of a collider without a Rigidbody
+        b2Body* ownBody = nullptr;       ///< the static body of a collider without a Rigidbody
         Rigidbody* rigidbody = nullptr;  ///< the body owner when attached to one
         bool needsAttach = false;
         GameObject* parentSeen = nullptr;

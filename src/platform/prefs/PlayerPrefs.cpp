@@ -34,8 +34,7 @@ std::map<std::string, int> ParseValues(const std::string& text, const std::files
         int v = 0;
         if (Read(Json{{"v", value}}, "v", v))  // by value: a key may hold a NUL
             values[key] = v;
-        else
-            Warn("skipping \"" + key + "\" in " + file.string() + ": not a 32-bit integer");
+        else Warn("skipping \"" + key + "\" in " + file.string() + ": not a 32-bit integer");
     }
     return values;
 }

@@ -64,17 +64,20 @@ std::vector<Figure::Part> Figure::Neighbor(int variant) {
             p.push_back({Kind::Box, {0, 0.3f, 0.33f}, {0.42f, 0.05f, 0.06f}, Tint::Dark});
             break;
         case 1:  // glasses
-            for (float x : {-0.15f, 0.15f}) p.push_back({Kind::Cylinder, {x, 0.38f, 0.33f}, {0.22f, 0.08f, 0.03f}, Tint::Accent});
+            for (float x : {-0.15f, 0.15f})
+                p.push_back({Kind::Cylinder, {x, 0.38f, 0.33f}, {0.22f, 0.08f, 0.03f}, Tint::Accent});
             p.push_back({Kind::Box, {0, 0.39f, 0.33f}, {0.1f, 0.015f, 0.02f}, Tint::Accent});
             break;
         case 2:  // beard
             p.push_back({Kind::Box, {0, 0.25f, 0.26f}, {0.6f, 0.12f, 0.2f}, Tint::Dark});
             break;
         case 3:  // side hair
-            for (float x : {-0.37f, 0.37f}) p.push_back({Kind::Box, {x, 0.38f, -0.05f}, {0.08f, 0.14f, 0.5f}, Tint::Accent});
+            for (float x : {-0.37f, 0.37f})
+                p.push_back({Kind::Box, {x, 0.38f, -0.05f}, {0.08f, 0.14f, 0.5f}, Tint::Accent});
             break;
         default:  // big ears
-            for (float x : {-0.39f, 0.39f}) p.push_back({Kind::Sphere, {x, 0.36f, 0}, {0.12f, 0.12f, 0.18f}, Tint::Skin});
+            for (float x : {-0.39f, 0.39f})
+                p.push_back({Kind::Sphere, {x, 0.36f, 0}, {0.12f, 0.12f, 0.18f}, Tint::Skin});
             break;
     }
     return p;

@@ -12,8 +12,8 @@ namespace engine::render {
 /// arms and legs swing with the running stride.
 struct Figure {
     enum class Tint {
-        Body,    ///< the material's colour
-        Shade,   ///< the material's colour, darker (trousers, arms)
+        Body,   ///< the material's colour
+        Shade,  ///< the material's colour, darker (trousers, arms)
         Skin,
         Dark,    ///< eyes, brows, moustache
         Accent,  ///< the variant's hat, hair or bag: a lighter, warmer tone of the material

@@ -42,7 +42,8 @@ int RunWindowed(World& world, Window& window, const WindowOptions& options) {
         window.Present();
         // 5. Pace to the target frame rate, then measure the whole frame.
         const int target = options.targetFrameRate > 0 ? options.targetFrameRate : world.time().targetFrameRate;
-        if (target > 0 && options.fixedFrameSeconds <= 0) std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / target));
+        if (target > 0 && options.fixedFrameSeconds <= 0)
+            std::this_thread::sleep_until(last + std::chrono::duration<double>(1.0 / target));
         const auto now = Clock::now();
         frameSeconds = MeasuredSeconds(last, now);
         last = now;

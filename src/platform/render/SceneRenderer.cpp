@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <numbers>
 #include <vector>
 
 #include "platform/animation/Animator.h"
@@ -172,7 +172,8 @@ SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
             }
             case Renderer::Shape::Runner:
             case Renderer::Shape::Neighbor: {
-                const auto figure = r.shape == Renderer::Shape::Runner ? Figure::Runner(r.variant) : Figure::Neighbor(r.variant);
+                const auto figure = r.shape == Renderer::Shape::Runner ? Figure::Runner(r.variant)
+                                                                       : Figure::Neighbor(r.variant);
                 const float swing = StrideSwingDegrees(r);
                 for (const Figure::Part& part : figure) {
                     // Sizes in the world's units, so a swinging limb turns without shearing.
@@ -198,7 +199,8 @@ SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
         const glm::vec3 size = ToGlm(Vector3::Scale(r.size, o.lossyScale()));
         for (float spread : {1.0f, 0.7f})  // two discs: a lighter rim round a darker core
             add(frame.clear, ShapeMesh::Kind::Cylinder,
-                glm::scale(glm::translate(glm::mat4(1), foot), {size.x * spread * 1.15f, 0.004f, size.z * spread * 1.15f}),
+                glm::scale(glm::translate(glm::mat4(1), foot),
+                           {size.x * spread * 1.15f, 0.004f, size.z * spread * 1.15f}),
                 {0, 0, 0, 0.18f});
     }
     for (const DrawItem& item : clear) parts(item, frame.clear);

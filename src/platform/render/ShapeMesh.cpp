@@ -74,7 +74,8 @@ Vertices Sphere() {
             point(r + 1, s, p[1]);
             point(r + 1, s + 1, p[2]);
             point(r, s + 1, p[3]);
-            for (int k : {0, 1, 2, 0, 2, 3}) Push(v, 0.5f * p[k][0], 0.5f * p[k][1], 0.5f * p[k][2], p[k][0], p[k][1], p[k][2]);
+            for (int k : {0, 1, 2, 0, 2, 3})
+                Push(v, 0.5f * p[k][0], 0.5f * p[k][1], 0.5f * p[k][2], p[k][0], p[k][1], p[k][2]);
         }
     }
     return v;
@@ -98,7 +99,8 @@ void ShapeMesh::Build(Kind kind) {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<const void*>(3 * sizeof(float)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindVertexArray(0);
 }
 

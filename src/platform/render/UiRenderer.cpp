@@ -28,8 +28,8 @@ namespace {
 constexpr float kFontPixels = 32;
 
 ImU32 Pack(Color c, float brightness = 1, float alpha = 1) {
-    return ImGui::ColorConvertFloat4ToU32(
-        {std::min(c.r * brightness, 1.0f), std::min(c.g * brightness, 1.0f), std::min(c.b * brightness, 1.0f), c.a * alpha});
+    return ImGui::ColorConvertFloat4ToU32({std::min(c.r * brightness, 1.0f), std::min(c.g * brightness, 1.0f),
+                                           std::min(c.b * brightness, 1.0f), c.a * alpha});
 }
 
 ImTextureID AsImGui(GLuint id) { return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)); }
@@ -106,7 +106,9 @@ void DrawImage(ImDrawList& list, const Image& img, ImVec2 min, ImVec2 max, GLuin
             else list.AddRectFilled(top, max, colour);
             break;
         }
-        case Image::FillMethod::Radial360: RadialFill(list, min, max, fill, texture ? AsImGui(texture) : nullptr, colour); break;
+        case Image::FillMethod::Radial360:
+            RadialFill(list, min, max, fill, texture ? AsImGui(texture) : nullptr, colour);
+            break;
     }
 }
 
@@ -189,8 +191,9 @@ void UiRenderer::DrawWidget(ImDrawList& list, Widget& w, const Rect& r) {
     if (auto* img = dynamic_cast<Image*>(&w)) {
         DrawImage(list, *img, min, max, img->sprite.empty() ? 0 : textures_.ForResource(img->sprite));
     } else if (auto* raw = dynamic_cast<RawImage*>(&w)) {
-        const GLuint tex = raw->texture ? textures_.For(raw->texture)
-                                        : raw->textureName.empty() ? 0 : textures_.ForResource(raw->textureName);
+        const GLuint tex = raw->texture               ? textures_.For(raw->texture)
+                           : raw->textureName.empty() ? 0
+                                                      : textures_.ForResource(raw->textureName);
         DrawPicture(list, min, max, tex, Pack(raw->color));
     } else if (auto* text = dynamic_cast<Text*>(&w)) {
         TextDrawer(font_, canvas_.scale).Draw(list, *text, min, max);
@@ -203,8 +206,8 @@ void UiRenderer::DrawWidget(ImDrawList& list, Widget& w, const Rect& r) {
         } else if (shade != 1.0f || !button->interactable) {
             // The object's Image is the face; tint over it.
             const Color tint = !button->interactable ? Color{0.5f, 0.5f, 0.5f, 0.45f}
-                               : shade > 1       ? Color{1, 1, 1, 0.12f}
-                                                 : Color{0, 0, 0, 0.2f};
+                               : shade > 1           ? Color{1, 1, 1, 0.12f}
+                                                     : Color{0, 0, 0, 0.2f};
             list.AddRectFilled(min, max, Pack(tint));
         }
     } else if (auto* slider = dynamic_cast<Slider*>(&w)) {

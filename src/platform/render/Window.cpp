@@ -33,7 +33,8 @@ namespace {
 std::optional<Key> KeyOf(SDL_Keycode code) {
     switch (code) {
         case SDLK_ESCAPE: return Key::Escape;
-        case SDLK_RETURN: case SDLK_KP_ENTER: return Key::Return;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Return;
         case SDLK_SPACE: return Key::Space;
         case SDLK_UP: return Key::Up;
         case SDLK_DOWN: return Key::Down;
@@ -164,7 +165,8 @@ bool Window::PollEvents(World& world) {
         }
     }
     const UiCanvas now = UiCanvas::ForWindow(width(), height());  // after any resize in the events
-    world.Service<Screen>().SetSize(static_cast<int>(std::lround(now.size.x)), static_cast<int>(std::lround(now.size.y)));
+    world.Service<Screen>().SetSize(static_cast<int>(std::lround(now.size.x)),
+                                    static_cast<int>(std::lround(now.size.y)));
     return running;
 }
 

@@ -27,9 +27,9 @@ public:
     bool isOpen() const;
 
     /// Handles the pending window events: pointer (left mouse, or the first finger) into the
-    /// world's Input and the canvas size into its Screen (both in canvas units), keys into its Keyboard; losing the focus
-    /// or minimising as application pause, and getting both back as resume; F11 or Alt+Enter
-    /// toggles fullscreen. Returns false once the user asked to quit.
+    /// world's Input and the canvas size into its Screen (both in canvas units), keys into its Keyboard; losing the
+    /// focus or minimising as application pause, and getting both back as resume; F11 or Alt+Enter toggles fullscreen.
+    /// Returns false once the user asked to quit.
     bool PollEvents(World& world);
     /// Draws the world through its main camera, then its UI on top.
     void Draw(World& world);

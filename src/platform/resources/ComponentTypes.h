@@ -24,7 +24,7 @@ public:
     static void Register(const std::string& name) {
         Table()[name] = [](const Json& j) -> ComponentFactory {
             auto proto = std::make_shared<T>();
-            if constexpr (requires(T& t) { t.Configure(j); }) proto->Configure(j);
+            if constexpr (requires(T & t) { t.Configure(j); }) proto->Configure(j);
             bool enabled = true;
             Read(j, "enabled", enabled);
             proto->SetEnabled(enabled);

@@ -78,7 +78,8 @@ std::vector<const Template*> Resources::LoadAllTemplates(const std::string& fold
     std::vector<std::string> names;
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(Root() / folder, ec)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+        if (entry.is_regular_file() && entry.path().extension() == ".json")
+            names.push_back(entry.path().stem().string());
     }
     std::sort(names.begin(), names.end());
     std::vector<const Template*> out;

@@ -31,8 +31,8 @@ public:
         Vector3 scale = Vector3::One();
         std::vector<ComponentFactory> components;
         std::vector<std::size_t> children;  ///< indexes into nodes()
-        std::size_t parent = SIZE_MAX;       ///< SIZE_MAX for the root
-        bool hasRenderer = false;            ///< the node carries a Renderer of this size
+        std::size_t parent = SIZE_MAX;      ///< SIZE_MAX for the root
+        bool hasRenderer = false;           ///< the node carries a Renderer of this size
         Vector3 rendererSize;
         Vector3 rendererCenter;
     };

@@ -31,7 +31,8 @@ const char* ToString(BannerPosition position) { return position == BannerPositio
 MediationSandbox::MediationSandbox(World& world)
     : world_(world),
       config_(MediationSandboxConfig::Load()),
-      views_(world, [this] { CloseInterstitial(); }, [this] { CloseRewardedVideo(); }) {}
+      views_(
+          world, [this] { CloseInterstitial(); }, [this] { CloseRewardedVideo(); }) {}
 
 MediationSandbox::~MediationSandbox() = default;
 
@@ -231,7 +232,8 @@ void MediationSandbox::FrameStep(float) {
     // Outcomes that fell due, in the order they were scheduled; ones scheduled meanwhile wait
     // for the next frame.
     std::vector<Pending> due;
-    auto split = std::stable_partition(pending_.begin(), pending_.end(), [this](const Pending& p) { return p.due > now_; });
+    auto split = std::stable_partition(pending_.begin(), pending_.end(),
+                                       [this](const Pending& p) { return p.due > now_; });
     std::move(split, pending_.end(), std::back_inserter(due));
     pending_.erase(split, pending_.end());
     std::stable_sort(due.begin(), due.end(), [](const Pending& a, const Pending& b) { return a.due < b.due; });

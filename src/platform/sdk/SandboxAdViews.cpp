@@ -28,7 +28,8 @@ void Stretch(Widget& w, Vector2 min = {0, 0}, Vector2 max = {1, 1}) {
     w.offset = {0, 0};
 }
 
-Text& Label(GameObject& parent, const char* name, std::string text, int fontSize, Color color, Vector2 min, Vector2 max) {
+Text& Label(GameObject& parent, const char* name, std::string text, int fontSize, Color color, Vector2 min,
+            Vector2 max) {
     GameObject& o = parent.world().CreateObject(name, &parent);
     Text& t = o.AddComponent<Text>();
     Stretch(t, min, max);
@@ -68,7 +69,8 @@ void Destroy(World& world, Ref<GameObject>& object) {
 
 }  // namespace
 
-SandboxAdViews::SandboxAdViews(World& world, std::function<void()> closeInterstitial, std::function<void()> closeRewarded)
+SandboxAdViews::SandboxAdViews(World& world, std::function<void()> closeInterstitial,
+                               std::function<void()> closeRewarded)
     : world_(world), closeInterstitial_(std::move(closeInterstitial)), closeRewarded_(std::move(closeRewarded)) {}
 
 GameObject& SandboxAdViews::Root(const char* name) {
@@ -115,8 +117,8 @@ void SandboxAdViews::ShowInterstitial() {
     Stretch(face, {0.15f, 0.12f}, {0.85f, 0.88f});
     face.color = kCard;
     Label(card, "Title", "Test Interstitial", 44, kInk, {0.05f, 0.55f}, {0.95f, 0.8f});
-    Label(card, "Body", "A full-screen test ad from the mediation sandbox. Close it to go back to the game.", 24,
-          kInk, {0.1f, 0.25f}, {0.9f, 0.5f});
+    Label(card, "Body", "A full-screen test ad from the mediation sandbox. Close it to go back to the game.", 24, kInk,
+          {0.1f, 0.25f}, {0.9f, 0.5f});
     interstitialClose_ = &CloseButton(card, "Close  X", {0.8f, 0.86f}, {0.97f, 0.97f}, closeInterstitial_);
     interstitial_ = &o;
 }

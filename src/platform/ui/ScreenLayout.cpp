@@ -58,9 +58,8 @@ std::vector<ScreenLayout::Placed> ScreenLayout::Collect(const World& world, Vect
     std::vector<GameObject*> roots;
     for (const auto& o : world.objects())
         if (o->IsAlive() && !o->parent()) roots.push_back(o.get());
-    std::stable_sort(roots.begin(), roots.end(), [](const GameObject* a, const GameObject* b) {
-        return SortingOrderOf(*a) < SortingOrderOf(*b);
-    });
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const GameObject* a, const GameObject* b) { return SortingOrderOf(*a) < SortingOrderOf(*b); });
     std::vector<Placed> out;
     const Rect screen{0, 0, screenSize.x, screenSize.y};
     for (GameObject* o : roots) CollectFrom(*o, screen, screenSize, out);

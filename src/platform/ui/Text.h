@@ -8,7 +8,17 @@
 namespace engine {
 
 /// Where text sits inside its rectangle.
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 /// A text label. With rich text on, the window draws <color=#rrggbb[aa]>...</color> spans in
 /// their colour and drops other tags; text() always returns the string as set, markup included.

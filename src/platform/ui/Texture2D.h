@@ -13,7 +13,9 @@ struct Texture2D {
     std::vector<std::uint8_t> pixels;  ///< width * height * 4 bytes
     unsigned revision = 0;
 
-    bool valid() const { return width > 0 && height > 0 && pixels.size() == static_cast<std::size_t>(width) * height * 4; }
+    bool valid() const {
+        return width > 0 && height > 0 && pixels.size() == static_cast<std::size_t>(width) * height * 4;
+    }
 };
 
 }  // namespace engine

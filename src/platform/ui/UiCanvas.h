@@ -11,7 +11,7 @@ namespace engine {
 struct UiCanvas {
     static constexpr float kReferenceHeight = 720;
 
-    float scale = 1;     ///< Window points per canvas unit. [> 0]
+    float scale = 1;          ///< Window points per canvas unit. [> 0]
     Vector2 size{1280, 720};  ///< Canvas size in units.
 
     /// The canvas of a window `width` x `height` points (sizes below 1 read as 1).

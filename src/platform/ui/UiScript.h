@@ -32,13 +32,13 @@ public:
     enum class Verb { Wait, Press, PressText, Slide, Expect, ExpectText, Answer, Autopilot, Dump };
 
     struct Step {
-        int line = 0;          ///< 1-based line of the script
+        int line = 0;  ///< 1-based line of the script
         Verb verb = Verb::Wait;
-        std::string name;      ///< widget name or path, label text, or the answer line
-        std::string text;      ///< expected text
-        double number = 0;     ///< seconds or slider value
-        bool on = false;       ///< autopilot
-        std::string source;    ///< the line as written
+        std::string name;    ///< widget name or path, label text, or the answer line
+        std::string text;    ///< expected text
+        double number = 0;   ///< seconds or slider value
+        bool on = false;     ///< autopilot
+        std::string source;  ///< the line as written
     };
 
     struct Problem {

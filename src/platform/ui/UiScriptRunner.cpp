@@ -68,7 +68,8 @@ std::string TypeOf(const Widget* w) {
 bool Names(const GameObject& o, const std::string& name) {
     if (o.name() == name) return true;
     const std::string path = UiScriptRunner::PathOf(o);
-    return path == name || (path.size() > name.size() && path.ends_with(name) && path[path.size() - name.size() - 1] == '/');
+    return path == name ||
+           (path.size() > name.size() && path.ends_with(name) && path[path.size() - name.size() - 1] == '/');
 }
 
 bool OnScreen(const Rect& r, Vector2 size) {
@@ -226,7 +227,8 @@ bool UiScriptRunner::Run(const UiScript::Step& step) {
         }
         case Verb::Answer: {
             std::string error;
-            if (!world().Service<native::NativeServices>().answers().ParseLine(step.name, error)) return Fail(step, error);
+            if (!world().Service<native::NativeServices>().answers().ParseLine(step.name, error))
+                return Fail(step, error);
             return true;
         }
         case Verb::Autopilot: {

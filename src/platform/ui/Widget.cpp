@@ -3,8 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Screen.h"
-#include "platform/ui/ScreenLayout.h"
 #include "platform/resources/AuthoredValues.h"
+#include "platform/ui/ScreenLayout.h"
 
 namespace engine {
 

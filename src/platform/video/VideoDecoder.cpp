@@ -46,9 +46,8 @@ bool VideoDecoder::Open(const std::filesystem::path& path) {
     AVStream* stream = format_->streams[stream_];
     const int w = stream->codecpar->width, h = stream->codecpar->height;
     if (w <= 0 || h <= 0 || w > kMaxSide || h > kMaxSide)
-        return Fail("video size " + std::to_string(w) + "x" + std::to_string(h) + " outside 1.." +
-                        std::to_string(kMaxSide),
-                    0);
+        return Fail(
+            "video size " + std::to_string(w) + "x" + std::to_string(h) + " outside 1.." + std::to_string(kMaxSide), 0);
     codec_ = avcodec_alloc_context3(decoder);
     if (!codec_) return Fail("out of memory", 0);
     if ((rc = avcodec_parameters_to_context(codec_, stream->codecpar)) < 0) return Fail("bad codec parameters", rc);

@@ -22,8 +22,7 @@ class VideoPlayer : public Component {
 public:
     VideoPlayer() = default;
     /// A template's copy carries the authored values only.
-    VideoPlayer(const VideoPlayer& o)
-        : Component(o), url(o.url), isLooping(o.isLooping), playOnAwake(o.playOnAwake) {}
+    VideoPlayer(const VideoPlayer& o) : Component(o), url(o.url), isLooping(o.isLooping), playOnAwake(o.playOnAwake) {}
 
     /// The local file to play.
     std::string url;

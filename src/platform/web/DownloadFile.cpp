@@ -11,9 +11,7 @@ namespace engine {
 
 DownloadFile::DownloadFile(std::filesystem::path target) : target_(std::move(target)) {}
 
-DownloadFile::~DownloadFile() {
-    Discard();
-}
+DownloadFile::~DownloadFile() { Discard(); }
 
 std::filesystem::path DownloadFile::partPath() const {
     std::filesystem::path part = target_;

@@ -176,9 +176,7 @@ void WebClient::Abort(const std::shared_ptr<WebRequest>& request) {
     }
 }
 
-void WebClient::FrameStep(float) {
-    Poll();
-}
+void WebClient::FrameStep(float) { Poll(); }
 
 void WebClient::Poll() {
     if (!multi_ || transfers_.empty()) return;

@@ -51,7 +51,8 @@ protected:
              [](CharacterSounds& t, PlayerControls* p, AIComponent&) {
                  ComponentCalls::TriggerEnter(*p, ColliderOf(t.Tagged("Hole")));
              }},
-            {"the player's Neighbor catches the last runner", PlayerType::Neighbor, "Audio/Characters/GameWinNeighbor", true,
+            {"the player's Neighbor catches the last runner", PlayerType::Neighbor, "Audio/Characters/GameWinNeighbor",
+             true,
              [](CharacterSounds&, PlayerControls* p, AIComponent& r) {
                  ComponentCalls::CollisionEnter(*p, ColliderOf(r.gameObject()));
              }},

@@ -78,7 +78,7 @@ TEST_F(DragDirectionTest, TheCharacterRunsTheWayTheDragGoesOnTheScreen) {
     struct Case {
         Vector2 want;
         float cosine;
-    } cases[] = {{{0, 1}, 0.98f},  {{1, 0}, 0.98f},       {{0, -1}, 0.98f},
+    } cases[] = {{{0, 1}, 0.98f},  {{1, 0}, 0.98f},      {{0, -1}, 0.98f},
                  {{-1, 0}, 0.98f}, {{0.6f, 0.8f}, 0.9f}, {{-0.8f, -0.6f}, 0.9f}};
     engine::Input& input = world().Service<engine::Input>();
     const Vector2 at{640, 360};
@@ -95,13 +95,16 @@ TEST_F(DragDirectionTest, TheCharacterRunsTheWayTheDragGoesOnTheScreen) {
             [&] { input.PointerUp(at + want * 60.0f); });
         EXPECT_GT(got, c.cosine);
     }
-    const std::pair<Key, Vector2> keys[] = {{Key::Up, {0, 1}}, {Key::D, {1, 0}}, {Key::Down, {0, -1}}, {Key::A, {-1, 0}}};
+    const std::pair<Key, Vector2> keys[] = {
+        {Key::Up, {0, 1}}, {Key::D, {1, 0}}, {Key::Down, {0, -1}}, {Key::A, {-1, 0}}};
     engine::Keyboard& keyboard = world().Service<engine::Keyboard>();
     for (const auto& k : keys) {
         const Key key = k.first;
         const Vector2 want = k.second;
         SCOPED_TRACE(testing::Message() << "key towards " << want.x << "," << want.y);
-        EXPECT_GT(Follows(want, [&] { keyboard.KeyDown(key); }, [&] { keyboard.KeyUp(key); }), 0.98f);
+        EXPECT_GT(Follows(
+                      want, [&] { keyboard.KeyDown(key); }, [&] { keyboard.KeyUp(key); }),
+                  0.98f);
     }
 }
 

@@ -228,7 +228,8 @@ TEST_F(NeighborAI, CatchesARunnerOutInTheOpenAndTheRunnerSinksAway) {
     grid->GameStart = true;
     ASSERT_TRUE(StepUntil([&] { return runner.caught; }, 30));
     EXPECT_TRUE(neighbor.characters.empty());
-    EXPECT_LE(PlaneDistance(runner.gameObject().position(), neighbor.gameObject().position()), EnemyAI::kCatchDistance + 0.1f);
+    EXPECT_LE(PlaneDistance(runner.gameObject().position(), neighbor.gameObject().position()),
+              EnemyAI::kCatchDistance + 0.1f);
     EXPECT_TRUE(StepUntil([&] { return !runner.gameObject().activeSelf(); }, 4)) << "sunk and gone";
     EXPECT_TRUE(grid->GameStart) << "a computer runner's capture does not end the match";
 }

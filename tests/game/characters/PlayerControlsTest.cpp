@@ -63,10 +63,8 @@ TEST_F(PlayerControlsTest, ADragSteersAtASpeedThatGrowsWithItUpToTheTop) {
     };
     // At depth −105 one pixel of drag is about 0.17 world units across and 0.1 up the screen.
     const Case cases[] = {
-        {"right, far", {200, 0}, {1, 0, 0}, 1.0f},
-        {"left, far", {-200, 0}, {-1, 0, 0}, 1.0f},
-        {"up the screen, far", {0, 200}, {0, 0, 1}, 1.0f},
-        {"down, far", {0, -200}, {0, 0, -1}, 1.0f},
+        {"right, far", {200, 0}, {1, 0, 0}, 1.0f},         {"left, far", {-200, 0}, {-1, 0, 0}, 1.0f},
+        {"up the screen, far", {0, 200}, {0, 0, 1}, 1.0f}, {"down, far", {0, -200}, {0, 0, -1}, 1.0f},
         {"right, two pixels", {2, 0}, {1, 0, 0}, -1.0f},
     };
     for (const Case& c : cases) {

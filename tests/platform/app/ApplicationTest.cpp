@@ -55,8 +55,9 @@ TEST(ApplicationTest, TheDataFolderIsAlwaysAbsoluteWhateverTheEnvironment) {
         const EnvironmentVariable xdg("XDG_DATA_HOME", c.xdg), home("HOME", c.home);
         // "nobody" has the fixed home /nonexistent in the user database.
         const fs::path expected = c.expected ? *c.expected : Under("/nonexistent/.local/share");
-        const int same = testsupport::RunAs(testsupport::kNobody, testsupport::kNobody,
-                                            [&] { return Application::DefaultPersistentDataPath() == expected ? 0 : 1; });
+        const int same = testsupport::RunAs(testsupport::kNobody, testsupport::kNobody, [&] {
+            return Application::DefaultPersistentDataPath() == expected ? 0 : 1;
+        });
         ASSERT_NE(same, testsupport::kDropFailed) << "could not run as nobody";
         EXPECT_EQ(same, 0);
     }

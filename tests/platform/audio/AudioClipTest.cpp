@@ -18,7 +18,8 @@ std::vector<std::int16_t> Ramp(std::size_t n) {
     return s;
 }
 
-void WriteSound(const std::filesystem::path& file, int format, int rate, int channels, const std::vector<std::int16_t>& s) {
+void WriteSound(const std::filesystem::path& file, int format, int rate, int channels,
+                const std::vector<std::int16_t>& s) {
     SF_INFO info{};
     info.samplerate = rate;
     info.channels = channels;

@@ -21,8 +21,8 @@ TEST(AudioMixerTest, ExposedParametersAreGroupGainsClampedToUnitRange) {
         bool accepted;
         float music, sfx;
     } cases[] = {
-        {"MusicVolume", 0.3f, true, 0.3f, 0.5f}, {"SFXVolume", 0.0f, true, 1.0f, 0.0f},
-        {"MusicVolume", 1.5f, true, 1.0f, 0.5f}, {"SFXVolume", -2.0f, true, 1.0f, 0.0f},
+        {"MusicVolume", 0.3f, true, 0.3f, 0.5f},   {"SFXVolume", 0.0f, true, 1.0f, 0.0f},
+        {"MusicVolume", 1.5f, true, 1.0f, 0.5f},   {"SFXVolume", -2.0f, true, 1.0f, 0.0f},
         {"MasterVolume", 0.2f, false, 1.0f, 0.5f}, {"MusicVolume", NAN, false, 1.0f, 0.5f},
     };
     for (const auto& c : cases) {

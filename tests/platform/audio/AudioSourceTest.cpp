@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioFixture.h"
 #include "platform/audio/AudioMixer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/resources/ComponentTypes.h"
 #include "platform/resources/Resources.h"
 #include "support/LogCapture.h"
-#include "platform/audio/AudioFixture.h"
 
 namespace {
 
@@ -70,7 +70,10 @@ TEST_F(AudioSourceTest, ClipsEndAtTheirLengthUnlessLooping) {
         bool active;
         double position;
     } cases[] = {
-        {false, 0.25f, true, 0.25}, {false, 0.6f, false, 0.5}, {true, 0.6f, true, 0.1}, {true, 1.2f, true, 0.2},
+        {false, 0.25f, true, 0.25},
+        {false, 0.6f, false, 0.5},
+        {true, 0.6f, true, 0.1},
+        {true, 1.2f, true, 0.2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.loop ? "loop " : "once ") << c.afterSeconds << " s");
@@ -174,7 +177,8 @@ TEST_F(AudioSourceTest, DestroyingTheObjectStopsItsSounds) {
 
 TEST_F(AudioSourceTest, TemplateValuesConfigureTheSource) {
     auto factory = engine::ComponentTypes::Prototype(
-        "AudioSource", engine::Json::parse(R"({"loop": true, "volume": 1.7, "mixer": "Audio/GameMixer", "group": "Music"})"));
+        "AudioSource",
+        engine::Json::parse(R"({"loop": true, "volume": 1.7, "mixer": "Audio/GameMixer", "group": "Music"})"));
     ASSERT_TRUE(factory);
     auto made = std::dynamic_pointer_cast<AudioSource>(factory());
     ASSERT_TRUE(made);

@@ -55,9 +55,8 @@ TEST_F(AudioSystemTest, ADeviceThatFailsToOpenFallsBackWithOneLogLine) {
 }
 
 TEST_F(AudioSystemTest, AnOpenedDeviceIsWhatSourcesPlayOn) {
-    AudioSystem::SetDeviceOpener([](std::string&) -> std::unique_ptr<engine::AudioBackend> {
-        return std::make_unique<FakeDevice>();
-    });
+    AudioSystem::SetDeviceOpener(
+        [](std::string&) -> std::unique_ptr<engine::AudioBackend> { return std::make_unique<FakeDevice>(); });
     engine::World world;
     EXPECT_EQ(world.Service<AudioSystem>().backend().Name(), "fake device");
 }

@@ -78,7 +78,8 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
 
 TEST_F(CameraTest, TemplateValuesAndBadLimits) {
     testsupport::LogCapture log;
-    auto make = engine::ComponentTypes::Prototype("Camera", engine::Json::parse(R"({"fieldOfView": 35, "near": 0.5, "far": 200})"));
+    auto make = engine::ComponentTypes::Prototype(
+        "Camera", engine::Json::parse(R"({"fieldOfView": 35, "near": 0.5, "far": 200})"));
     ASSERT_TRUE(make);
     auto c = std::static_pointer_cast<engine::Camera>(make());
     EXPECT_FLOAT_EQ(c->fieldOfView, 35);

@@ -13,10 +13,13 @@ protected:
         scenes().Register("Loading", [](engine::World& w) { w.CreateObject("LoadingBar"); });
         std::vector<engine::SceneManager::Step> steps;
         for (int i = 0; i < 5; ++i) steps.emplace_back([this] { ++stepsRun; });
-        scenes().Register("GamePlay", [this](engine::World& w) {
-            ++builds;
-            w.CreateObject("Arena");
-        }, steps);
+        scenes().Register(
+            "GamePlay",
+            [this](engine::World& w) {
+                ++builds;
+                w.CreateObject("Arena");
+            },
+            steps);
         scenes().LoadScene("Loading");
     }
     engine::SceneManager& scenes() { return world().Service<engine::SceneManager>(); }

@@ -55,12 +55,35 @@ TEST_F(Transform, KeptWorldValuesFollowEveryChangeUpTheChain) {
         Vector3 scale;
     };
     const Case cases[] = {
-        {"root moved", [](auto& r, auto&, auto&) { r.SetPosition({0, 0, 5}); }, {1, 0, 5}, {1, 1, 1}},
-        {"mid turned", [](auto&, auto& m, auto&) { m.SetLocalRotation(Quaternion::Euler(0, 90, 0)); }, {0, 0, 4}, {1, 1, 1}},
-        {"root scaled", [](auto& r, auto&, auto&) { r.SetLocalScale({2, 2, 2}); }, {0, 0, 3}, {2, 2, 2}},
-        {"mid rotated about an axis", [](auto&, auto& m, auto&) { m.Rotate({0, 1, 0}, -90); }, {2, 0, 5}, {2, 2, 2}},
+        {"root moved",
+         [](auto& r, auto&, auto&) {
+             r.SetPosition({0, 0, 5});
+         },
+         {1, 0, 5},
+         {1, 1, 1}},
+        {"mid turned",
+         [](auto&, auto& m, auto&) { m.SetLocalRotation(Quaternion::Euler(0, 90, 0)); },
+         {0, 0, 4},
+         {1, 1, 1}},
+        {"root scaled",
+         [](auto& r, auto&, auto&) {
+             r.SetLocalScale({2, 2, 2});
+         },
+         {0, 0, 3},
+         {2, 2, 2}},
+        {"mid rotated about an axis",
+         [](auto&, auto& m, auto&) {
+             m.Rotate({0, 1, 0}, -90);
+         },
+         {2, 0, 5},
+         {2, 2, 2}},
         {"leaf re-parented to root", [](auto& r, auto&, auto& l) { l.SetParent(&r, false); }, {2, 0, 5}, {2, 2, 2}},
-        {"leaf set in world space", [](auto&, auto&, auto& l) { l.SetPosition({7, 1, 7}); }, {7, 1, 7}, {2, 2, 2}},
+        {"leaf set in world space",
+         [](auto&, auto&, auto& l) {
+             l.SetPosition({7, 1, 7});
+         },
+         {7, 1, 7},
+         {2, 2, 2}},
     };
     for (const Case& c : cases) {
         const auto before = leaf.transformRevision();
@@ -111,7 +134,8 @@ TEST(Quaternion, LerpMovesTheShortWayAndClampsItsFraction) {
     const Quaternion b = Quaternion::Euler(0, 350, 0);  // 20 degrees away the short way
     EXPECT_NEAR(Quaternion::Lerp(a, b, 0.5f).Yaw(), 0.0f, 1e-3f);
     EXPECT_TRUE(Quaternion::Lerp(a, b, -1).ApproximatelyEquals(a));
-    EXPECT_TRUE(Quaternion::Lerp(a, b, 2).ApproximatelyEquals(b) || Quaternion::Lerp(a, b, 2).ApproximatelyEquals({-b.x, -b.y, -b.z, -b.w}));
+    EXPECT_TRUE(Quaternion::Lerp(a, b, 2).ApproximatelyEquals(b) ||
+                Quaternion::Lerp(a, b, 2).ApproximatelyEquals({-b.x, -b.y, -b.z, -b.w}));
     const Quaternion q = Quaternion::Lerp(Quaternion::Identity(), Quaternion::Euler(0, 90, 0), 0.3f);
     EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1.0f, 1e-5f);
 }

@@ -24,7 +24,8 @@ TEST(Sha256Hex, MatchesKnownDigests) {
         {std::string("a\0b", 3), "59b271ae1bbcb1d31d41929817f4b16fb439eb4f31520b5ad1d5ce98920a7138"},
         {std::string(1000000, 'a'), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0"},
     };
-    for (const Vector& v : cases) EXPECT_EQ(engine::Sha256Hex(v.input), v.hex) << "input of " << v.input.size() << " bytes";
+    for (const Vector& v : cases)
+        EXPECT_EQ(engine::Sha256Hex(v.input), v.hex) << "input of " << v.input.size() << " bytes";
 }
 
 TEST(Sha256Hex, IsSixtyFourLowerCaseHexDigits) {

@@ -33,8 +33,12 @@ TEST_F(KeyboardDragTest, HeldKeysDragFromTheMiddleOfTheScreen) {
         std::vector<Key> held;
         Vector2 at;
     } cases[] = {
-        {{Key::Up}, {0, r}},          {{Key::S}, {0, -r}},           {{Key::Left}, {-r, 0}},
-        {{Key::D}, {r, 0}},           {{Key::W, Key::D}, {diag, diag}}, {{Key::Down, Key::A}, {-diag, -diag}},
+        {{Key::Up}, {0, r}},
+        {{Key::S}, {0, -r}},
+        {{Key::Left}, {-r, 0}},
+        {{Key::D}, {r, 0}},
+        {{Key::W, Key::D}, {diag, diag}},
+        {{Key::Down, Key::A}, {-diag, -diag}},
         {{Key::Up, Key::W}, {0, r}},  // the same direction twice is still one
     };
     for (const auto& c : cases) {

@@ -74,8 +74,8 @@ TEST(AppFocusTest, MinimisingAndLosingTheFocusAreOnePause) {
         bool changed, paused;
     };
     const std::vector<Step> steps = {
-        {'f', true, true},  {'F', true, false},  {'m', true, true},   {'f', false, true},
-        {'M', false, true}, {'F', true, false},  {'F', false, false}, {'M', false, false},
+        {'f', true, true},  {'F', true, false}, {'m', true, true},   {'f', false, true},
+        {'M', false, true}, {'F', true, false}, {'F', false, false}, {'M', false, false},
     };
     engine::AppFocus focus;
     EXPECT_FALSE(focus.paused());

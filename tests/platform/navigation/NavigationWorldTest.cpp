@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Log.h"
-#include "support/LogCapture.h"
 #include "platform/navigation/NavigationFixture.h"
+#include "support/LogCapture.h"
 
 namespace {
 

@@ -60,7 +60,8 @@ TEST(PhysicsComponents, CollidersReadTheirTemplateValues) {
     EXPECT_EQ(box->center, (engine::Vector3{0, 0.1f, 0}));
     EXPECT_TRUE(box->isTrigger);
 
-    auto circle = Make<engine::CircleCollider>("CircleCollider", R"({"radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]})");
+    auto circle = Make<engine::CircleCollider>("CircleCollider",
+                                               R"({"radius": 0.3, "height": 1.8, "center": [0, 0.9, 0]})");
     ASSERT_TRUE(circle);
     EXPECT_FLOAT_EQ(circle->radius, 0.3f);
     EXPECT_FLOAT_EQ(circle->height, 1.8f);

@@ -25,7 +25,8 @@ TEST_F(PhysicsWorldTest, WallsStopACharacterWhateverTheirScaleTurnAndCentre) {
         {"scaled", {2, 0, 0}, {1, 2, 1}, {1, 1, 10}, {0, 1, 0}, 0},
         {"scaled and halved", {2, 0, 0}, {0.5f, 1, 5}, {2, 2, 2}, {0, 0.5f, 0}, 0},
         {"off-centre", {3, 0, 0}, {1, 2, 10}, {1, 1, 1}, {-1, 1, 0}, 0},
-        {"off-centre and turned", {2, 0, 1.5f}, {2, 2, 1}, {1, 1, 1}, {-1.5f, 1, 0}, -90},  // misses if turned the wrong way
+        {"off-centre and turned", {2, 0, 1.5f}, {2, 2, 1}, {1, 1, 1}, {-1.5f, 1, 0}, -90},  // misses if turned the
+                                                                                            // wrong way
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -58,7 +58,7 @@ TEST_F(PlayerPrefsTest, ValuesSurviveARestart) {
     PlayerPrefs::SetInt("ConsentGiven", 1);
     PlayerPrefs::SetInt("Negative", -7);
     PlayerPrefs::SetInt("ConsentGiven", 2);  // replaces
-    PlayerPrefs::Reload();  // as a new process would
+    PlayerPrefs::Reload();                   // as a new process would
     EXPECT_TRUE(PlayerPrefs::HasKey("ConsentGiven"));
     EXPECT_EQ(PlayerPrefs::GetInt("ConsentGiven", 0), 2);
     EXPECT_EQ(PlayerPrefs::GetInt("Negative", 0), -7);

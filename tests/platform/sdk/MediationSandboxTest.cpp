@@ -32,18 +32,22 @@ protected:
         Use(c);
         auto& s = sandbox();
         s.OnBannerLoaded.AddListener(this, [this] { trace.push_back("banner loaded"); });
-        s.OnBannerLoadFailed.AddListener(this, [this](const std::string& e) { trace.push_back("banner failed: " + e); });
+        s.OnBannerLoadFailed.AddListener(this,
+                                         [this](const std::string& e) { trace.push_back("banner failed: " + e); });
         s.OnInterstitialReady.AddListener(this, [this] { trace.push_back("interstitial ready"); });
-        s.OnInterstitialLoadFailed.AddListener(this, [this](const std::string&) { trace.push_back("interstitial failed"); });
+        s.OnInterstitialLoadFailed.AddListener(this,
+                                               [this](const std::string&) { trace.push_back("interstitial failed"); });
         s.OnInterstitialOpened.AddListener(this, [this] { trace.push_back("interstitial opened"); });
         s.OnInterstitialClosed.AddListener(this, [this] { trace.push_back("interstitial closed"); });
-        s.OnInterstitialShowFailed.AddListener(this, [this](const std::string&) { trace.push_back("interstitial show failed"); });
+        s.OnInterstitialShowFailed.AddListener(
+            this, [this](const std::string&) { trace.push_back("interstitial show failed"); });
         s.OnRewardedVideoAvailabilityChanged.AddListener(
             this, [this](bool a) { trace.push_back(a ? "rewarded available" : "rewarded unavailable"); });
         s.OnRewardedVideoOpened.AddListener(this, [this] { trace.push_back("rewarded opened"); });
         s.OnRewardedVideoRewarded.AddListener(this, [this](const std::string& p) { trace.push_back("rewarded " + p); });
         s.OnRewardedVideoClosed.AddListener(this, [this] { trace.push_back("rewarded closed"); });
-        s.OnRewardedVideoShowFailed.AddListener(this, [this](const std::string&) { trace.push_back("rewarded show failed"); });
+        s.OnRewardedVideoShowFailed.AddListener(
+            this, [this](const std::string&) { trace.push_back("rewarded show failed"); });
     }
     MediationSandbox& sandbox() { return world().Service<MediationSandbox>(); }
     void Use(MediationSandboxConfig c) { sandbox().Configure(std::move(c)); }
@@ -257,10 +261,8 @@ TEST_F(MediationSandboxTest, EveryCallIsRecordedWithoutTheKey) {
     sandbox().LoadInterstitial();
     sandbox().SetPaused(true);
     const std::vector<MediationSandbox::Call> expected = {
-        {"SetConsent", "false"},
-        {"Init", "app key of 14 characters"},
-        {"LoadBanner", "SMART BOTTOM"},
-        {"LoadInterstitial", ""},
+        {"SetConsent", "false"},        {"Init", "app key of 14 characters"},
+        {"LoadBanner", "SMART BOTTOM"}, {"LoadInterstitial", ""},
         {"SetPaused", "true"},
     };
     EXPECT_EQ(sandbox().calls(), expected);

@@ -81,7 +81,8 @@ TEST_F(ButtonTest, RemoveListenerTakesEveryListenerOfThatId) {
 }
 
 TEST_F(ButtonTest, TemplateSetsInteractableAndColour) {
-    auto make = engine::ComponentTypes::Prototype("Button", engine::Json::parse(R"({"interactable": false, "color": [0, 1, 0, 0.5]})"));
+    auto make = engine::ComponentTypes::Prototype(
+        "Button", engine::Json::parse(R"({"interactable": false, "color": [0, 1, 0, 0.5]})"));
     ASSERT_TRUE(make);
     auto btn = std::static_pointer_cast<engine::Button>(make());
     EXPECT_FALSE(btn->interactable);

@@ -50,7 +50,8 @@ TEST(ImageTest, TemplateGivesTheImageTypeBesideTheComponentType) {
 
 TEST(ImageTest, RawImageTemplateNamesItsTexture) {
     engine::RegisterPlatformComponents();
-    auto make = engine::ComponentTypes::Prototype("RawImage", engine::Json::parse(R"({"texture": "Ads/Frame", "color": [1, 1, 1, 0.5]})"));
+    auto make = engine::ComponentTypes::Prototype(
+        "RawImage", engine::Json::parse(R"({"texture": "Ads/Frame", "color": [1, 1, 1, 0.5]})"));
     ASSERT_TRUE(make);
     auto raw = std::static_pointer_cast<engine::RawImage>(make());
     EXPECT_EQ(raw->textureName, "Ads/Frame");

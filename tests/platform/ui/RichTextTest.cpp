@@ -12,12 +12,14 @@ constexpr Color kBase{0.2f, 0.2f, 0.2f, 1};
 
 TEST(RichTextTest, ColourTagsMakeSpans) {
     const auto spans = RichText::Parse("I accept <color=#000080ff>PulsarGames's</color> Privacy Policy.", kBase);
-    EXPECT_EQ(spans, (Spans{{"I accept ", kBase}, {"PulsarGames's", {0, 0, 128 / 255.0f, 1}}, {" Privacy Policy.", kBase}}));
+    EXPECT_EQ(spans,
+              (Spans{{"I accept ", kBase}, {"PulsarGames's", {0, 0, 128 / 255.0f, 1}}, {" Privacy Policy.", kBase}}));
 }
 
 TEST(RichTextTest, NestingNamesAndDroppedTags) {
     const auto spans = RichText::Parse("<b>a<color=red>b<color=#00ff00>c</color>d</color></b><size=20>e</size>", kBase);
-    EXPECT_EQ(spans, (Spans{{"a", kBase}, {"b", {1, 0, 0, 1}}, {"c", {0, 1, 0, 1}}, {"d", {1, 0, 0, 1}}, {"e", kBase}}));
+    EXPECT_EQ(spans,
+              (Spans{{"a", kBase}, {"b", {1, 0, 0, 1}}, {"c", {0, 1, 0, 1}}, {"d", {1, 0, 0, 1}}, {"e", kBase}}));
 }
 
 TEST(RichTextTest, MalformedOrUnknownTagsStayAsText) {

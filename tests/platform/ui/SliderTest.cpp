@@ -21,10 +21,10 @@ TEST(SliderTest, ValueIsClampedAndRounded) {
         bool whole;
         float set, expected;
     } cases[] = {
-        {0, 1, false, 0.25f, 0.25f},  {0, 1, false, -3, 0},      {0, 1, false, 7, 1},
-        {1, 5, true, 2.4f, 2},        {1, 5, true, 2.6f, 3},     {1, 5, true, 2.5f, 2},  // halves to even
-        {1, 5, true, 3.5f, 4},        {1, 5, true, 9.7f, 5},     {1, 5, true, -1, 1},
-        {5, 1, false, 0, 1},          {5, 1, false, 9, 5},  // reversed range taken in order
+        {0, 1, false, 0.25f, 0.25f}, {0, 1, false, -3, 0},  {0, 1, false, 7, 1},
+        {1, 5, true, 2.4f, 2},       {1, 5, true, 2.6f, 3}, {1, 5, true, 2.5f, 2},  // halves to even
+        {1, 5, true, 3.5f, 4},       {1, 5, true, 9.7f, 5}, {1, 5, true, -1, 1},
+        {5, 1, false, 0, 1},         {5, 1, false, 9, 5},  // reversed range taken in order
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.min << ".." << c.max << (c.whole ? " whole " : " ") << c.set);

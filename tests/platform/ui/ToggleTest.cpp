@@ -37,7 +37,8 @@ TEST_F(ToggleTest, ClickIsIgnoredWhenNotInteractableOrInactive) {
 }
 
 TEST_F(ToggleTest, TemplateSetsTheState) {
-    auto make = engine::ComponentTypes::Prototype("Toggle", engine::Json::parse(R"({"isOn": false, "interactable": false})"));
+    auto make = engine::ComponentTypes::Prototype("Toggle",
+                                                  engine::Json::parse(R"({"isOn": false, "interactable": false})"));
     ASSERT_TRUE(make);
     auto t = std::static_pointer_cast<engine::Toggle>(make());
     EXPECT_FALSE(t->isOn());

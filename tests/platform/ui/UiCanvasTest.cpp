@@ -12,7 +12,7 @@ TEST(UiCanvasTest, TheCanvasIsAlwaysSevenHundredTwentyUnitsHigh) {
         int width, height;
         float scale, canvasWidth;
     } cases[] = {
-        {1280, 720, 1, 1280}, {3840, 2160, 3, 1280}, {1920, 1080, 1.5f, 1280},
+        {1280, 720, 1, 1280},          {3840, 2160, 3, 1280},           {1920, 1080, 1.5f, 1280},
         {800, 600, 600.0f / 720, 960}, {720, 1280, 1280.0f / 720, 405}, {0, 0, 1.0f / 720, 720},
     };
     for (const auto& c : cases) {

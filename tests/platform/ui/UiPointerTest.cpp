@@ -126,7 +126,6 @@ TEST_F(UiPointerTest, CollectListsWidgetsInDrawingOrder) {
     EXPECT_EQ(placed[2].rect, (engine::Rect{350, 250, 100, 100}));
 }
 
-
 TEST_F(UiPointerTest, ARootWithAHigherSortingOrderIsDrawnAndHitAboveLaterRoots) {
     // An overlay made first, with the fixture's button made before it too, then a panel made last.
     auto& overlayObject = world().CreateObject("Overlay");

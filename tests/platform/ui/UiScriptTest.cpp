@@ -3,13 +3,13 @@
 #include <sstream>
 
 #include "platform/core/World.h"
+#include "platform/sdk/native/NativeServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiScript.h"
 #include "platform/ui/UiScriptRunner.h"
-#include "platform/sdk/native/NativeServices.h"
 #include "support/HeadlessWorld.h"
 
 namespace {
@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, UiScriptParse,
                                            BadLine{"wait -1", "seconds"}, BadLine{"wait 1e9", "seconds"},
                                            BadLine{"wait nan", "seconds"}, BadLine{"press", "name"},
                                            BadLine{"slide MapSizeSlider", "number"},
-                                           BadLine{"expect-text Title", "text"}, BadLine{"autopilot maybe", "on or off"},
+                                           BadLine{"expect-text Title", "text"},
+                                           BadLine{"autopilot maybe", "on or off"},
                                            BadLine{"dump everything", "nothing"}, BadLine{"answer", ""},
                                            BadLine{"share sometimes", ""}, BadLine{"press A\x01", "control"}));
 
@@ -114,7 +115,8 @@ protected:
 };
 
 TEST_F(UiScriptRun, PressGoesThroughThePointerByNameOrPathOrLabel) {
-    engine::UiScriptRunner& r = Run("press PlayButton\npress Panel/PlayButton\npress-text play\nexpect-text PlayButton PLAY\n");
+    engine::UiScriptRunner& r = Run(
+        "press PlayButton\npress Panel/PlayButton\npress-text play\nexpect-text PlayButton PLAY\n");
     EXPECT_TRUE(r.finished());
     EXPECT_FALSE(r.failed()) << r.failure();
     EXPECT_EQ(clicks, 3);
@@ -179,8 +181,6 @@ TEST_F(UiScriptRun, AnswerQueuesTheNextAlertsAnswer) {
     EXPECT_EQ(native.answers().TakeDialogAnswer(engine::native::DialogKind::Alert), "Later");
 }
 
-TEST_F(UiScriptRun, AutopilotWithoutABotFails) {
-    EXPECT_TRUE(Run("autopilot on\n").failed());
-}
+TEST_F(UiScriptRun, AutopilotWithoutABotFails) { EXPECT_TRUE(Run("autopilot on\n").failed()); }
 
 }  // namespace

@@ -29,9 +29,7 @@ protected:
     LoopbackServer server;
 };
 
-std::string ReadFile(const std::filesystem::path& p) {
-    return engine::Files::ReadAll(p).value_or("<missing>");
-}
+std::string ReadFile(const std::filesystem::path& p) { return engine::Files::ReadAll(p).value_or("<missing>"); }
 
 TEST_F(WebClientTest, FormPostSendsTheFieldsInTheGivenOrderFormEncoded) {
     struct Case {

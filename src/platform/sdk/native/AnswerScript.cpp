@@ -65,7 +65,8 @@ bool AnswerScript::ParseLine(std::string_view raw, std::string& error) {
     const std::string_view verb = line.substr(0, gap);
     const std::string_view rest = gap == std::string_view::npos ? std::string_view{} : Trim(line.substr(gap));
     if (!IsAnswerVerb(verb)) {
-        error = "unknown step \"" + std::string(verb) + "\" (answer, purchase, restore, share, review, notification, refund)";
+        error = "unknown step \"" + std::string(verb) +
+                "\" (answer, purchase, restore, share, review, notification, refund)";
         return false;
     }
     if (rest.empty()) {
@@ -144,7 +145,8 @@ bool AnswerScript::LoadFile(const std::filesystem::path& path, std::vector<Probl
         return false;
     }
     if (text->size() > kMaxFileBytes) {
-        Log::Warning("Answers: " + path.string() + " is larger than " + std::to_string(kMaxFileBytes) + " bytes; not read");
+        Log::Warning("Answers: " + path.string() + " is larger than " + std::to_string(kMaxFileBytes) +
+                     " bytes; not read");
         return false;
     }
     auto found = Parse(*text, path.string());
@@ -167,8 +169,8 @@ std::optional<NotificationSimulation> AnswerScript::TakeNotification() { return 
 std::optional<std::string> AnswerScript::TakeRefund() { return Pop(refunds_); }
 
 std::size_t AnswerScript::queued() const {
-    return alerts_.size() + purchases_.size() + reviews_.size() + shares_.size() + restores_.size() + notifications_.size() +
-           refunds_.size();
+    return alerts_.size() + purchases_.size() + reviews_.size() + shares_.size() + restores_.size() +
+           notifications_.size() + refunds_.size();
 }
 
 void AnswerScript::Clear() {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/sdk/SdkEvent.h"
 #include "platform/sdk/native/BillingProduct.h"
 #include "platform/sdk/native/BillingTransaction.h"
-#include "platform/sdk/SdkEvent.h"
 
 namespace engine::native {
 

@@ -69,7 +69,8 @@ std::string BillingLedger::NewTransactionId() { return "sandbox-" + std::to_stri
 
 Json BillingLedger::ToJson() const {
     Json p = Json::array();
-    for (const auto& e : pending) p.push_back({{"product", e.product}, {"transaction", e.transaction}, {"completesAt", e.completesAt}});
+    for (const auto& e : pending)
+        p.push_back({{"product", e.product}, {"transaction", e.transaction}, {"completesAt", e.completesAt}});
     return Json{{"version", 1}, {"nextTransaction", nextTransaction}, {"owned", owned}, {"pending", p}};
 }
 

@@ -7,9 +7,7 @@
 
 namespace engine::native {
 
-void FieldReader::Warn(std::string_view message) const {
-    Log::Warning(source_ + ": " + std::string(message));
-}
+void FieldReader::Warn(std::string_view message) const { Log::Warning(source_ + ": " + std::string(message)); }
 
 namespace {
 
@@ -49,7 +47,8 @@ bool FieldReader::IsCleanText(std::string_view text, std::size_t maxLength, bool
 bool FieldReader::IsIdentifier(std::string_view text) {
     if (text.empty() || text.size() > 100) return false;
     return std::all_of(text.begin(), text.end(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' || c == '-';
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+               c == '-';
     });
 }
 
@@ -86,8 +85,8 @@ bool FieldReader::Number(const Json& j, const char* key, double& out, double min
     if (it == j.end()) return false;
     const double value = it->is_number() ? it->get<double>() : NAN;
     if (!std::isfinite(value) || value < min || value > max) {
-        Warn(std::string("\"") + key + "\" must be a number from " + std::to_string(min) + " to " + std::to_string(max) +
-             "; keeping " + std::to_string(out));
+        Warn(std::string("\"") + key + "\" must be a number from " + std::to_string(min) + " to " +
+             std::to_string(max) + "; keeping " + std::to_string(out));
         return false;
     }
     out = value;

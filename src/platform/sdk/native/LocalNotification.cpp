@@ -47,10 +47,17 @@ double AddCalendar(double date, RepeatInterval repeat, int steps) {
 }  // namespace
 
 Json LocalNotification::ToJson() const {
-    return Json{{"identifier", identifier}, {"title", title},           {"body", body},
-                {"fireDate", fireDate},     {"repeat", RepeatWord(repeat)}, {"soundName", soundName},
-                {"largeIcon", largeIcon},   {"tickerText", tickerText}, {"hasAction", hasAction},
-                {"alertAction", alertAction}, {"userInfo", userInfo}};
+    return Json{{"identifier", identifier},
+                {"title", title},
+                {"body", body},
+                {"fireDate", fireDate},
+                {"repeat", RepeatWord(repeat)},
+                {"soundName", soundName},
+                {"largeIcon", largeIcon},
+                {"tickerText", tickerText},
+                {"hasAction", hasAction},
+                {"alertAction", alertAction},
+                {"userInfo", userInfo}};
 }
 
 bool LocalNotification::FromJson(const Json& j, LocalNotification& out, std::string& why) {
@@ -65,8 +72,9 @@ bool LocalNotification::FromJson(const Json& j, LocalNotification& out, std::str
         return false;
     }
     n.fireDate = date->get<double>();
-    if (!ReadText(j, "identifier", n.identifier, kMaxName, false, why) || !ReadText(j, "title", n.title, kMaxName, false, why) ||
-        !ReadText(j, "body", n.body, kMaxText, true, why) || !ReadText(j, "soundName", n.soundName, kMaxName, false, why) ||
+    if (!ReadText(j, "identifier", n.identifier, kMaxName, false, why) ||
+        !ReadText(j, "title", n.title, kMaxName, false, why) || !ReadText(j, "body", n.body, kMaxText, true, why) ||
+        !ReadText(j, "soundName", n.soundName, kMaxName, false, why) ||
         !ReadText(j, "largeIcon", n.largeIcon, kMaxName, false, why) ||
         !ReadText(j, "tickerText", n.tickerText, kMaxText, true, why) ||
         !ReadText(j, "alertAction", n.alertAction, kMaxName, false, why))

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdk/native/LocalNotification.h"
 #include "platform/sdk/SdkEvent.h"
+#include "platform/sdk/native/LocalNotification.h"
 
 namespace engine::native {
 

@@ -54,12 +54,14 @@ Text& AddText(GameObject& object, const std::string& text, int fontSize, Color c
 }
 
 bool SideBySide(const std::vector<std::string>& buttons) {
-    return buttons.size() <= 2 && std::all_of(buttons.begin(), buttons.end(), [](const std::string& b) { return b.size() <= 16; });
+    return buttons.size() <= 2 &&
+           std::all_of(buttons.begin(), buttons.end(), [](const std::string& b) { return b.size() <= 16; });
 }
 
 }  // namespace
 
-GameObject& ModalView::BuildDialog(World& world, const DialogRequest& dialog, std::function<void(const std::string&)> onPress) {
+GameObject& ModalView::BuildDialog(World& world, const DialogRequest& dialog,
+                                   std::function<void(const std::string&)> onPress) {
     const std::vector<std::string> buttons = dialog.buttons.empty() ? std::vector<std::string>{"Ok"} : dialog.buttons;
     const bool row = SideBySide(buttons);
     const float messageHeight = static_cast<float>(MessageLines(dialog.message)) * kLineHeight;
@@ -81,7 +83,8 @@ GameObject& ModalView::BuildDialog(World& world, const DialogRequest& dialog, st
     face.color = {0.97f, 0.97f, 0.97f, 1};
 
     GameObject& title = world.CreateObject("Title", &panel);
-    TopStrip(AddText(title, dialog.title, 28, {0.08f, 0.08f, 0.08f, 1}, TextAnchor::MiddleCenter), kMargin, kTitleHeight);
+    TopStrip(AddText(title, dialog.title, 28, {0.08f, 0.08f, 0.08f, 1}, TextAnchor::MiddleCenter), kMargin,
+             kTitleHeight);
     GameObject& message = world.CreateObject("Message", &panel);
     TopStrip(AddText(message, dialog.message, 22, {0.2f, 0.2f, 0.2f, 1}, TextAnchor::UpperCenter),
              kMargin + kTitleHeight + kMargin / 2, messageHeight);

@@ -39,8 +39,8 @@ void NativeServices::Reset(Setup setup) {
 void NativeServices::Build() {
     const Clock clock = setup_.clock;
     dialogs_ = std::make_unique<DialogHost>(world_, answers_);
-    billing_ = std::make_unique<SandboxBilling>(setup_.catalogue, setup_.config, setup_.dataFolder / BillingLedger::kFileName,
-                                                clock, *dialogs_, answers_);
+    billing_ = std::make_unique<SandboxBilling>(
+        setup_.catalogue, setup_.config, setup_.dataFolder / BillingLedger::kFileName, clock, *dialogs_, answers_);
     ui_ = std::make_unique<SandboxNativeUi>(world_, *dialogs_, answers_, clipboard_, setup_.config, clock);
     notifications_ = std::make_unique<SandboxNotifications>(setup_.dataFolder / NotificationSchedule::kFileName, clock,
                                                             answers_, presenter_);

@@ -19,7 +19,8 @@ public:
     virtual void ShowAlert(std::string title, std::string message, std::vector<std::string> buttons,
                            std::function<void(const std::string&)> completion = {}) = 0;
     /// Offers `text` and `url` to share; `completion`, when given, hears how the sheet ended.
-    virtual void ShowShareSheet(std::string text, std::string url, std::function<void(ShareResult)> completion = {}) = 0;
+    virtual void ShowShareSheet(std::string text, std::string url,
+                                std::function<void(ShareResult)> completion = {}) = 0;
     /// The store's prompt to rate the game. Stores do not tell the game what the player did.
     virtual void ShowReviewPrompt() = 0;
     /// Asks the application to quit at the end of the frame.

@@ -2,8 +2,8 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <unistd.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -34,7 +34,8 @@ NotificationPresenter::~NotificationPresenter() { ReapFinished(); }
 std::vector<std::string> NotificationPresenter::Arguments(const LocalNotification& n) {
     std::vector<std::string> args{"--app-name=" + Application::productName()};
     if (const auto icon = ResourceFile(n.largeIcon); !icon.empty()) args.push_back("--icon=" + icon);
-    if (const auto sound = ResourceFile(n.soundName); !sound.empty()) args.push_back("--hint=string:sound-file:" + sound);
+    if (const auto sound = ResourceFile(n.soundName); !sound.empty())
+        args.push_back("--hint=string:sound-file:" + sound);
     args.push_back("--");  // what follows is text, even when it starts with '-'
     args.push_back(n.title.empty() ? Application::productName() : n.title);
     args.push_back(n.body);
@@ -64,7 +65,8 @@ void NotificationPresenter::Launch(const std::vector<std::string>& arguments) {
     const int error = ::posix_spawnp(&pid, program.c_str(), &quiet, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&quiet);
     if (error != 0) {
-        Log::Warning("Notification: cannot start " + program + ": " + std::strerror(error) + " (shown in the log only)");
+        Log::Warning("Notification: cannot start " + program + ": " + std::strerror(error) +
+                     " (shown in the log only)");
         return;
     }
     running_.push_back(pid);
@@ -72,8 +74,7 @@ void NotificationPresenter::Launch(const std::vector<std::string>& arguments) {
 
 void NotificationPresenter::WaitForLaunched() {
     for (pid_t pid : running_) {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
     }
     running_.clear();
 }

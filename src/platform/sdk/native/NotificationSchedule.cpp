@@ -7,7 +7,8 @@
 namespace engine::native {
 namespace {
 
-void ReadList(const Json& j, const char* key, std::vector<LocalNotification>& out, std::size_t limit, const FieldReader& read) {
+void ReadList(const Json& j, const char* key, std::vector<LocalNotification>& out, std::size_t limit,
+              const FieldReader& read) {
     auto it = j.find(key);
     if (it == j.end()) return;
     if (!it->is_array()) {
@@ -35,7 +36,8 @@ Json NotificationSchedule::ToJson() const {
     Json p = Json::array(), d = Json::array();
     for (const auto& n : pending) p.push_back(n.ToJson());
     for (const auto& n : delivered) d.push_back(n.ToJson());
-    return Json{{"version", 1}, {"nextId", nextId}, {"registeredTypes", registeredTypes}, {"pending", p}, {"delivered", d}};
+    return Json{
+        {"version", 1}, {"nextId", nextId}, {"registeredTypes", registeredTypes}, {"pending", p}, {"delivered", d}};
 }
 
 NotificationSchedule NotificationSchedule::FromJson(const Json& j, const std::string& source) {
@@ -60,7 +62,8 @@ NotificationSchedule NotificationSchedule::Load(const std::filesystem::path& fil
     if (j.is_discarded()) {
         const auto aside = Files::RenameAside(file, "corrupt");
         Log::Warning("Notifications: " + file.string() + " is not JSON; moved to " +
-                     (aside ? aside->string() : std::string("nowhere (rename failed)")) + "; starting with no notifications");
+                     (aside ? aside->string() : std::string("nowhere (rename failed)")) +
+                     "; starting with no notifications");
         return {};
     }
     return FromJson(j, file.string());

@@ -57,7 +57,8 @@ ProductCatalogue ProductCatalogue::FromJson(const Json& j, const std::string& so
         return {};
     }
     if (it->size() > kMaxProducts)
-        top.Warn("lists " + std::to_string(it->size()) + " products; only the first " + std::to_string(kMaxProducts) + " are read");
+        top.Warn("lists " + std::to_string(it->size()) + " products; only the first " + std::to_string(kMaxProducts) +
+                 " are read");
     std::vector<BillingProduct> products;
     for (std::size_t i = 0; i < it->size() && i < kMaxProducts; ++i)
         products.push_back(ReadProduct((*it)[i], FieldReader(source + ": product " + std::to_string(i)), products));

@@ -22,20 +22,27 @@ std::string PurchaseMessage(const BillingProduct& p) {
 
 std::vector<std::string> OutcomeButtons() {
     std::vector<std::string> labels;
-    for (auto o : {PurchaseOutcome::Approve, PurchaseOutcome::Decline, PurchaseOutcome::Cancel, PurchaseOutcome::SlowApproval,
-                   PurchaseOutcome::Unverified})
+    for (auto o : {PurchaseOutcome::Approve, PurchaseOutcome::Decline, PurchaseOutcome::Cancel,
+                   PurchaseOutcome::SlowApproval, PurchaseOutcome::Unverified})
         labels.emplace_back(OutcomeButton(o));
     return labels;
 }
 
 }  // namespace
 
-SandboxBilling::SandboxBilling(ProductCatalogue catalogue, const SandboxConfig& config, std::filesystem::path ledgerFile,
-                               Clock clock, DialogHost& dialogs, AnswerScript& answers)
-    : catalogue_(std::move(catalogue)), config_(config), ledgerFile_(std::move(ledgerFile)), clock_(std::move(clock)),
-      dialogs_(dialogs), answers_(answers), ledger_(BillingLedger::Load(ledgerFile_)) {
+SandboxBilling::SandboxBilling(ProductCatalogue catalogue, const SandboxConfig& config,
+                               std::filesystem::path ledgerFile, Clock clock, DialogHost& dialogs,
+                               AnswerScript& answers)
+    : catalogue_(std::move(catalogue)),
+      config_(config),
+      ledgerFile_(std::move(ledgerFile)),
+      clock_(std::move(clock)),
+      dialogs_(dialogs),
+      answers_(answers),
+      ledger_(BillingLedger::Load(ledgerFile_)) {
     if (!ledger_.pending.empty())
-        Log::Info("Billing: " + std::to_string(ledger_.pending.size()) + " purchase(s) awaiting approval from an earlier run");
+        Log::Info("Billing: " + std::to_string(ledger_.pending.size()) +
+                  " purchase(s) awaiting approval from an earlier run");
 }
 
 void SandboxBilling::RequestProducts(const std::vector<std::string>& identifiers) {
@@ -113,7 +120,8 @@ void SandboxBilling::RestorePurchases() {
             restored.push_back(Transaction(id, TransactionState::Restored, VerificationState::Success));
         Save();
     }
-    Log::Info(fails ? std::string("Billing: restore failed") : "Billing: restored " + std::to_string(restored.size()) + " purchase(s)");
+    Log::Info(fails ? std::string("Billing: restore failed")
+                    : "Billing: restored " + std::to_string(restored.size()) + " purchase(s)");
     results_.push_back([this, restored = std::move(restored), fails] {
         DidFinishRestoringPurchases.Invoke(restored, fails ? kRestoreError : "");
     });
@@ -187,7 +195,8 @@ BillingTransaction SandboxBilling::Transaction(const std::string& product, Trans
 }
 
 void SandboxBilling::Save() {
-    if (!ledger_.Save(ledgerFile_)) Log::Warning("Billing: the store's record could not be written to " + ledgerFile_.string());
+    if (!ledger_.Save(ledgerFile_))
+        Log::Warning("Billing: the store's record could not be written to " + ledgerFile_.string());
 }
 
 }  // namespace engine::native

@@ -41,8 +41,8 @@ class SandboxBilling : public Billing {
 public:
     using Clock = std::function<double()>;
 
-    SandboxBilling(ProductCatalogue catalogue, const SandboxConfig& config, std::filesystem::path ledgerFile, Clock clock,
-                   DialogHost& dialogs, AnswerScript& answers);
+    SandboxBilling(ProductCatalogue catalogue, const SandboxConfig& config, std::filesystem::path ledgerFile,
+                   Clock clock, DialogHost& dialogs, AnswerScript& answers);
 
     const std::vector<BillingProduct>& Products() const override { return catalogue_.products(); }
     void RequestProducts(const std::vector<std::string>& identifiers) override;

@@ -74,7 +74,9 @@ SandboxConfig SandboxConfig::FromJson(const Json& j, const std::string& source) 
     std::string catalogue = c.productCatalogue;
     if (read.Text(j, "productCatalogue", catalogue, 200)) {
         if (IsResourcePath(catalogue)) c.productCatalogue = catalogue;
-        else read.Warn("\"productCatalogue\" must be a resource path inside the resources folder; keeping \"" + c.productCatalogue + "\"");
+        else
+            read.Warn("\"productCatalogue\" must be a resource path inside the resources folder; keeping \"" +
+                      c.productCatalogue + "\"");
     }
     read.Text(j, "alertAnswer", c.alertAnswer, 100);
     ReadWord(j, "purchaseOutcome", c.purchaseOutcome, ParseOutcome, read, "approve, decline, cancel, slow, unverified");

@@ -14,7 +14,12 @@ namespace engine::native {
 
 SandboxNativeUi::SandboxNativeUi(World& world, DialogHost& dialogs, AnswerScript& answers, Clipboard& clipboard,
                                  const SandboxConfig& config, Clock clock)
-    : world_(world), dialogs_(dialogs), answers_(answers), clipboard_(clipboard), config_(config), clock_(std::move(clock)) {}
+    : world_(world),
+      dialogs_(dialogs),
+      answers_(answers),
+      clipboard_(clipboard),
+      config_(config),
+      clock_(std::move(clock)) {}
 
 SandboxNativeUi::~SandboxNativeUi() {
     if (GameObject* notice = notice_.get()) world_.Destroy(notice);
@@ -34,7 +39,8 @@ void SandboxNativeUi::ShowAlert(std::string title, std::string message, std::vec
 
 void SandboxNativeUi::ShowShareSheet(std::string text, std::string url, std::function<void(ShareResult)> completion) {
     // In the window the player has no sheet to close: it copies, unless a script says otherwise.
-    ShareResult result = answers_.TakeShareResult().value_or(dialogs_.modal ? ShareResult::Completed : config_.shareResult);
+    ShareResult result = answers_.TakeShareResult().value_or(dialogs_.modal ? ShareResult::Completed
+                                                                            : config_.shareResult);
     if (result == ShareResult::Completed) {
         const std::string shared = url.empty() ? text : text + "\n" + url;
         if (clipboard_.SetText(shared)) {

@@ -33,7 +33,10 @@ LocalNotification Simulated(const char* body) {
 
 SandboxNotifications::SandboxNotifications(std::filesystem::path file, Clock clock, AnswerScript& answers,
                                            NotificationPresenter& presenter)
-    : file_(std::move(file)), clock_(std::move(clock)), answers_(answers), presenter_(presenter),
+    : file_(std::move(file)),
+      clock_(std::move(clock)),
+      answers_(answers),
+      presenter_(presenter),
       schedule_(NotificationSchedule::Load(file_)) {
     std::stable_sort(schedule_.pending.begin(), schedule_.pending.end(),
                      [](const LocalNotification& a, const LocalNotification& b) { return a.fireDate < b.fireDate; });
@@ -103,7 +106,8 @@ std::vector<LocalNotification> SandboxNotifications::ScheduledLocalNotifications
 
 void SandboxNotifications::Pump() {
     RaiseScripted();
-    for (; registrationsAsked_ > 0; --registrationsAsked_) DidFinishRegisterForRemoteNotification.Invoke("", kRemoteUnavailable);
+    for (; registrationsAsked_ > 0; --registrationsAsked_)
+        DidFinishRegisterForRemoteNotification.Invoke("", kRemoteUnavailable);
     FireDue();
 }
 
@@ -111,8 +115,8 @@ void SandboxNotifications::RaiseScripted() {
     while (auto simulation = answers_.TakeNotification()) {
         switch (*simulation) {
             case NotificationSimulation::LaunchLocal:
-                DidLaunchWithLocalNotification.Invoke(schedule_.delivered.empty() ? Simulated("Opened from a notification")
-                                                                                  : schedule_.delivered.back());
+                DidLaunchWithLocalNotification.Invoke(
+                    schedule_.delivered.empty() ? Simulated("Opened from a notification") : schedule_.delivered.back());
                 break;
             case NotificationSimulation::LaunchRemote:
                 DidLaunchWithRemoteNotification.Invoke(Simulated("Opened from a remote notification"));

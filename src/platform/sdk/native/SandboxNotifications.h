@@ -30,7 +30,8 @@ public:
     using Clock = std::function<double()>;
     static constexpr const char* kRemoteUnavailable = "Remote notifications are not available in the desktop sandbox";
 
-    SandboxNotifications(std::filesystem::path file, Clock clock, AnswerScript& answers, NotificationPresenter& presenter);
+    SandboxNotifications(std::filesystem::path file, Clock clock, AnswerScript& answers,
+                         NotificationPresenter& presenter);
 
     void RegisterNotificationTypes(unsigned types) override;
     void RegisterForRemoteNotifications() override;

@@ -44,18 +44,20 @@ TEST(AnswerScriptTest, BadLinesAreRefusedByLineNumberAndTheRestStillCount) {
     testsupport::LogCapture log;
     AnswerScript s;
     const std::string longLine = "answer " + std::string(AnswerScript::kMaxLineLength, 'x');
-    const std::string text = "answer Ok\n"            // 1
-                             "purchase maybe\n"       // 2 unknown outcome
-                             "answer\n"               // 3 no value
-                             "press PlayButton\n"     // 4 not an answer step
-                             "restore sometimes\n"    // 5
-                             "share sent\n"           // 6
-                             "notification ring\n"    // 7
-                             "answer Ok\x07\n"        // 8 control character
-                             + longLine + "\n"        // 9 too long
-                             "answer#Ok\n"            // 10 '#' inside a word: a verb "answer#Ok"
-                             "refund ../etc\n"        // 11 not a product identifier
-                             "review Rate\n";         // 12
+    const std::string text =
+        "answer Ok\n"          // 1
+        "purchase maybe\n"     // 2 unknown outcome
+        "answer\n"             // 3 no value
+        "press PlayButton\n"   // 4 not an answer step
+        "restore sometimes\n"  // 5
+        "share sent\n"         // 6
+        "notification ring\n"  // 7
+        "answer Ok\x07\n"      // 8 control character
+        + longLine +
+        "\n"               // 9 too long
+        "answer#Ok\n"      // 10 '#' inside a word: a verb "answer#Ok"
+        "refund ../etc\n"  // 11 not a product identifier
+        "review Rate\n";   // 12
     const auto problems = s.Parse(text, "test");
     std::vector<int> lines;
     for (const auto& p : problems) lines.push_back(p.line);
@@ -66,7 +68,8 @@ TEST(AnswerScriptTest, BadLinesAreRefusedByLineNumberAndTheRestStillCount) {
 }
 
 TEST(AnswerScriptTest, AnswerVerbsAreKnownForALargerScriptRunner) {
-    for (const char* verb : {"answer", "purchase", "restore", "share", "review", "notification", "refund"}) EXPECT_TRUE(AnswerScript::IsAnswerVerb(verb));
+    for (const char* verb : {"answer", "purchase", "restore", "share", "review", "notification", "refund"})
+        EXPECT_TRUE(AnswerScript::IsAnswerVerb(verb));
     for (const char* verb : {"wait", "press", "Answer", ""}) EXPECT_FALSE(AnswerScript::IsAnswerVerb(verb));
 }
 
@@ -98,7 +101,8 @@ TEST(AnswerScriptTest, TheQueueIsBounded) {
 /// either queued or reported, and only well-formed answers reach the queues.
 TEST(AnswerScriptTest, DamagedScriptsOnlyQueueWellFormedAnswers) {
     testsupport::LogCapture log;
-    const std::string good = "answer Ok\npurchase approve\nrestore ok\nshare failed\nreview Not Now\nnotification launch-local\n";
+    const std::string good =
+        "answer Ok\npurchase approve\nrestore ok\nshare failed\nreview Not Now\nnotification launch-local\n";
     std::mt19937 random(20261224);
     for (int round = 0; round < 2000; ++round) {
         std::string text = good;

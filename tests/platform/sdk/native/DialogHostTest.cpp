@@ -37,7 +37,11 @@ protected:
         return out;
     }
     engine::Rect RectOfButton(int n) {
-        auto* b = world().Find("NativeDialog")->FindChild("Panel")->FindChild("Button" + std::to_string(n))->GetComponent<engine::Button>();
+        auto* b = world()
+                      .Find("NativeDialog")
+                      ->FindChild("Panel")
+                      ->FindChild("Button" + std::to_string(n))
+                      ->GetComponent<engine::Button>();
         return engine::ScreenLayout::RectOf(*b, {1280, 720});
     }
     void Tap(engine::Vector2 at) {
@@ -85,7 +89,8 @@ TEST_F(DialogHostTest, AScriptedAnswerNamingNoButtonIsDroppedWithAWarning) {
     EXPECT_EQ(answers, (std::vector<std::string>{"A:Yes"}));
     EXPECT_EQ(native().dialogs().refusedAnswers(), (std::vector<std::string>{"Maybe"}));
     bool warned = false;
-    for (const auto& l : log.lines) warned |= l.level == engine::LogLevel::Warning && l.text.find("\"Maybe\"") != std::string::npos;
+    for (const auto& l : log.lines)
+        warned |= l.level == engine::LogLevel::Warning && l.text.find("\"Maybe\"") != std::string::npos;
     EXPECT_TRUE(warned);
 }
 
@@ -203,7 +208,6 @@ TEST_F(DialogHostTest, ManyButtonsAreStackedInsideThePanel) {
         lastTop = b.y;
     }
 }
-
 
 TEST_F(DialogHostTest, AnAnswerScriptedWhileTheDialogIsDrawnAnswersIt) {
     native().SetWindowed(true);

@@ -14,7 +14,8 @@ using namespace engine::native;
 /// A stand-in for notify-send that writes its arguments, one a line, next to itself.
 std::filesystem::path RecordingNotifier(const testsupport::TempFolder& folder) {
     const auto script = folder / "notifier.sh";
-    EXPECT_TRUE(engine::Files::WriteAtomic(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n"));
+    EXPECT_TRUE(
+        engine::Files::WriteAtomic(script, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/args.txt\"\n"));
     ::chmod(script.c_str(), 0755);
     return script;
 }

@@ -3,8 +3,8 @@
 #include "platform/files/Files.h"
 #include "platform/input/Input.h"
 #include "platform/input/Screen.h"
-#include "platform/sdk/native/NativeServices.h"
 #include "platform/sdk/native/NativeFixture.h"
+#include "platform/sdk/native/NativeServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UiPointer.h"
@@ -26,11 +26,13 @@ protected:
         Listen();
     }
     void Listen() {
-        billing().DidFinishProductPurchase.AddListener(this, [this](const BillingTransaction& t) { purchases.push_back(t); });
-        billing().DidFinishRestoringPurchases.AddListener(this, [this](const std::vector<BillingTransaction>& t, const std::string& e) {
-            restores.push_back(t);
-            restoreErrors.push_back(e);
-        });
+        billing().DidFinishProductPurchase.AddListener(this,
+                                                       [this](const BillingTransaction& t) { purchases.push_back(t); });
+        billing().DidFinishRestoringPurchases.AddListener(
+            this, [this](const std::vector<BillingTransaction>& t, const std::string& e) {
+                restores.push_back(t);
+                restoreErrors.push_back(e);
+            });
     }
     Billing& billing() { return native().billing(); }
     /// Buys `id` with the scripted outcome and runs a frame.
@@ -62,7 +64,8 @@ TEST_F(SandboxBillingTest, EachOutcomeEndsThePurchaseAsTheStoresTestInstrumentsD
         {"decline", kRemoveAds, TransactionState::Failed, VerificationState::NotChecked, "Purchase declined", false},
         {"cancel", kRemoveAds, TransactionState::Failed, VerificationState::NotChecked, "Purchase cancelled", false},
         {"unverified", kRemoveAds, TransactionState::Purchased, VerificationState::Failed, "", false},
-        {"approve", kCoins, TransactionState::Purchased, VerificationState::Success, "", false},  // consumables are never owned
+        {"approve", kCoins, TransactionState::Purchased, VerificationState::Success, "",
+         false},  // consumables are never owned
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.outcome) + " " + c.product);
@@ -249,10 +252,11 @@ TEST_F(SandboxBillingTest, TheRecordIsWrittenBeforeTheDeliveryEvent) {
 TEST_F(SandboxBillingTest, ProductDetailsComeInTheOrderAskedWithUnknownOnesNamed) {
     std::vector<BillingProduct> got;
     std::string error;
-    billing().DidFinishRequestForBillingProducts.AddListener(this, [&](const std::vector<BillingProduct>& p, const std::string& e) {
-        got = p;
-        error = e;
-    });
+    billing().DidFinishRequestForBillingProducts.AddListener(
+        this, [&](const std::vector<BillingProduct>& p, const std::string& e) {
+            got = p;
+            error = e;
+        });
     billing().RequestProducts({kCoins, "tilechase.unknown", kRemoveAds});
     Frames(1);
     ASSERT_EQ(got.size(), 2u);
@@ -274,7 +278,8 @@ TEST_F(SandboxBillingTest, InTheWindowThePurchaseDialogAsksAndItsButtonsDecide) 
     EXPECT_EQ(shown->kind, DialogKind::Purchase);
     EXPECT_NE(shown->message.find("Remove Ads"), std::string::npos);
     EXPECT_NE(shown->message.find("$2.99"), std::string::npos);
-    EXPECT_EQ(shown->buttons, (std::vector<std::string>{"Approve", "Decline", "Cancel", "Approve slowly", "Unverified"}));
+    EXPECT_EQ(shown->buttons,
+              (std::vector<std::string>{"Approve", "Decline", "Cancel", "Approve slowly", "Unverified"}));
     Frames(5);
     EXPECT_TRUE(purchases.empty());  // waits for the player
 
@@ -287,7 +292,6 @@ TEST_F(SandboxBillingTest, InTheWindowThePurchaseDialogAsksAndItsButtonsDecide) 
     EXPECT_EQ(purchases[0].error, "Purchase declined");
     EXPECT_EQ(native().dialogs().shown(), nullptr);
 }
-
 
 TEST_F(SandboxBillingTest, ARefundTakesTheProductBackAndIsReported) {
     Buy(kRemoveAds, "approve");
@@ -303,14 +307,14 @@ TEST_F(SandboxBillingTest, ARefundTakesTheProductBackAndIsReported) {
     EXPECT_FALSE(billing().IsProductPurchased(kRemoveAds));
 }
 
-
 TEST_F(SandboxBillingTest, ATapOnApproveDeliversThePurchaseInTheFrameOfTheRelease) {
     world().Service<engine::Screen>().SetSize(1280, 720);
     world().Service<engine::UiPointer>();
     native().SetWindowed(true);
     billing().BuyProduct(kRunner);
     Frames(1);
-    auto* approve = world().Find("NativeDialog")->FindChild("Panel")->FindChild("Button1")->GetComponent<engine::Button>();
+    auto* approve =
+        world().Find("NativeDialog")->FindChild("Panel")->FindChild("Button1")->GetComponent<engine::Button>();
     const engine::Vector2 at = engine::ScreenLayout::RectOf(*approve, {1280, 720}).center();
     auto& input = world().Service<engine::Input>();
     input.PointerDown(at);

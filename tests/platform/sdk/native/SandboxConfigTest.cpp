@@ -52,8 +52,8 @@ TEST_F(SandboxConfigTest, ARefusedCatalogueEntryKeepsItsPlaceSoLaterIndicesHold)
     for (std::size_t i = 1; i <= 4; ++i) EXPECT_EQ(catalogue.products()[i].identifier, "") << i;
     const BillingProduct& b = catalogue.products()[5];
     EXPECT_EQ(b.identifier, "b");
-    EXPECT_EQ(b.name, "b");          // a name of the wrong type keeps the default
-    EXPECT_FALSE(b.consumable);      // so does the flag
+    EXPECT_EQ(b.name, "b");      // a name of the wrong type keeps the default
+    EXPECT_FALSE(b.consumable);  // so does the flag
     EXPECT_EQ(b.priceText, "$0.99");
     EXPECT_EQ(catalogue.IndexOf("b"), 5u);
     EXPECT_EQ(catalogue.Find(""), nullptr);
@@ -70,7 +70,8 @@ TEST_F(SandboxConfigTest, ACatalogueWithoutAProductListListsNothing) {
 TEST_F(SandboxConfigTest, GoodValuesAreTaken) {
     const auto c = SandboxConfig::FromJson(Json::parse(R"({"purchaseOutcome": "SLOW", "slowApprovalSeconds": 0.5,
         "restoreFails": true, "shareResult": "closed", "alertAnswer": "Ok", "reviewAnswer": "Rate",
-        "desktopNotifications": false, "productCatalogue": "sandbox/other_products"})"), "test");
+        "desktopNotifications": false, "productCatalogue": "sandbox/other_products"})"),
+                                           "test");
     EXPECT_EQ(c.purchaseOutcome, PurchaseOutcome::SlowApproval);
     EXPECT_EQ(c.slowApprovalSeconds, 0.5);
     EXPECT_TRUE(c.restoreFails);

@@ -109,7 +109,8 @@ TEST_F(SandboxNativeUiTest, QuitAsksTheApplicationToQuit) {
 TEST_F(SandboxNativeUiTest, LeaderboardIdentifiersComeFromTheConfigurationInOrder) {
     config.leaderboards = {{"tilechase.highscore", "CgkI1"}, {"tilechase.escapes", ""}};
     Restart();
-    EXPECT_EQ(native().gameServices().LeaderboardGlobalIds(), (std::vector<std::string>{"tilechase.highscore", "tilechase.escapes"}));
+    EXPECT_EQ(native().gameServices().LeaderboardGlobalIds(),
+              (std::vector<std::string>{"tilechase.highscore", "tilechase.escapes"}));
     ASSERT_NE(native().gameServices().FindLeaderboard("tilechase.highscore"), nullptr);
     EXPECT_EQ(native().gameServices().FindLeaderboard("tilechase.highscore")->platformId, "CgkI1");
     EXPECT_EQ(native().gameServices().FindLeaderboard("nope"), nullptr);

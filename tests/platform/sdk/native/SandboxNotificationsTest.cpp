@@ -34,7 +34,8 @@ protected:
         Listen();
     }
     void Listen() {
-        notifications().DidReceiveLocalNotification.AddListener(this, [this](const LocalNotification& n) { received.push_back(n); });
+        notifications().DidReceiveLocalNotification.AddListener(
+            this, [this](const LocalNotification& n) { received.push_back(n); });
     }
     LocalNotifications& notifications() { return native().notifications(); }
 
@@ -156,7 +157,8 @@ TEST_F(SandboxNotificationsTest, MalformedNotificationsAreRefusedWithAWarning) {
 }
 
 TEST_F(SandboxNotificationsTest, NoMoreThan64ArePending) {
-    for (int i = 0; i < 64; ++i) EXPECT_FALSE(notifications().ScheduleLocalNotification(Reminder(now + 100 + i)).empty());
+    for (int i = 0; i < 64; ++i)
+        EXPECT_FALSE(notifications().ScheduleLocalNotification(Reminder(now + 100 + i)).empty());
     EXPECT_EQ(notifications().ScheduleLocalNotification(Reminder(now + 1000)), "");
     EXPECT_EQ(notifications().ScheduledLocalNotifications().size(), 64u);
 }
@@ -181,8 +183,9 @@ TEST_F(SandboxNotificationsTest, ACorruptedScheduleIsMovedAsideAndMalformedEntri
     EXPECT_TRUE(notifications().ScheduledLocalNotifications().empty());
     EXPECT_FALSE(engine::Files::Exists(folder / NotificationSchedule::kFileName));
 
-    ASSERT_TRUE(engine::Files::WriteAtomic(folder / NotificationSchedule::kFileName,
-                                           R"({"nextId": 9, "pending": [{"body": "no date"}, {"fireDate": 1.9e9, "body": "kept"},
+    ASSERT_TRUE(engine::Files::WriteAtomic(
+        folder / NotificationSchedule::kFileName,
+        R"({"nextId": 9, "pending": [{"body": "no date"}, {"fireDate": 1.9e9, "body": "kept"},
                                                {"fireDate": 1.9e9, "repeat": "fortnight"}, 42], "delivered": "x"})"));
     Restart();
     const auto pending = notifications().ScheduledLocalNotifications();
@@ -194,10 +197,11 @@ TEST_F(SandboxNotificationsTest, ACorruptedScheduleIsMovedAsideAndMalformedEntri
 TEST_F(SandboxNotificationsTest, RegistrationIsKeptAndRemoteRegistrationAnswersWithAnError) {
     notifications().RegisterNotificationTypes(Badge | Sound | Alert);
     std::string token = "unset", error;
-    notifications().DidFinishRegisterForRemoteNotification.AddListener(this, [&](const std::string& t, const std::string& e) {
-        token = t;
-        error = e;
-    });
+    notifications().DidFinishRegisterForRemoteNotification.AddListener(this,
+                                                                       [&](const std::string& t, const std::string& e) {
+                                                                           token = t;
+                                                                           error = e;
+                                                                       });
     notifications().RegisterForRemoteNotifications();
     EXPECT_EQ(token, "unset");  // answered in the frame, not inside the call
     Frames(1);
@@ -210,10 +214,14 @@ TEST_F(SandboxNotificationsTest, RegistrationIsKeptAndRemoteRegistrationAnswersW
 TEST_F(SandboxNotificationsTest, AScriptRaisesTheLaunchAndRemoteEvents) {
     std::vector<std::string> events;
     auto& n = notifications();
-    n.DidLaunchWithLocalNotification.AddListener(this, [&](const LocalNotification&) { events.push_back("launch-local"); });
-    n.DidLaunchWithRemoteNotification.AddListener(this, [&](const LocalNotification&) { events.push_back("launch-remote"); });
-    n.DidReceiveRemoteNotification.AddListener(this, [&](const LocalNotification&) { events.push_back("receive-remote"); });
-    native().answers().Parse("notification launch-remote\nnotification receive-remote\nnotification launch-local\n", "test");
+    n.DidLaunchWithLocalNotification.AddListener(this,
+                                                 [&](const LocalNotification&) { events.push_back("launch-local"); });
+    n.DidLaunchWithRemoteNotification.AddListener(this,
+                                                  [&](const LocalNotification&) { events.push_back("launch-remote"); });
+    n.DidReceiveRemoteNotification.AddListener(this,
+                                               [&](const LocalNotification&) { events.push_back("receive-remote"); });
+    native().answers().Parse("notification launch-remote\nnotification receive-remote\nnotification launch-local\n",
+                             "test");
     Frames(1);
     EXPECT_EQ(events, (std::vector<std::string>{"launch-remote", "receive-remote", "launch-local"}));
 }
@@ -235,7 +243,8 @@ TEST(LocalNotificationTest, NextFiringSkipsToTheFirstOccurrenceAfterNow) {
         {0, RepeatInterval::Week, 1, 7 * 86400},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.fireDate) + " " + std::string(RepeatWord(c.repeat)) + " " + std::to_string(c.now));
+        SCOPED_TRACE(std::to_string(c.fireDate) + " " + std::string(RepeatWord(c.repeat)) + " " +
+                     std::to_string(c.now));
         EXPECT_EQ(LocalNotification::NextFiring(c.fireDate, c.repeat, c.now), c.next);
     }
 }
@@ -245,7 +254,7 @@ TEST(LocalNotificationTest, MonthlyAndYearlyRepeatsFollowTheCalendar) {
     const std::string saved = old ? old : "";
     ::setenv("TZ", "UTC", 1);
     ::tzset();
-    const double jan15 = 1800000000 - 1800000000 % 86400;  // 2027-01-15 00:00 UTC
+    const double jan15 = 1800000000 - 1800000000 % 86400;   // 2027-01-15 00:00 UTC
     const double mar31 = jan15 + (16 + 28 + 31) * 86400.0;  // 2027-03-31
     const auto month = LocalNotification::NextFiring(jan15, RepeatInterval::Month, jan15 + 1);
     const auto year = LocalNotification::NextFiring(jan15, RepeatInterval::Year, jan15 + 1);
