@@ -25,6 +25,14 @@ namespace {
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 constexpr int kHeadlessFrameMs = 17;
 
+/// One headless frame. While the network is busy it lasts up to its real length, so answers
+/// arrive within the run (the start-up requests before the menu, as in the window); otherwise
+/// frames run as fast as they can.
+void HeadlessFrame(engine::World& world) {
+    if (auto* web = world.FindService<engine::WebClient>()) web->WaitForActivity(kHeadlessFrameMs);
+    world.Frame(kHeadlessFrameSeconds);
+}
+
 /// Handshake handler of the start: runs once, when the save record is ready.
 struct StartScreen {
     void OnGameInitialized() {
@@ -71,7 +79,7 @@ int RunScript(const StartOptions& options) {
     StartupObjects::Create(world);
     LoadGameStart(world);
     const engine::Ref<engine::UiScriptRunner> alive(runner);
-    while (alive && !alive->finished() && !engine::Application::quitRequested()) world.Frame(kHeadlessFrameSeconds);
+    while (alive && !alive->finished() && !engine::Application::quitRequested()) HeadlessFrame(world);
     if (!alive) return 1;
     engine::Log::Info("UI script " + options.uiScript + (alive->failed() ? " failed" : " passed"));
     return UiScriptStatus(*alive);
@@ -97,9 +105,9 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
     app.add_flag("--autopilot", options.autopilot,
                  "In the window, let the bot leave the menu for arcade matches and play them (attract mode)");
     app.add_option("--ui-script", options.uiScript,
-                   "Follow a UI script (wait, press, press-text, slide, expect, expect-text, answer, autopilot, dump; "
-                   "see docs/ui-scripts.md) from the splash on; its end ends the run, exit status 1 names a failed "
-                   "line. Without --data-dir it runs on a temporary data folder")
+                   "Follow a UI script (wait, press, press-text, slide, expect, expect-none, expect-text, answer, "
+                   "autopilot, dump; see docs/ui-scripts.md) from the splash on; its end ends the run, exit status 1 "
+                   "names a failed line. Without --data-dir it runs on a temporary data folder")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
 }
@@ -122,10 +130,7 @@ int RunHeadlessStart(const StartOptions& options) {
 
     int frames = 0;
     while (frames < options.frames && !engine::Application::quitRequested()) {
-        // While the network is busy a frame lasts up to its real length, so answers can
-        // arrive within the run; otherwise frames run as fast as they can.
-        if (auto* web = world.FindService<engine::WebClient>()) web->WaitForActivity(kHeadlessFrameMs);
-        world.Frame(kHeadlessFrameSeconds);
+        HeadlessFrame(world);
         ++frames;
     }
     engine::Log::Info("Headless start finished after " + std::to_string(frames) + " frames");
