@@ -25,14 +25,6 @@ namespace {
 constexpr float kHeadlessFrameSeconds = 1.0f / 60.0f;
 constexpr int kHeadlessFrameMs = 17;
 
-/// One headless frame. While the network is busy it lasts up to its real length, so answers
-/// arrive within the run (the start-up requests before the menu, as in the window); otherwise
-/// frames run as fast as they can.
-void HeadlessFrame(engine::World& world) {
-    if (auto* web = world.FindService<engine::WebClient>()) web->WaitForActivity(kHeadlessFrameMs);
-    world.Frame(kHeadlessFrameSeconds);
-}
-
 /// Handshake handler of the start: runs once, when the save record is ready.
 struct StartScreen {
     void OnGameInitialized() {
@@ -79,7 +71,12 @@ int RunScript(const StartOptions& options) {
     StartupObjects::Create(world);
     LoadGameStart(world);
     const engine::Ref<engine::UiScriptRunner> alive(runner);
-    while (alive && !alive->finished() && !engine::Application::quitRequested()) HeadlessFrame(world);
+    while (alive && !alive->finished() && !engine::Application::quitRequested()) {
+        // As in a plain headless start: while the network is busy a frame lasts up to its real
+        // length, so the backend's answers (house-ad creatives too) arrive within the script.
+        if (auto* web = world.FindService<engine::WebClient>()) web->WaitForActivity(kHeadlessFrameMs);
+        world.Frame(kHeadlessFrameSeconds);
+    }
     if (!alive) return 1;
     engine::Log::Info("UI script " + options.uiScript + (alive->failed() ? " failed" : " passed"));
     return UiScriptStatus(*alive);
@@ -130,7 +127,10 @@ int RunHeadlessStart(const StartOptions& options) {
 
     int frames = 0;
     while (frames < options.frames && !engine::Application::quitRequested()) {
-        HeadlessFrame(world);
+        // While the network is busy a frame lasts up to its real length, so answers can
+        // arrive within the run; otherwise frames run as fast as they can.
+        if (auto* web = world.FindService<engine::WebClient>()) web->WaitForActivity(kHeadlessFrameMs);
+        world.Frame(kHeadlessFrameSeconds);
         ++frames;
     }
     engine::Log::Info("Headless start finished after " + std::to_string(frames) + " frames");

@@ -37,7 +37,7 @@ const Route kRoutes[] = {
     {"/lmf/fetchproject.php", "fetchproject.json", {"ProjectId", "Signature", "Version", "Platform"}},
     {"/lmf/fetchadplacements.php", "fetchadplacements.json", {"ProjectId", "Signature", "Platform"}},
     {"/tovaniads/scripts/fetchcpproject.php", "tovaniads/fetchcpproject.json", {"ProjectId", "Signature"}},
-    {"/tovaniads/scripts/fetchcpadurl.php", "tovaniads/fetchcpadurl.json", {"ProjectId", "Signature"}},
+    {"/tovaniads/scripts/fetchcpadurl.php", "tovaniads/fetchcpadurl.json", {"Signature", "Platform", "Count"}},
 };
 
 httplib::Server* gServer = nullptr;

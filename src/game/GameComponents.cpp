@@ -27,6 +27,11 @@
 #include "game/pieces/Marker.h"
 #include "game/pieces/Safezone.h"
 #include "game/pieces/TileBehavior.h"
+#include "house_ads/TovaniAdsBanner.h"
+#include "house_ads/TovaniAdsIcon.h"
+#include "house_ads/TovaniAdsInterstitial.h"
+#include "house_ads/TovaniAdsNative.h"
+#include "house_ads/TovaniAdsVideo.h"
 #include "platform/resources/ComponentTypes.h"
 
 void RegisterGameComponents() {
@@ -58,4 +63,12 @@ void RegisterGameComponents() {
     ComponentTypes::Register<LMF_MainMenu>("LMF_MainMenu");
     ComponentTypes::Register<LMF_Demo>("LMF_Demo");
     ComponentTypes::Register<GameSelection>("GameSelection");
+    {
+        using namespace TovaniInteractive::TovaniAds;
+        ComponentTypes::Register<TovaniAdsIcon>("TovaniAdsIcon");
+        ComponentTypes::Register<TovaniAdsBanner>("TovaniAdsBanner");
+        ComponentTypes::Register<TovaniAdsInterstitial>("TovaniAdsInterstitial");
+        ComponentTypes::Register<TovaniAdsNative>("TovaniAdsNative");
+        ComponentTypes::Register<TovaniAdsVideo>("TovaniAdsVideo");
+    }
 }

@@ -92,7 +92,7 @@ TEST_F(SimulateCommandTest, TheSameSeedPrintsTheSameLinesInEveryProcessWithAnyNu
     EXPECT_EQ(third.matches[0].dump(), one.matches[2].dump());
     // Pinned: a change to the game, the autopilot or the frame loop that changes how a seeded
     // match plays changes this. Check the new lines by eye, then pin their digest.
-    EXPECT_EQ(engine::Sha256Hex(one.matchText), "1ecbbef8d65a66fee4afe21d38752c93c02bfd38c828a27e72a0bd53f4200096");
+    EXPECT_EQ(engine::Sha256Hex(one.matchText), "9f6e0761243fbd081ba697400c4bbc2daba737903fe317e1afaf4c29d9aabb71");
 }
 
 TEST_F(SimulateCommandTest, WholeMatchesEndWithAnOutcomeOnEverySizeSideAndDifficultyAndNobodyLeavesTheArena) {
@@ -113,13 +113,24 @@ TEST_F(SimulateCommandTest, WholeMatchesEndWithAnOutcomeOnEverySizeSideAndDiffic
             }
 }
 
-TEST_F(SimulateCommandTest, AComputerNeighborThatCannotReachItsRunnerDoesNotHoldTheMatchForGood) {
-    // This seed once stood still for the whole match: the Neighbor stuck to a runner the mesh
-    // did not reach, standing at the end of a short path, and the player's runner hid from it.
-    const Printed p = Simulate("--custom --side runner --difficulty 3 --runners 5 --map-size 1 --matches 1 "
-                               "--seed 1001156 --jobs 1");
-    ASSERT_EQ(p.matches.size(), 1u);
-    EXPECT_NE(p.matches[0]["outcome"], "stall");
+TEST_F(SimulateCommandTest, SeedsThatOnceStoodStillForTheWholeMatchNowEnd) {
+    const struct {
+        const char* args;
+        const char* why;
+    } cases[] = {
+        {"--difficulty 3 --runners 5 --map-size 1 --seed 1001156",
+         "the computer Neighbor stuck to a runner the mesh did not reach, standing at the end of a short path"},
+        {"--difficulty 1 --runners 5 --map-size 1 --seed 1043",
+         "the computer Neighbor was held in place by the crowd beside the runner it chased"},
+        {"--difficulty 1 --runners 5 --map-size 1 --seed 1156",
+         "the last tiles were cut off on the mesh by taken safe zones, though not on the floor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const Printed p = Simulate(std::string("--custom --side runner --matches 1 --jobs 1 ") + c.args);
+        ASSERT_EQ(p.matches.size(), 1u);
+        EXPECT_NE(p.matches[0]["outcome"], "stall");
+    }
 }
 
 TEST_F(SimulateCommandTest, ThePlayerWinsAndLosesOnBothSides) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/json/JsonFields.h"
 #include "support/Binary.h"
@@ -93,7 +95,10 @@ TEST_F(UiScriptStartTest, AScriptedRunWaitsForTheStartUpAnswers) {
     const Outcome run = Run("--headless --ui-script " + script.string() + " --data-dir " + data.string() +
                             " --backend " + server.base() + " --region-url " + server.base() + "/getconfig/pubvendors");
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(server.seen().size(), 3u) << run.err;
+    std::vector<std::string> asked;
+    for (const auto& seen : server.seen()) asked.push_back(seen.method + " " + seen.path);
+    for (const char* route : {"POST /lmf/fetchproject.php", "POST /lmf/fetchadplacements.php", "GET /getconfig/pubvendors"})
+        EXPECT_NE(std::find(asked.begin(), asked.end(), route), asked.end()) << route << " asked within the run";
     EXPECT_NE(run.err.find("Coinweave: Initializing Mediation!"), std::string::npos) << run.err;
 }
 

@@ -1,6 +1,9 @@
 #include "game/autopilot/Autopilot.h"
 
 #include <algorithm>
+#include <climits>
+#include <deque>
+#include <map>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -291,8 +294,9 @@ void Autopilot::DecideNeighbor(PlayerControls& player) {
         return;
     }
     const Vector3 at = prey->gameObject().position();
-    // Close by, straight at it: the mesh may have the Neighbor's own obstacle cut into it.
-    if (Flat(me, at) < kPounceDistance || !GoTo(Goal::Chasing, me, at)) {
+    // Straight at it when close by or when no hole is in the way (inside the walls nothing
+    // else stops the Neighbor): the mesh may have the Neighbor's own obstacle cut into it.
+    if (Flat(me, at) < kPounceDistance || ClearOfHoles(me, at) || !GoTo(Goal::Chasing, me, at)) {
         goal_ = targetGoal_ = Goal::Chasing;
         path_ = {me, at}, corner_ = 1;
         KeepClearOfHoles();
@@ -321,19 +325,71 @@ bool Autopilot::Plan(Vector3 from, Vector3 target) {
         return true;
     }
     if (!nav) return false;
+    // In a safe zone of its own the runner stands in a hole it cut into the mesh, and a plan
+    // from there disagrees with one from just outside: go by the floor until it is out.
+    const PlayerControls* player = cast_.player.get();
+    if (player && !player->isNeighbor && player->agent && !player->agent->enabled() && FloorRoute(from, target))
+        return true;
     if (!nav->FindPath(from, target, path_)) {
         // Standing off the mesh (in a safe zone, which is cut out of it while occupied): walk
         // to the nearest walkable point first.
         const std::optional<Vector3> onMesh = nav->SamplePosition(from, kOffMeshReach);
-        if (!onMesh || !nav->FindPath(*onMesh, target, path_)) {
-            path_.clear();
-            return false;
-        }
+        if (!onMesh || !nav->FindPath(*onMesh, target, path_))
+            // Cut off on the mesh (taken safe zones and their edges are cut out of it) but not
+            // on the floor, which the player's character crosses freely.
+            return FloorRoute(from, target);
         path_.insert(path_.begin(), from);
     }
     // The mesh ends short of a target off it (a safe zone's middle, an exit): walk the rest.
     if (Flat(path_.back(), target) > kCornerReach) path_.push_back(target);
     KeepClearOfHoles();
+    return true;
+}
+
+bool Autopilot::FloorRoute(Vector3 from, Vector3 target) {
+    // Breadth-first over the floor's cells (tiles and safe zones, never holes), moving between
+    // side neighbours only, so every leg stays on floor.
+    path_.clear();
+    const GridManager* arena = cast_.arena.get();
+    if (!arena) return false;
+    const float cell = std::max(0.01f, std::max(arena->cellSize.x, arena->cellSize.y));
+    using Cell = std::pair<int, int>;
+    auto cellOf = [cell](Vector3 p) { return Cell{static_cast<int>(std::lround(p.x / cell)), static_cast<int>(std::lround(p.z / cell))}; };
+    std::map<Cell, Cell> cameFrom;  // floor cells; an unvisited one maps to itself
+    for (const TileBehavior* t : arena->Tiles)
+        if (t) cameFrom.emplace(cellOf(t->gameObject().position()), Cell{INT_MIN, INT_MIN});
+    for (const engine::GameObject* z : arena->safezones)
+        if (z) cameFrom.emplace(cellOf(z->position()), Cell{INT_MIN, INT_MIN});
+    const Cell start = cellOf(from);
+    // A goal off the floor (an exit) is reached from the floor cell nearest it.
+    Cell goal = cellOf(target);
+    if (!cameFrom.count(goal)) {
+        float best = std::numeric_limits<float>::infinity();
+        for (const auto& [c, unused] : cameFrom) {
+            const float d = std::hypot(c.first * cell - target.x, c.second * cell - target.z);
+            if (d < best) best = d, goal = c;
+        }
+    }
+    if (!cameFrom.count(start) || !cameFrom.count(goal)) return false;
+    std::deque<Cell> open{start};
+    cameFrom[start] = start;
+    while (!open.empty() && open.front() != goal) {
+        const Cell c = open.front();
+        open.pop_front();
+        for (const Cell& d : {Cell{1, 0}, Cell{-1, 0}, Cell{0, 1}, Cell{0, -1}}) {
+            const auto next = cameFrom.find({c.first + d.first, c.second + d.second});
+            if (next == cameFrom.end() || next->second.first != INT_MIN) continue;
+            next->second = c;
+            open.push_back(next->first);
+        }
+    }
+    if (open.empty()) return false;
+    for (Cell c = goal; c != start; c = cameFrom[c])
+        path_.push_back({c.first * cell, from.y, c.second * cell});
+    path_.push_back(from);
+    std::reverse(path_.begin(), path_.end());
+    if (goal == cellOf(target)) path_.back() = target;
+    else path_.push_back(target);
     return true;
 }
 

@@ -89,6 +89,9 @@ private:
     void Avoid(engine::Vector3 target);
     bool Avoided(engine::Vector3 point) const;
     bool LockedTileAt(const GridManager& arena, engine::Vector3 point) const;
+    /// A path over the floor's cells (side to side, never over a hole) when the mesh has none:
+    /// taken safe zones are cut out of the mesh, not out of the floor.
+    bool FloorRoute(engine::Vector3 from, engine::Vector3 target);
     /// True when the straight line keeps `kHoleClearance` from every hole.
     bool ClearOfHoles(engine::Vector3 from, engine::Vector3 to) const;
     /// Pushes the path's turning points out to `kHoleClearance` from every hole.

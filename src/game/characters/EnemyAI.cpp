@@ -30,9 +30,9 @@ constexpr float kSearchBound = 99999.0f;
 /// distance between them, and never less than the floor.
 constexpr float kRepathShare = 0.1f;
 constexpr float kRepathFloor = 0.05f;
-/// Below this speed (units per second) the Neighbor counts as standing.
-constexpr float kStandingSpeed = 0.05f;
-/// Game seconds it stands at the end of a path that falls short of its runner before it goes.
+/// Moving less than this (world units) while it chases, the Neighbor is getting nowhere.
+constexpr float kProgressDistance = 0.3f;
+/// Game seconds it gets nowhere chasing a runner before it leaves it for a wander leg.
 constexpr float kOutOfReachSeconds = 3.0f;
 }  // namespace
 
@@ -176,13 +176,14 @@ void EnemyAI::Wander(GridManager& grid) {
 }
 
 void EnemyAI::GiveUpIfOutOfReach(float distance) {
-    // A runner out in the open where the mesh does not reach (the path ends short of it): the
-    // Neighbor would stand at the end of that path for good. After a while it goes off on a
+    // A runner out in the open that the Neighbor cannot get at (the path ends short of it, or
+    // the crowd holds the Neighbor in place beside it): it would stand there for good. When it
+    // has not moved `kProgressDistance` in `kOutOfReachSeconds` of the chase it goes off on a
     // wander leg instead, and chooses afresh afterwards.
-    const bool stuck = chasing_ && !agent->pathPending() && agent->pathStatus() == engine::NavMeshPathStatus::Partial &&
-                       agent->velocity().Magnitude() < kStandingSpeed;
     const float now = static_cast<float>(world().time().time);
-    if (!stuck || distance <= kCatchDistance) {
+    const engine::Vector3 here = self->position();
+    if (distance <= kCatchDistance || PlaneDistance(here, standingAt_) > kProgressDistance) {
+        standingAt_ = here;
         standingSince_ = now;
         return;
     }

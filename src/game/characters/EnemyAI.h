@@ -75,8 +75,8 @@ private:
     void Wander(GridManager& grid);
     void Chase(int idx);
     /// Starts walking to a new wander point; false without points.
-    /// Leaves a runner the mesh does not reach for a wander leg, once it stood at the end of
-    /// the path to it for `kOutOfReachSeconds`.
+    /// Leaves a runner it cannot get at for a wander leg, once the chase got nowhere for
+    /// `kOutOfReachSeconds`.
     void GiveUpIfOutOfReach(float distance);
     bool NewLeg();
     bool InState(const std::string& state) const;
@@ -84,7 +84,8 @@ private:
     void ShowRunEffect(bool shown);
 
     int difficulty_ = 0;
-    float standingSince_ = 0;  ///< game time it last moved, or last had a full path
+    float standingSince_ = 0;      ///< game time of the last progress in a chase
+    engine::Vector3 standingAt_;   ///< where it was then
     float legStartedAt_ = 0;
     /// Where the chased runner stood when its way was last asked for.
     engine::Vector3 chasedAt_;

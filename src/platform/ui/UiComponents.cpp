@@ -6,6 +6,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/video/VideoPlayer.h"
 
 namespace engine {
 
@@ -16,6 +17,7 @@ void RegisterUiComponents() {
     ComponentTypes::Register<Toggle>("Toggle");
     ComponentTypes::Register<Image>("Image");
     ComponentTypes::Register<RawImage>("RawImage");
+    ComponentTypes::Register<VideoPlayer>("VideoPlayer");
     ComponentTypes::Register<KeyButton>("KeyButton");
 }
 

@@ -1,0 +1,232 @@
+#include "house_ads/TovaniAds.h"
+
+#include <set>
+#include <system_error>
+
+#include "house_ads/CrossPromoAnswer.h"
+#include "platform/app/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/resources/Resources.h"
+#include "platform/web/WaitForRequest.h"
+#include "platform/web/WebClient.h"
+#include "shared/BackendAddresses.h"
+#include "shared/SharedUtils.h"
+
+using TovaniInteractive::Shared::BackendAddresses;
+using TovaniInteractive::Shared::SharedUtils;
+namespace fs = std::filesystem;
+
+namespace TovaniInteractive::TovaniAds {
+
+namespace {
+
+constexpr const char* kNoPromoMessage = "No Promo Message Synced";
+
+/// The file name part of a safe FileLink, percent-encoded for the request path.
+std::string EncodedLink(const std::string& fileLink) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : fileLink) {
+        if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~' || c == '/') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+CrossPromoClient* TovaniAds::AddTo(engine::GameObject& owner) { return &owner.AddComponent<TovaniAds>(); }
+
+CreativeCache TovaniAds::cache() const { return CreativeCache(engine::Application::persistentDataPath()); }
+
+void TovaniAds::TovaniAdsInit() { StartCoroutine(InitializeTovaniAds()); }
+
+void TovaniAds::CacheAdTemplates() {
+    const char* suffix =
+        SharedUtils::GameOrientation() == Shared::Orientation::Portrait ? " (Portrait)" : " (Landscape)";
+    const auto load = [&](const char* name) {
+        return engine::Resources::LoadTemplate(std::string(kTemplateFolder) + name + suffix);
+    };
+    IconTemplate = load("IconAd");
+    BannerTemplate = load("BannerAd");
+    InterstitialTemplate = load("InterstitialAd");
+    NativeAdTemplate = load("NativeAd");
+    VideoAdTemplate = load("VideoAd");
+}
+
+engine::Routine TovaniAds::InitializeTovaniAds() {
+    CacheAdTemplates();
+    if (SharedUtils::ProjectID == -1) {
+        SharedUtils::ShowError_AW("Project Id Not Created. Sync Project First");
+        co_return;
+    }
+    const engine::WebClient::FormFields form = {
+        {"ProjectId", std::to_string(SharedUtils::ProjectID)},
+        {"Signature", SharedUtils::Signature},
+        {"Platform", std::string(Shared::ToString(SharedUtils::Platform))},
+        {"Brand", std::string(Shared::ToString(SharedUtils::Brand))},
+        {"Category", std::string(Shared::ToString(SharedUtils::Category))},
+    };
+    auto request =
+        world().Service<engine::WebClient>().PostForm(BackendAddresses::Current().Backend(kProjectPath), form);
+    const engine::WaitForRequest answered{request};
+    co_await answered;
+    const std::string answer = request->text();
+    const bool failed = request->isError();
+    const std::string error = request->error();
+    request.reset();
+
+    if (failed) {
+        SharedUtils::ShowError_AW(error);
+        co_return;
+    }
+    if (SharedUtils::HasError_AW(answer)) co_return;
+    std::vector<std::string> lines = CrossPromoAnswer::Lines(answer);
+    if (lines.front().find("Id") != std::string::npos) lines.front() = CrossPromoAnswer::RenameIds(lines.front());
+    if (answer.find(kNoPromoMessage) != std::string::npos) co_return;
+    if (lines.size() < 2) {
+        SharedUtils::ShowWarning_AW("Promo projects answer has " + std::to_string(lines.size()) +
+                                    " line(s), expected 2. Check the server");
+        co_return;
+    }
+    const auto ids = CrossPromoAnswer::Ids(lines[0]);
+    const auto texts = CrossPromoAnswer::Texts(lines[1]);
+    if (!ids || !texts) {
+        SharedUtils::ShowWarning_AW("Promo projects answer could not be read. Check the server");
+        co_return;
+    }
+    crossPromoData = CrossPromoAnswer::Join(*ids, *texts);
+    StartCoroutine(ConfigureBaseAds());
+}
+
+engine::Routine TovaniAds::ConfigureBaseAds() {
+    engine::WebClient::FormFields form;
+    for (std::size_t i = 0; i < crossPromoData.size(); ++i)
+        form.emplace_back("ProjectId" + std::to_string(i + 1), std::to_string(crossPromoData[i].Project));
+    form.emplace_back("Signature", SharedUtils::Signature);
+    form.emplace_back("Platform", std::string(Shared::ToString(SharedUtils::Platform)));
+    form.emplace_back("Count", std::to_string(crossPromoData.size()));
+    auto request =
+        world().Service<engine::WebClient>().PostForm(BackendAddresses::Current().Backend(kCreativePath), form);
+    const engine::WaitForRequest answered{request};
+    co_await answered;
+    const std::string answer = request->text();
+    const bool failed = request->isError();
+    const std::string error = request->error();
+    request.reset();
+
+    if (failed) {
+        SharedUtils::ShowError_AW(error);
+        co_return;
+    }
+    if (SharedUtils::HasError_AW(answer)) co_return;
+    const auto creatives = CrossPromoAnswer::Creatives(answer);
+    if (!creatives) {
+        SharedUtils::ShowWarning_AW("Creatives answer could not be read. Check the server");
+        co_return;
+    }
+    AcceptCreatives(*creatives);
+    CleanExtraAds();
+    if (crossPromoURLs.empty()) {
+        SharedUtils::ShowWarning_AW("No Id Fetch. Check the server");
+        co_return;
+    }
+    StartCoroutine(DownloadAds());
+}
+
+void TovaniAds::AcceptCreatives(const std::vector<CrossPromoURL>& answer) {
+    std::vector<CrossPromoURL> safe;
+    for (const auto& entry : answer) {
+        if (CreativeCache::IsSafeFileLink(entry.Project, entry.FileLink))
+            safe.push_back(entry);
+        else
+            SharedUtils::ShowWarning_AW("Refused creative path \"" + entry.FileLink + "\" of project " +
+                                        std::to_string(entry.Project));
+    }
+    for (const auto& entry : safe)
+        if (IsAdEligible(entry.Project, safe)) crossPromoURLs.push_back(entry);
+}
+
+bool TovaniAds::IsAdEligible(int project, const std::vector<CrossPromoURL>& list) {
+    bool icon = false, interstitial = false;
+    for (const auto& entry : list) {
+        if (entry.Project != project) continue;
+        icon = icon || entry.AdType == kIconKind;
+        interstitial = interstitial || entry.AdType == kInterstitialKind;
+        if (icon && interstitial) return true;
+    }
+    std::string warning;
+    if (!icon) warning += "Icon Ad";
+    if (!interstitial) warning += "Interstitial Ad";
+    warning += " Hasn't Been Synced";
+    SharedUtils::ShowWarning_AW(warning);
+    return false;
+}
+
+void TovaniAds::CleanExtraAds() {
+    std::set<int> keep;
+    for (const auto& entry : crossPromoURLs) keep.insert(entry.Project);
+    cache().DeleteProjectsExcept(keep);
+}
+
+engine::Routine TovaniAds::DownloadAds() {
+    const CreativeCache files = cache();
+    for (std::size_t i = 0; i < crossPromoURLs.size(); ++i) {
+        const CrossPromoURL entry = crossPromoURLs[i];
+        const bool isImage = entry.AdType == kIconKind || entry.AdType == kInterstitialKind;
+        if (files.Has(entry.FileLink)) {
+            const std::string refusal = CreativeCache::Refusal(files.PathOf(entry.FileLink), isImage);
+            if (refusal.empty()) continue;
+            SharedUtils::ShowWarning_AW("Cached creative " + entry.FileLink + " dropped: " + refusal);
+            std::error_code ec;
+            fs::remove(files.PathOf(entry.FileLink), ec);
+        }
+        if (!files.PrepareProjectFolder(entry.Project)) {
+            SharedUtils::ShowWarning_AW("Ads download Failed.cannot make the folder of project " +
+                                        std::to_string(entry.Project));
+            continue;
+        }
+        files.RemoveStray(entry.FileLink);
+        const fs::path incoming = files.PathOf(entry.FileLink + ".incoming");
+        engine::WebClient& web = world().Service<engine::WebClient>();
+        const std::size_t cap = web.limits.maxDownloadBytes;
+        web.limits.maxDownloadBytes = std::min(cap, CreativeCache::kMaxFileBytes);
+        auto request =
+            web.Download(BackendAddresses::Current().Backend(AdDownloadBaseLink + EncodedLink(entry.FileLink)), incoming);
+        web.limits.maxDownloadBytes = cap;
+        const engine::WaitForRequest downloaded{request};
+        co_await downloaded;
+        if (request->isError()) {
+            SharedUtils::ShowWarning_AW("Ads download Failed." + request->error());
+            std::error_code ec;
+            fs::remove(incoming, ec);
+        } else {
+            TakeDownload(entry, incoming);
+        }
+    }
+    fetchCompleted_ = true;
+}
+
+void TovaniAds::TakeDownload(const CrossPromoURL& entry, const fs::path& incoming) {
+    const bool isImage = entry.AdType == kIconKind || entry.AdType == kInterstitialKind;
+    const std::string refusal = CreativeCache::Refusal(incoming, isImage);
+    std::error_code ec;
+    if (!refusal.empty()) {
+        SharedUtils::ShowWarning_AW("Ads download Failed." + entry.FileLink + ": " + refusal);
+        fs::remove(incoming, ec);
+        return;
+    }
+    fs::rename(incoming, cache().PathOf(entry.FileLink), ec);  // replaces a link, never follows it
+    if (ec) {
+        SharedUtils::ShowWarning_AW("Ads download Failed." + entry.FileLink + ": " + ec.message());
+        fs::remove(incoming, ec);
+    }
+}
+
+}  // namespace TovaniInteractive::TovaniAds

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "house_ads/HouseAdsFixture.h"
+#include "platform/web/WebClient.h"
+#include "shared/SharedUtils.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using testsupport::HouseAdsFixture;
+
+class TovaniAdsSyncTest : public HouseAdsFixture {
+protected:
+    std::string BodyOf(const std::string& path) const {
+        for (const auto& s : server.seen())
+            if (s.path == path) return s.body;
+        return "<not requested>";
+    }
+    bool Requested(const std::string& path) const { return BodyOf(path) != "<not requested>"; }
+};
+
+TEST_F(TovaniAdsSyncTest, BothCatalogueRequestsCarryTheirFieldsInOrder) {
+    ServeTwoProjects();
+    Sync();
+    EXPECT_EQ(BodyOf(kProjects), engine::WebClient::EncodeForm({{"ProjectId", "42"},
+                                                                {"Signature", kSignature},
+                                                                {"Platform", "Google"},
+                                                                {"Brand", "PulsarGames"},
+                                                                {"Category", "Action"}}));
+    EXPECT_EQ(BodyOf(kCreatives), engine::WebClient::EncodeForm({{"ProjectId1", "7"},
+                                                                 {"ProjectId2", "9"},
+                                                                 {"Signature", kSignature},
+                                                                 {"Platform", "Google"},
+                                                                 {"Count", "2"}}));
+    EXPECT_TRUE(client->FetchCompleted());
+}
+
+TEST_F(TovaniAdsSyncTest, ProjectIdsAndTextsAreJoinedInAnswerOrder) {
+    server.Set(kProjects, {200, ProjectAnswer({3, 5}, {{5, "first"}, {3 + 10, "other"}, {5, "second"}})});
+    server.Set(kCreatives, {200, Data({})});
+    Sync();
+    ASSERT_EQ(client->crossPromoData.size(), 2u);
+    EXPECT_EQ(client->crossPromoData[0].Project, 3);
+    EXPECT_TRUE(client->crossPromoData[0].PromoMessage.empty());
+    EXPECT_EQ(client->crossPromoData[1].Project, 5);
+    EXPECT_EQ(client->crossPromoData[1].PromoMessage, (std::vector<std::string>{"first", "second"}));
+}
+
+struct ProjectAnswerCase {
+    const char* name;
+    int status;
+    std::string body;
+    const char* logged;  ///< the one line the client writes, or nullptr for none
+};
+
+class ProjectAnswerEndsTheSync : public TovaniAdsSyncTest, public ::testing::WithParamInterface<ProjectAnswerCase> {};
+
+TEST_P(ProjectAnswerEndsTheSync, WithoutTheCreativeRequest) {
+    server.Set(kProjects, {GetParam().status, GetParam().body});
+    server.Set(kCreatives, {200, Data({Creative("A", 1, 1, "1/a.png")})});
+    log.lines.clear();
+    Sync();
+    EXPECT_FALSE(Requested(kCreatives));
+    EXPECT_TRUE(client->crossPromoData.empty());
+    EXPECT_FALSE(client->FetchCompleted());
+    std::vector<std::string> lines;
+    for (const auto& l : log.lines)
+        if (l.text.rfind("Coinweave: ", 0) == 0) lines.push_back(l.text);
+    if (GetParam().logged)
+        EXPECT_EQ(lines, std::vector<std::string>{GetParam().logged});
+    else
+        EXPECT_TRUE(lines.empty()) << lines.front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ProjectAnswerEndsTheSync,
+    ::testing::Values(
+        ProjectAnswerCase{"NoPromoMessage", 200, "{\"Data\":[{\"Id\":1}]}\nNo Promo Message Synced", nullptr},
+        ProjectAnswerCase{"BackendErrorText", 200, "Sorry, project not found", nullptr},
+        ProjectAnswerCase{"ErrorWordInsideAPromoText", 200, "{\"Data\":[{\"Id\":1}]}\n{\"Data\":[{\"Project\":1,"
+                                                            "\"PromoMessage\":\"Never failed a level\"}]}",
+                          nullptr},
+        ProjectAnswerCase{"ServerErrorStatus", 500, "oops", "Coinweave: HTTP status 500"},
+        ProjectAnswerCase{"OneLineOnly", 200, "{\"Data\":[{\"Id\":1}]}",
+                          "Coinweave: Promo projects answer has 1 line(s), expected 2. Check the server"},
+        ProjectAnswerCase{"EmptyBody", 200, "", "Coinweave: Promo projects answer has 1 line(s), expected 2. Check the server"},
+        ProjectAnswerCase{"NotJson", 200, "{\"Data\":[{\"Id\":1}]}\n<html>",
+                          "Coinweave: Promo projects answer could not be read. Check the server"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(TovaniAdsSyncTest, WithoutAProjectIdNothingIsSentButTheTemplatesLoad) {
+    TovaniInteractive::Shared::SharedUtils::ProjectID = -1;
+    Sync();
+    EXPECT_TRUE(server.seen().empty());
+    EXPECT_TRUE(Logged("Coinweave: Project Id Not Created. Sync Project First"));
+    EXPECT_NE(client->IconTemplate, nullptr);
+    EXPECT_NE(client->VideoAdTemplate, nullptr);
+}
+
+TEST_F(TovaniAdsSyncTest, ProjectsWithoutBothImagesAreDroppedWithOneWarningPerEntryAndTheirFoldersDeleted) {
+    server.Set(kProjects, {200, ProjectAnswer({5, 3}, {})});
+    server.Set(kCreatives, {200, Data({Creative("Five", 5, 1, "5/i.png"), Creative("Three", 3, 1, "3/i.png"),
+                                       Creative("Five", 5, 2, "5/s.png"), Creative("Three", 3, 4, "3/v.mp4"),
+                                       Creative("Five", 5, 4, "5/v.mp4")})});
+    Serve("5/i.png", Png(4, 4));
+    Serve("5/s.png", Png(4, 4));
+    Serve("5/v.mp4", "video bytes");
+    Write("3/old.png", "x");
+    Write("42/leftover.png", "x");
+    Write("abc/keep.txt", "x");
+    Write("SavedGame.json", "{}");
+    Sync();
+    EXPECT_EQ(Count("Coinweave: Interstitial Ad Hasn't Been Synced"), 2);
+    ASSERT_EQ(client->crossPromoURLs.size(), 3u);
+    for (const auto& e : client->crossPromoURLs) EXPECT_EQ(e.Project, 5);
+    EXPECT_FALSE(fs::exists(Folder() / "3"));
+    EXPECT_FALSE(fs::exists(Folder() / "42"));
+    EXPECT_TRUE(fs::exists(Folder() / "abc/keep.txt"));
+    EXPECT_TRUE(fs::exists(Folder() / "SavedGame.json"));
+    EXPECT_TRUE(fs::exists(Folder() / "5/v.mp4"));
+}
+
+TEST_F(TovaniAdsSyncTest, ProjectWithNeitherImageWarnsWithBothNamesRunTogether) {
+    server.Set(kProjects, {200, ProjectAnswer({8}, {})});
+    server.Set(kCreatives, {200, Data({Creative("Eight", 8, 4, "8/v.mp4")})});
+    Sync();
+    EXPECT_EQ(Count("Coinweave: Icon AdInterstitial Ad Hasn't Been Synced"), 1);
+    EXPECT_TRUE(Logged("Coinweave: No Id Fetch. Check the server"));
+    EXPECT_TRUE(Downloads().empty());
+}
+
+TEST_F(TovaniAdsSyncTest, AnEmptyCreativeListWipesEveryProjectFolderAndStops) {
+    server.Set(kProjects, {200, ProjectAnswer({7}, {})});
+    server.Set(kCreatives, {200, Data({})});
+    Write("7/icon.png", Png(2, 2));
+    Write("-3/x.png", "x");
+    Write("+4/x.png", "x");
+    Write("12abc/x.png", "x");
+    Write("77", "a file with a number for a name is not a project folder");
+    Sync();
+    EXPECT_FALSE(fs::exists(Folder() / "7"));
+    EXPECT_FALSE(fs::exists(Folder() / "-3"));
+    EXPECT_FALSE(fs::exists(Folder() / "+4"));
+    EXPECT_TRUE(fs::exists(Folder() / "12abc/x.png"));
+    EXPECT_TRUE(fs::is_regular_file(Folder() / "77"));
+    EXPECT_TRUE(Logged("Coinweave: No Id Fetch. Check the server"));
+    EXPECT_FALSE(client->FetchCompleted());
+}
+
+TEST_F(TovaniAdsSyncTest, DownloadsRunOneAtATimeInCatalogueOrder) {
+    ServeTwoProjects();
+    server.Set("/tovaniads/ads/7/icon.png", {200, Png(8, 8), "image/png", true});
+    client->TovaniAdsInit();
+    ASSERT_TRUE(Until([&] { return Downloads().size() == 1; }));
+    Frames(5);
+    EXPECT_EQ(Downloads(), std::vector<std::string>{"7/icon.png"});  // the next waits for the held one
+    server.Release();
+    ASSERT_TRUE(Until([&] { return client->FetchCompleted(); }));
+    EXPECT_EQ(Downloads(), (std::vector<std::string>{"7/icon.png", "7/inter.png", "9/icon.png", "9/inter.png"}));
+    for (const char* f : {"7/icon.png", "7/inter.png", "9/icon.png", "9/inter.png"})
+        EXPECT_TRUE(fs::is_regular_file(Folder() / f)) << f;
+}
+
+TEST_F(TovaniAdsSyncTest, FilesAlreadyPresentAreReusedUnchanged) {
+    ServeTwoProjects();
+    const std::string mine = Png(3, 3, 1, 2, 3);
+    Write("7/icon.png", mine);
+    Sync();
+    EXPECT_EQ(Downloads(), (std::vector<std::string>{"7/inter.png", "9/icon.png", "9/inter.png"}));
+    std::ifstream in(Folder() / "7/icon.png", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), mine);
+}
+
+struct UnsafeLink {
+    const char* name;
+    std::string fileLink;
+};
+
+class UnsafeFileLinks : public TovaniAdsSyncTest, public ::testing::WithParamInterface<UnsafeLink> {};
+
+TEST_P(UnsafeFileLinks, AreRefusedNeverRequestedAndTheirEntryDroppedBeforeEligibility) {
+    server.Set(kProjects, {200, ProjectAnswer({5}, {})});
+    server.Set(kCreatives, {200, Data({Creative("Five", 5, 1, "5/icon.png"), Creative("Five", 5, 2, GetParam().fileLink)})});
+    Serve("5/icon.png", Png(4, 4));
+    Sync();
+    EXPECT_TRUE(Logged("Coinweave: Refused creative path \"" + GetParam().fileLink + "\" of project 5"));
+    EXPECT_EQ(Count("Coinweave: Interstitial Ad Hasn't Been Synced"), 1);  // only the icon entry was tested
+    EXPECT_TRUE(client->crossPromoURLs.empty());
+    EXPECT_TRUE(Downloads().empty());
+    EXPECT_FALSE(fs::exists(Folder().parent_path() / "x"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnsafeFileLinks,
+                         ::testing::Values(UnsafeLink{"ParentFolder", "../x"}, UnsafeLink{"Absolute", "/etc/passwd"},
+                                           UnsafeLink{"ClimbsOut", "5/../../x"}, UnsafeLink{"Hidden", "5/.hidden"},
+                                           UnsafeLink{"OtherProject", "6/inter.png"},
+                                           UnsafeLink{"LeadingZero", "05/inter.png"},
+                                           UnsafeLink{"Nested", "5/a/inter.png"}, UnsafeLink{"NoFolder", "inter.png"},
+                                           UnsafeLink{"NoName", "5/"}, UnsafeLink{"Backslash", "5/..\\x"}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(TovaniAdsSyncTest, SymlinksPlantedInTheCacheAreNeverFollowed) {
+    const fs::path outside = Folder().parent_path() / (Folder().filename().string() + "-outside");
+    fs::create_directories(outside);
+    std::ofstream(outside / "secret.txt") << "keep me";
+    ServeTwoProjects();
+    fs::create_directory_symlink(outside, Folder() / "7");   // promoted project folder
+    fs::create_directory_symlink(outside, Folder() / "42");  // project no longer promoted
+    fs::create_directories(Folder() / "9");
+    fs::create_symlink(outside / "secret.txt", Folder() / "9/icon.png");  // a creative pointing out
+    Sync();
+    EXPECT_TRUE(client->FetchCompleted());
+    EXPECT_FALSE(fs::is_symlink(Folder() / "7"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(Folder() / "42")));
+    EXPECT_FALSE(fs::is_symlink(Folder() / "9/icon.png"));
+    EXPECT_TRUE(fs::is_regular_file(Folder() / "7/icon.png"));
+    EXPECT_EQ(Downloads().size(), 4u);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(outside)) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"secret.txt"});
+    std::ifstream in(outside / "secret.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "keep me");
+    fs::remove_all(outside);
+}
+
+struct BadDownload {
+    const char* name;
+    int status;
+    std::string body;
+    const char* warning;
+};
+
+class BadDownloads : public TovaniAdsSyncTest, public ::testing::WithParamInterface<BadDownload> {};
+
+TEST_P(BadDownloads, NeverBecomeCacheFilesAndTheSyncStillCompletes) {
+    ServeTwoProjects();
+    Serve("7/inter.png", GetParam().body, GetParam().status);
+    Sync();
+    EXPECT_TRUE(client->FetchCompleted());
+    EXPECT_EQ(client->crossPromoURLs.size(), 4u);  // the entry stays, without a file
+    EXPECT_TRUE(Logged(GetParam().warning)) << GetParam().warning;
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(Folder() / "7")) files.push_back(e.path().filename().string());
+    EXPECT_EQ(files, std::vector<std::string>{"icon.png"});
+    EXPECT_TRUE(fs::is_regular_file(Folder() / "9/inter.png"));
+}
+
+std::string Truncated() {
+    const std::string png = HouseAdsFixture::Png(64, 64, 9, 9, 9);
+    return png.substr(0, png.size() / 2);
+}
+
+std::string ClaimsGigapixels() {
+    std::string png = HouseAdsFixture::Png(2, 2);
+    // IHDR width and height (big endian) right after the signature and chunk header.
+    const std::string huge = std::string("\x00\x00\x13\x88", 4);  // 5000 a side, past the cap
+    png.replace(16, 4, huge);
+    png.replace(20, 4, huge);
+    return png;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadDownloads,
+    ::testing::Values(BadDownload{"NotFound", 404, "Sorry, nothing configured here", "Coinweave: Ads download Failed.HTTP status 404"},
+                      BadDownload{"Empty", 200, "", "Coinweave: Ads download Failed.7/inter.png: empty file"},
+                      BadDownload{"Truncated", 200, Truncated(), "Coinweave: Ads download Failed.7/inter.png: image does not decode"},
+                      BadDownload{"NotAnImage", 200, "<html>hello</html>", "Coinweave: Ads download Failed.7/inter.png: not an image"},
+                      BadDownload{"TooLarge", 200, ClaimsGigapixels(), "Coinweave: Ads download Failed.7/inter.png: image larger than the cap"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(TovaniAdsSyncTest, ACachedImageThatNoLongerDecodesIsFetchedAgain) {
+    ServeTwoProjects();
+    Write("7/icon.png", "garbage");
+    Sync();
+    EXPECT_EQ(Downloads().front(), "7/icon.png");
+    EXPECT_TRUE(Logged("Coinweave: Cached creative 7/icon.png dropped: not an image"));
+}
+
+}  // namespace
