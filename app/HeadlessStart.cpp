@@ -102,9 +102,9 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
     app.add_flag("--autopilot", options.autopilot,
                  "In the window, let the bot leave the menu for arcade matches and play them (attract mode)");
     app.add_option("--ui-script", options.uiScript,
-                   "Follow a UI script (wait, press, press-text, slide, expect, expect-text, answer, autopilot, dump; "
-                   "see docs/ui-scripts.md) from the splash on; its end ends the run, exit status 1 names a failed "
-                   "line. Without --data-dir it runs on a temporary data folder")
+                   "Follow a UI script (wait, press, press-text, slide, expect, expect-none, expect-text, answer, "
+                   "autopilot, dump; see docs/ui-scripts.md) from the splash on; its end ends the run, exit status 1 "
+                   "names a failed line. Without --data-dir it runs on a temporary data folder")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
 }

@@ -1,14 +1,7 @@
 // The game started against a backend on this machine: what goes over the wire at start-up and
 // what the game makes of the answers.
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,15 +9,15 @@
 #include <string>
 
 #include "support/Binary.h"
+#include "support/LocalBackend.h"
 #include "support/LoopbackServer.h"
 #include "support/TempFolder.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
 namespace {
 
+using testsupport::LocalBackend;
 using testsupport::LoopbackServer;
 using testsupport::Outcome;
 
@@ -83,52 +76,6 @@ TEST_F(BackendStartTest, ABackendThatNeverAnswersStillLetsTheGameRun) {
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.err.find("Headless start finished after 30 frames"), std::string::npos) << o.err;
 }
-
-/// The local backend of tools/, started on a free port for one test and stopped by its id.
-class LocalBackend {
-public:
-    explicit LocalBackend(int port) : port_(port) {
-        const std::string p = std::to_string(port);
-        std::vector<std::string> args = {TILECHASE_LOCAL_BACKEND, "--port", p};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&pid_, TILECHASE_LOCAL_BACKEND, nullptr, nullptr, argv.data(), environ) != 0) pid_ = 0;
-    }
-    ~LocalBackend() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-    }
-    bool running() const { return pid_ > 0; }
-    /// The game retries nothing, so a test waits until the tool accepts connections (or has
-    /// exited); the bound only ends a broken run.
-    bool WaitUntilListening() {
-        for (int i = 0; i < 1000; ++i) {
-            const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-            sockaddr_in addr{};
-            addr.sin_family = AF_INET;
-            addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-            addr.sin_port = htons(static_cast<uint16_t>(port_));
-            const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-            ::close(fd);
-            if (ok) return true;
-            int status = 0;
-            if (waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = 0;  // exited and reaped: nothing left to stop
-                return false;
-            }
-            usleep(10000);
-        }
-        return false;
-    }
-    std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    int port_;
-    pid_t pid_ = 0;
-};
 
 TEST_F(BackendStartTest, TheLocalBackendServesTheGamesLiveSwitches) {
     LocalBackend backend(LoopbackServer::ClosedPort());

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/json/JsonFields.h"
 #include "support/Binary.h"
+#include "support/LoopbackServer.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;
@@ -78,6 +81,25 @@ TEST_F(UiScriptStartTest, TheScriptsEndEndsTheRunWhateverFramesSay) {
     const fs::path script = Script("wait 6\nexpect MainMenu/PlayButton\n");
     const Outcome run = Run("--headless --frames 10 --ui-script " + script.string() + " --data-dir " + data.string());
     EXPECT_EQ(run.status, 0) << run.err;
+}
+
+// Headless frames run as fast as they can, but not past the start-up requests: while one is on
+// its way a frame lasts up to its real length, so the ad layer has started long before the menu
+// (half a second of frames would otherwise pass in a millisecond, before any answer).
+TEST_F(UiScriptStartTest, AScriptedRunWaitsForTheStartUpAnswers) {
+    testsupport::LoopbackServer server;
+    server.Set("/lmf/fetchproject.php", {200, R"({"ShowAds": true, "EnableLog": true})"});
+    server.Set("/lmf/fetchadplacements.php", {200, R"({"Data": []})"});
+    server.Set("/getconfig/pubvendors", {200, R"({"is_request_in_eea_or_unknown": false})"});
+    const fs::path script = Script("wait 0.5\n");
+    const Outcome run = Run("--headless --ui-script " + script.string() + " --data-dir " + data.string() +
+                            " --backend " + server.base() + " --region-url " + server.base() + "/getconfig/pubvendors");
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> asked;
+    for (const auto& seen : server.seen()) asked.push_back(seen.method + " " + seen.path);
+    for (const char* route : {"POST /lmf/fetchproject.php", "POST /lmf/fetchadplacements.php", "GET /getconfig/pubvendors"})
+        EXPECT_NE(std::find(asked.begin(), asked.end(), route), asked.end()) << route << " asked within the run";
+    EXPECT_NE(run.err.find("Coinweave: Initializing Mediation!"), std::string::npos) << run.err;
 }
 
 TEST_F(UiScriptStartTest, DumpListsTheVisibleWidgetsAsJsonLines) {

@@ -59,9 +59,9 @@ std::optional<UiScript::Step> UiScript::ParseLine(std::string_view raw, std::str
         if (!needs(s && *s >= 0 && *s <= kMaxWaitSeconds, "a number of seconds from 0 to 3600")) return std::nullopt;
         step.verb = Verb::Wait;
         step.number = *s;
-    } else if (verb == "press" || verb == "expect") {
+    } else if (verb == "press" || verb == "expect" || verb == "expect-none") {
         if (!needs(!rest.empty(), "a widget name or path")) return std::nullopt;
-        step.verb = verb == "press" ? Verb::Press : Verb::Expect;
+        step.verb = verb == "press" ? Verb::Press : verb == "expect" ? Verb::Expect : Verb::ExpectNone;
         step.name = std::string(rest);
     } else if (verb == "press-text") {
         if (!needs(!rest.empty(), "a label text")) return std::nullopt;

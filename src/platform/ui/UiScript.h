@@ -17,6 +17,7 @@ namespace engine {
 ///   press-text TEXT      press the visible button whose label reads TEXT (ignoring case)
 ///   slide NAME VALUE     drag the slider NAME to VALUE through the pointer
 ///   expect NAME          the widget NAME is visible
+///   expect-none NAME     no visible widget is named NAME
 ///   expect-text NAME TEXT  the text of NAME (a button: its label) reads TEXT
 ///   answer BUTTON        answer the next alert with BUTTON (also: purchase, restore, share,
 ///                        review, notification lines of the native answer script)
@@ -29,7 +30,7 @@ public:
     /// Longest wait a step may ask for, in seconds.
     static constexpr double kMaxWaitSeconds = 3600;
 
-    enum class Verb { Wait, Press, PressText, Slide, Expect, ExpectText, Answer, Autopilot, Dump };
+    enum class Verb { Wait, Press, PressText, Slide, Expect, ExpectNone, ExpectText, Answer, Autopilot, Dump };
 
     struct Step {
         int line = 0;  ///< 1-based line of the script

@@ -217,6 +217,9 @@ bool UiScriptRunner::Run(const UiScript::Step& step) {
         case Verb::Expect:
             if (!FindWidget(step.name, false)) return Fail(step, "not visible; visible: " + PressableList());
             return true;
+        case Verb::ExpectNone:
+            if (Widget* w = FindWidget(step.name, false)) return Fail(step, PathOf(w->gameObject()) + " is visible");
+            return true;
         case Verb::ExpectText: {
             Widget* w = FindWidget(step.name, false);
             if (!w) return Fail(step, "not visible");

@@ -36,6 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, UiScriptParse,
                          ::testing::Values(BadLine{"jump PlayButton", "unknown step"}, BadLine{"wait", "seconds"},
                                            BadLine{"wait -1", "seconds"}, BadLine{"wait 1e9", "seconds"},
                                            BadLine{"wait nan", "seconds"}, BadLine{"press", "name"},
+                                           BadLine{"expect-none", "name"},
                                            BadLine{"slide MapSizeSlider", "number"},
                                            BadLine{"expect-text Title", "text"},
                                            BadLine{"autopilot maybe", "on or off"},
@@ -46,10 +47,10 @@ TEST(UiScriptParseGood, ReadsEveryStepWithItsLineAndSkipsComments) {
     std::vector<UiScript::Problem> problems;
     const auto steps = UiScript::Parse(
         "# start\n\nwait 0.5\npress MainMenu/PlayButton\npress-text Play Again\nslide Map 3\nexpect Title\n"
-        "expect-text Title CUSTOM MATCH\nanswer Ok\nautopilot on\ndump\r\n",
+        "expect-text Title CUSTOM MATCH\nanswer Ok\nautopilot on\ndump\r\nexpect-none Sandbox Banner\n",
         problems);
     ASSERT_TRUE(steps) << problems.front().message;
-    ASSERT_EQ(steps->size(), 9u);
+    ASSERT_EQ(steps->size(), 10u);
     EXPECT_EQ((*steps)[0].line, 3);
     EXPECT_DOUBLE_EQ((*steps)[0].number, 0.5);
     EXPECT_EQ((*steps)[1].name, "MainMenu/PlayButton");
@@ -61,6 +62,8 @@ TEST(UiScriptParseGood, ReadsEveryStepWithItsLineAndSkipsComments) {
     EXPECT_TRUE((*steps)[7].on);
     EXPECT_EQ((*steps)[8].verb, UiScript::Verb::Dump);
     EXPECT_EQ((*steps)[8].line, 11);
+    EXPECT_EQ((*steps)[9].verb, UiScript::Verb::ExpectNone);
+    EXPECT_EQ((*steps)[9].name, "Sandbox Banner") << "a name may hold spaces";
 }
 
 /// A small screen: a panel with a button, a slider and a title, and a hidden overlay.
@@ -141,6 +144,20 @@ TEST_F(UiScriptRun, ExpectTextComparesTheLabel) {
     engine::UiScriptRunner& r = Run("expect-text PlayButton PAUSE\n");
     ASSERT_TRUE(r.failed());
     EXPECT_NE(r.failure().find("reads \"PLAY\""), std::string::npos);
+}
+
+TEST_F(UiScriptRun, ExpectNonePassesOnlyWhileNothingVisibleHasTheName) {
+    engine::UiScriptRunner& hidden = Run("expect-none Overlay\nexpect-none NoSuchWidget\n");
+    EXPECT_TRUE(hidden.finished());
+    EXPECT_FALSE(hidden.failed()) << hidden.failure();
+    overlay->SetActive(true);
+    engine::UiScriptRunner& shown = Run("expect-none Overlay\n");
+    ASSERT_TRUE(shown.failed());
+    EXPECT_NE(shown.failure().find("test.ui:1: expect-none Overlay: Overlay is visible"), std::string::npos)
+        << shown.failure();
+    engine::UiScriptRunner& child = Run("expect-none PlayButton/Label\n");
+    ASSERT_TRUE(child.failed()) << "a path's end names the widget too";
+    EXPECT_NE(child.failure().find("Panel/PlayButton/Label is visible"), std::string::npos) << child.failure();
 }
 
 TEST_F(UiScriptRun, SlideDragsTheSliderToTheValue) {
