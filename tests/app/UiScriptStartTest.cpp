@@ -97,7 +97,8 @@ TEST_F(UiScriptStartTest, AScriptedRunWaitsForTheStartUpAnswers) {
     ASSERT_EQ(run.status, 0) << run.err;
     std::vector<std::string> asked;
     for (const auto& seen : server.seen()) asked.push_back(seen.method + " " + seen.path);
-    for (const char* route : {"POST /lmf/fetchproject.php", "POST /lmf/fetchadplacements.php", "GET /getconfig/pubvendors"})
+    for (const char* route :
+         {"POST /lmf/fetchproject.php", "POST /lmf/fetchadplacements.php", "GET /getconfig/pubvendors"})
         EXPECT_NE(std::find(asked.begin(), asked.end(), route), asked.end()) << route << " asked within the run";
     EXPECT_NE(run.err.find("Coinweave: Initializing Mediation!"), std::string::npos) << run.err;
 }
