@@ -1,10 +1,12 @@
 // The whole game as a player meets it, against the local backend over real HTTP: the menu's
 // interstitial and banner, a match played by the bot, a rewarded video paying coins on the
-// character selection, and remove-ads taking every network ad away for good.
+// character selection, and remove-ads taking every network ad away for good; then the house
+// ads of the backend's catalogue on the menu, its conditional interstitial and a store link.
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -92,6 +94,54 @@ TEST_F(WholeGameTest, MenuAdsAMatchARewardedVideoAndRemoveAdsAgainstTheLocalBack
     EXPECT_GE(Count(log, "Mediation sandbox: DisplayBanner", 0, bought), 3u);
     EXPECT_EQ(Count(log, "Mediation sandbox: ShowInterstitial", bought), 0u) << log.substr(bought);
     EXPECT_EQ(Count(log, "Mediation sandbox: DisplayBanner", bought), 0u) << log.substr(bought);
+}
+
+/// The packaged backend's answers with the menu's placement made conditional (house or network
+/// by the save's counter); everything else, the house-ads catalogue included, as packaged.
+fs::path BackendWithConditionalMenu(const fs::path& packaged, const fs::path& into) {
+    fs::copy(packaged, into, fs::copy_options::recursive);
+    const fs::path placements = into / "fetchadplacements.json";
+    std::string text = ReadText(placements);
+    const std::string network = R"({"Placement": "MainMenu", "PlacementType": "Network")";
+    const std::size_t at = text.find(network);
+    if (at == std::string::npos) return {};
+    text.replace(at, network.size(), R"({"Placement": "MainMenu", "PlacementType": "Both")");
+    std::ofstream(placements, std::ios::trunc) << text;
+    return into;
+}
+
+TEST_F(WholeGameTest, TheHouseAdsOfTheLocalCatalogueOnTheMenuAndTheConditionalInterstitial) {
+    const fs::path folder = BackendWithConditionalMenu(source / "tools/backend", dir / "backend");
+    ASSERT_FALSE(folder.empty()) << "the packaged placements name the menu as a network placement";
+    testsupport::LocalBackend backend(testsupport::LoopbackServer::ClosedPort(), folder);
+    ASSERT_TRUE(backend.running());
+    ASSERT_TRUE(backend.WaitUntilListening());
+    const Outcome run = Play(backend.base(), source / "tests/app/scripts/whole_game_house.ui");
+    // The script's own expectations: the house interstitial and video on the second showing,
+    // a network interstitial and the video on the third.
+    ASSERT_EQ(run.status, 0) << run.err;
+
+    // The sync completed: every creative of the catalogue is in its project's folder.
+    for (const char* file : {"101/icon.png", "101/interstitial.png", "101/promo.mp4", "102/icon.png",
+                             "102/interstitial.png", "102/promo.mp4"})
+        EXPECT_TRUE(fs::is_regular_file(data / file)) << file;
+
+    const std::string& log = run.err;
+    const std::size_t shown = log.find("TovaniAds [INTERSTITIAL] : Displayed -> Application Name : ");
+    ASSERT_NE(shown, std::string::npos) << log;
+    EXPECT_NE(log.find("TovaniAds [VIDEO] : Displayed -> Application Name : "), std::string::npos);
+    EXPECT_EQ(Count(log, "TovaniAds [INTERSTITIAL] : Displayed"), 1u) << "one house turn in three showings";
+    EXPECT_EQ(Count(log, "Mediation sandbox: ShowInterstitial"), 1u) << "the network turn after it";
+    EXPECT_LT(shown, log.find("Mediation sandbox: ShowInterstitial"));
+
+    // The tap opened the store page of the game the interstitial promoted, and nothing else.
+    const std::size_t clicked = log.find("TovaniAds [INTERSTITIAL] : Clicked -> Application Name : Brickfall Run");
+    ASSERT_NE(clicked, std::string::npos) << log;
+    EXPECT_NE(log.find("Links: recorded (launching is off) "
+                       "https://play.google.com/store/apps/details?id=com.tilechase.brickfall"),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(Count(log, "Links: recorded"), 1u);
 }
 
 }  // namespace

@@ -109,7 +109,13 @@ bool Links::OpenURL(const std::string& url) {
     LinksState& s = State();
     ReapFinished(s);
     s.opened.push_back(url);
-    return !s.launch || Launch(s, url);
+    if (!s.launch) {
+        Log::Info("Links: recorded (launching is off) " + url);
+        return true;
+    }
+    if (!Launch(s, url)) return false;
+    Log::Info("Links: opened " + url);
+    return true;
 }
 
 std::string Links::EncodeComponent(std::string_view text) {

@@ -20,8 +20,10 @@ class Links {
 public:
     Links() = delete;
 
-    /// Hands `url` to the opener (when launching is on) and records it. Returns whether the
-    /// link was accepted and, when launching is on, the opener could be started.
+    /// Hands `url` to the opener (when launching is on) and records it, with one log line
+    /// ("Links: opened <url>", or "Links: recorded (launching is off) <url>" headless, so a run
+    /// from outside sees which link a tap opened). Returns whether the link was accepted and,
+    /// when launching is on, the opener could be started.
     static bool OpenURL(const std::string& url);
 
     /// Whether `url` is a link OpenURL accepts.

@@ -44,9 +44,12 @@ TEST_F(LinksTest, AcceptsWebAndStoreLinks) {
     };
     for (const char* url : accepted) {
         SCOPED_TRACE(url);
+        testsupport::LogCapture log;
         EXPECT_TRUE(Links::IsAllowed(url));
         EXPECT_TRUE(Links::OpenURL(url));
         EXPECT_EQ(Links::Opened().back(), url);
+        // A headless run shows the link it would have opened in its log.
+        EXPECT_TRUE(log.Contains("Links: recorded (launching is off) " + std::string(url)));
     }
     EXPECT_EQ(Links::Opened().size(), std::size(accepted));
 }
