@@ -60,7 +60,7 @@ constexpr float kHoleClearance = 0.5f;
 /// rather than hide.
 constexpr float kRoomToRun = 3.0f;
 /// Neighbor distance at which a runner out of patience still turns back.
-constexpr float kDaringDistance = 1.5f;
+constexpr float kDaringDistance = 1.1f;
 /// Targets this close (world units) are walked to in a straight line when no hole is near it.
 constexpr float kStraightReach = 2.5f;
 /// Spacing of the points a straight line is checked at.
