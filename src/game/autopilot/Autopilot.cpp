@@ -360,6 +360,10 @@ bool Autopilot::FloorRoute(Vector3 from, Vector3 target) {
         if (t) cameFrom.emplace(cellOf(t->gameObject().position()), Cell{INT_MIN, INT_MIN});
     for (const engine::GameObject* z : arena->safezones)
         if (z) cameFrom.emplace(cellOf(z->position()), Cell{INT_MIN, INT_MIN});
+    // Sunk gates are floor too: the way out.
+    if (GatesOpen(*arena))
+        for (const engine::GameObject* gate : arena->Door)
+            if (gate) cameFrom.emplace(cellOf(gate->position()), Cell{INT_MIN, INT_MIN});
     const Cell start = cellOf(from);
     // A goal off the floor (an exit) is reached from the floor cell nearest it.
     Cell goal = cellOf(target);
