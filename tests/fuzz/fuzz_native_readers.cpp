@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "platform/core/Log.h"
 #include "platform/sdk/native/AnswerScript.h"
 #include "platform/sdk/native/BillingLedger.h"
@@ -19,11 +20,7 @@ using namespace engine::native;
 
 namespace {
 
-void Require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "native readers fuzz: %s\n", what);
-    std::abort();
-}
+void Require(bool condition, const char* what) { fuzzsupport::Require(condition, "native readers", what); }
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/files/Files.h"
@@ -22,18 +23,9 @@ using engine::PlayerPrefs;
 
 namespace {
 
-void Require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "preference-file fuzz: %s\n", what);
-    std::abort();
-}
+void Require(bool condition, const char* what) { fuzzsupport::Require(condition, "preference-file", what); }
 
-fs::path MakeDataFolder() {
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "tilechase-fuzz-prefs-XXXXXX").string();
-    Require(::mkdtemp(pattern.data()) != nullptr, "cannot make a data folder");
-    return pattern;
-}
+fs::path MakeDataFolder() { return fuzzsupport::MakeDataFolder("tilechase-fuzz-prefs"); }
 
 /// The members of `text` a preference store must hold: integers that fit 32 bits (a float
 /// with a whole value counts). Parsed here independently of the store.

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "FuzzSupport.h"
 #include "framework/LMF_SaveSystem.h"
 #include "framework/SaveData.h"
 #include "platform/app/Application.h"
@@ -20,20 +21,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-/// Aborts with a message: libFuzzer reports the input that led here.
-void Require(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "save-file fuzz: %s\n", what);
-    std::abort();
-}
+void Require(bool condition, const char* what) { fuzzsupport::Require(condition, "save-file", what); }
 
-/// A data folder on a memory file system where there is one (fsync costs nothing there).
-fs::path MakeDataFolder() {
-    const fs::path base = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-    std::string pattern = (base / "tilechase-fuzz-XXXXXX").string();
-    Require(::mkdtemp(pattern.data()) != nullptr, "cannot make a data folder");
-    return pattern;
-}
+fs::path MakeDataFolder() { return fuzzsupport::MakeDataFolder("tilechase-fuzz"); }
 
 /// Removes the copies kept aside under `prefix` after checking they hold `bytes`; their number.
 int RemoveKeptCopies(const fs::path& folder, const std::string& prefix, const std::string& bytes) {

@@ -71,6 +71,26 @@ constexpr int kPlanAttempts = 4;
 /// The floor is done: the gates are sinking or sunk (OpenGate only lasts while they sink).
 bool GatesOpen(const GridManager& arena) { return arena.OpenGate || arena.LevelTiles <= 0; }
 
+/// The point of the axis-aligned box (`centre`, half sizes `half` in x and z) nearest (x, z).
+engine::Vector2 ClosestOnBox(Vector3 centre, engine::Vector2 half, float x, float z) {
+    return {std::clamp(x, centre.x - half.x, centre.x + half.x), std::clamp(z, centre.z - half.y, centre.z + half.y)};
+}
+
+/// Index of the point nearest `from` in the ground plane among `count` candidates: `at(i)` gives
+/// candidate i's point (none to skip it), `accept(point)` may refuse it. The first of equals wins.
+template <class At, class Accept>
+std::optional<std::size_t> NearestIndex(std::size_t count, Vector3 from, At at, Accept accept) {
+    std::optional<std::size_t> best;
+    float bestDistance = std::numeric_limits<float>::infinity();
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::optional<Vector3> p = at(i);
+        if (!p) continue;
+        const float d = Flat(from, *p);
+        if (d < bestDistance && accept(*p)) bestDistance = d, best = i;
+    }
+    return best;
+}
+
 bool Exposed(const AIComponent& runner) {
     const engine::NavMeshAgent* agent = runner.agent;
     return runner.isActiveAndEnabled() && agent && agent->isActiveAndEnabled() && !runner.caught && !runner.escaped;
@@ -403,9 +423,8 @@ bool Autopilot::ClearOfHoles(Vector3 from, Vector3 to) const {
         const float t = static_cast<float>(i) / static_cast<float>(samples);
         const float x = from.x + (to.x - from.x) * t, z = from.z + (to.z - from.z) * t;
         for (const Vector3& hole : holes_) {
-            const float cx = std::clamp(x, hole.x - holeHalf_.x, hole.x + holeHalf_.x);
-            const float cz = std::clamp(z, hole.z - holeHalf_.y, hole.z + holeHalf_.y);
-            if (std::hypot(x - cx, z - cz) < kHoleClearance) return false;
+            const engine::Vector2 c = ClosestOnBox(hole, holeHalf_, x, z);
+            if (std::hypot(x - c.x, z - c.y) < kHoleClearance) return false;
         }
     }
     return true;
@@ -417,8 +436,8 @@ void Autopilot::KeepClearOfHoles() {
     for (std::size_t i = 1; i < path_.size(); ++i) {
         Vector3& corner = path_[i];
         for (const Vector3& hole : holes_) {
-            const float cx = std::clamp(corner.x, hole.x - holeHalf_.x, hole.x + holeHalf_.x);
-            const float cz = std::clamp(corner.z, hole.z - holeHalf_.y, hole.z + holeHalf_.y);
+            const engine::Vector2 c = ClosestOnBox(hole, holeHalf_, corner.x, corner.z);
+            const float cx = c.x, cz = c.y;
             const float d = std::hypot(corner.x - cx, corner.z - cz);
             if (d <= 0 || d >= kHoleClearance) continue;
             corner.x = cx + (corner.x - cx) * (kHoleClearance / d);
@@ -482,58 +501,47 @@ bool Autopilot::LockedTileAt(const GridManager& arena, Vector3 point) const {
 }
 
 TileBehavior* Autopilot::NearestLockedTile(const GridManager& arena, Vector3 from, bool safeOnly) const {
-    TileBehavior* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (TileBehavior* tile : arena.Tiles) {
-        if (!tile || tile->IsUnlocked()) continue;
-        const Vector3 at = tile->gameObject().position();
-        const float d = Flat(from, at);
-        if (d < bestDistance && !Avoided(at) && (!safeOnly || SafeToReach(from, at))) {
-            bestDistance = d;
-            best = tile;
-        }
-    }
-    return best;
+    const auto i = NearestIndex(
+        arena.Tiles.size(), from,
+        [&](std::size_t k) -> std::optional<Vector3> {
+            const TileBehavior* tile = arena.Tiles[k];
+            if (!tile || tile->IsUnlocked()) return std::nullopt;
+            return tile->gameObject().position();
+        },
+        [&](Vector3 at) { return !Avoided(at) && (!safeOnly || SafeToReach(from, at)); });
+    return i ? arena.Tiles[*i] : nullptr;
 }
 
 bool Autopilot::NearestFreeSafezone(const GridManager& arena, Vector3 from, Vector3 threat, Vector3& out) const {
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (std::size_t i = 0; i < arena.safezones.size() && i < arena.safezoneBeh.size(); ++i) {
-        const Safezone* zone = arena.safezoneBeh[i];
-        if (!zone || !zone->IsFree()) continue;
-        const Vector3 at = arena.safezones[i]->position();
-        const float d = Flat(from, at);
-        if (Avoided(at)) continue;
+    const std::size_t count = std::min(arena.safezones.size(), arena.safezoneBeh.size());
+    const auto i = NearestIndex(
+        count, from,
+        [&](std::size_t k) -> std::optional<Vector3> {
+            const Safezone* zone = arena.safezoneBeh[k];
+            if (!zone || !zone->IsFree()) return std::nullopt;
+            return arena.safezones[k]->position();
+        },
         // A zone the Neighbor reaches first is no cover.
-        if (Flat(threat, at) < d * kNeighborSpeedRatio || d >= bestDistance) continue;
-        bestDistance = d;
-        out = at;
-    }
-    return std::isfinite(bestDistance);
+        [&](Vector3 at) { return !Avoided(at) && Flat(threat, at) >= Flat(from, at) * kNeighborSpeedRatio; });
+    if (i) out = arena.safezones[*i]->position();
+    return i.has_value();
 }
 
 Vector3 Autopilot::NearestSafezoneMiddle(const GridManager& arena, Vector3 from) const {
-    Vector3 best = from;
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (const engine::GameObject* zone : arena.safezones) {
-        if (!zone) continue;
-        const float d = Flat(from, zone->position());
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = zone->position();
-        }
-    }
-    return best;
+    const auto i = NearestIndex(
+        arena.safezones.size(), from,
+        [&](std::size_t k) -> std::optional<Vector3> {
+            if (!arena.safezones[k]) return std::nullopt;
+            return arena.safezones[k]->position();
+        },
+        [](Vector3) { return true; });
+    return i ? arena.safezones[*i]->position() : from;
 }
 
 bool Autopilot::NearestExit(const GridManager& arena, Vector3 from, Vector3& out) const {
-    float bestDistance = std::numeric_limits<float>::infinity();
-    for (const Vector3& exit : arena.escapePoint) {
-        const float d = Flat(from, exit);
-        if (d < bestDistance && !Avoided(exit)) {
-            bestDistance = d;
-            out = exit;
-        }
-    }
-    return std::isfinite(bestDistance);
+    const auto i = NearestIndex(
+        arena.escapePoint.size(), from, [&](std::size_t k) -> std::optional<Vector3> { return arena.escapePoint[k]; },
+        [&](Vector3 at) { return !Avoided(at); });
+    if (i) out = arena.escapePoint[*i];
+    return i.has_value();
 }
