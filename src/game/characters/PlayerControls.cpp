@@ -172,6 +172,7 @@ void PlayerControls::OnTriggerEnter(engine::Collider& other) {
         if (Safezone* zone = o.GetComponent<Safezone>(); zone && zone->IsFree()) {
             if (agent) agent->SetEnabled(false);
             zone->IsFreeFalseOnly();
+            hidingIn_.emplace_back(zone);
         }
         return;
     }
@@ -215,10 +216,15 @@ void PlayerControls::EnterHole(engine::GameObject& hole, GridManager& grid) {
 
 void PlayerControls::OnTriggerExit(engine::Collider& other) {
     if (isNeighbor || !other.gameObject().CompareTag("Safezone")) return;
-    Safezone* zone = other.gameObject().GetComponent<Safezone>();
-    if (!zone || zone->IsFree()) return;
-    zone->SetIsFree(true);
-    if (agent) agent->SetEnabled(true);
+    if (Safezone* zone = other.gameObject().GetComponent<Safezone>(); zone && !zone->IsFree()) LeaveZone(*zone);
+}
+
+void PlayerControls::LeaveZone(Safezone& zone) {
+    zone.SetIsFree(true);
+    std::erase_if(hidingIn_, [&](const engine::Ref<Safezone>& z) { return !z || z.get() == &zone; });
+    // Still inside a zone it hid in: turning the agent on now would put the runner down on the
+    // nearest walkable point, back out of that zone.
+    if (agent && hidingIn_.empty()) agent->SetEnabled(true);
 }
 
 void PlayerControls::OnCollisionEnter(engine::Collider& other) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -22,6 +23,7 @@ class NavMeshAgent;
 class Rigidbody;
 }  // namespace engine
 class GridManager;
+class Safezone;
 class TileBehavior;
 
 /// The character the human player steers, as a runner (`isNeighbor` false) or as the
@@ -117,7 +119,13 @@ private:
     void EnterHole(engine::GameObject& hole, GridManager& grid);
     void CatchRunner(engine::GameObject& runner, GridManager& grid);
 
+    /// Leaving a zone frees it; the agent comes back on only once the runner has left every
+    /// zone it hid in (stepping from one zone straight into the next keeps it hidden).
+    void LeaveZone(Safezone& zone);
+
     int scoreFactor = 0;
+    /// The zones this runner hid in and still stands in.
+    std::vector<engine::Ref<Safezone>> hidingIn_;
     float restDamping = 0;  ///< the Rigidbody's authored damping, applied while not steered
     engine::Ref<GridManager> grid_;
     engine::Ref<engine::Camera> camera_;

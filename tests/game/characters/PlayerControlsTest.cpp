@@ -190,6 +190,45 @@ TEST_F(PlayerControlsTest, AFreeSafeZoneHidesTheRunnerAndLeavingAnyTakenZoneFree
     EXPECT_TRUE(zone.IsFree());
 }
 
+TEST_F(PlayerControlsTest, ARunnerSteppingFromOneZoneIntoTheNextStaysHiddenAndGetsThere) {
+    // Seed 56 lays two safe zones side by side at (3, 0) and (3, 1).
+    Arena(PlayerType::Runner, 10, 3, 56);
+    auto zoneAt = [&](float x, float z) -> Safezone& {
+        for (std::size_t i = 0; i < grid->safezones.size(); ++i)
+            if (PlaneDistance(grid->safezones[i]->position(), {x, 0, z}) < 0.01f) return *grid->safezoneBeh[i];
+        ADD_FAILURE() << "no zone at " << x << ", " << z;
+        return *grid->safezoneBeh[0];
+    };
+    Safezone& first = zoneAt(3, 0);
+    Safezone& second = zoneAt(3, 1);
+    PlayerControls& p = PlayerRunner(OnFloor(first.gameObject()));
+    Step();
+    grid->GameStart = true;
+    ASSERT_FALSE(p.agent->enabled());
+    ASSERT_FALSE(first.IsFree());
+
+    // Up the screen is +z: straight from the first zone into the middle of the second.
+    input().PointerDown(kCentre);
+    Step();
+    input().PointerMove({kCentre.x, kCentre.y + 200});
+    const bool arrived = StepUntil([&] { return p.gameObject().position().z >= 1.0f; }, 2.0f);
+    EXPECT_TRUE(arrived) << "put back into the first zone; stands at z " << p.gameObject().position().z;
+    input().PointerUp({kCentre.x, kCentre.y + 200});
+    Step(10);
+    EXPECT_FALSE(p.agent->enabled()) << "still hidden: it never left cover";
+    EXPECT_TRUE(first.IsFree());
+    EXPECT_FALSE(second.IsFree());
+    EXPECT_GT(p.gameObject().position().z, 0.8f);
+
+    // Out of the second zone onto the floor: seen again.
+    input().PointerDown(kCentre);
+    Step();
+    input().PointerMove({kCentre.x, kCentre.y + 200});
+    EXPECT_TRUE(StepUntil([&] { return p.gameObject().position().z >= 2.0f; }, 2.0f));
+    EXPECT_TRUE(second.IsFree());
+    EXPECT_TRUE(p.agent->enabled());
+}
+
 TEST_F(PlayerControlsTest, TilesCountOnceAndTheLastOpensTheGateOnce) {
     for (bool alreadyOpening : {false, true}) {
         SCOPED_TRACE(alreadyOpening ? "a computer runner opened it first" : "the gate is closed");
