@@ -123,6 +123,10 @@ TEST_F(SimulateCommandTest, SeedsThatOnceStoodStillForTheWholeMatchNowEnd) {
          "the computer Neighbor was held in place by the crowd beside the runner it chased"},
         {"--difficulty 1 --runners 5 --map-size 1 --seed 1156",
          "the last tiles were cut off on the mesh by taken safe zones, though not on the floor"},
+        {"--difficulty 2 --runners 5 --map-size 5 --seed 901165",
+         "the player's runner stepping from one safe zone into the next was put back into the first"},
+        {"--difficulty 3 --runners 5 --map-size 2 --seed 1101205",
+         "the arena's only roaming point lay beside the bot's zone: the Neighbor stood guard there for good"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);

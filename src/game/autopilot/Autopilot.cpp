@@ -211,18 +211,18 @@ void Autopilot::DecideRunner(GridManager& arena, PlayerControls& player) {
     const EnemyAI* neighbor = cast_.neighbor.get();
     threat_ = neighbor && neighbor->isActiveAndEnabled() ? neighbor->gameObject().position() : Vector3{1e6f, 0, 1e6f};
     const float distance = Flat(me, threat_);
-    if (player.agent && !player.agent->enabled()) {
-        if (!wasHidden_) stayingSince_ = world().time().time;
-        wasHidden_ = true;
-        StayOrLeave(arena, me, distance);
-        return;
-    }
-    wasHidden_ = false;
     // No tile unlocked for a long while (the Neighbor stands guard over the last ones, or it
     // and the runner keep each other at bay): out of patience, any tile will do.
     const double now = world().time().time;
     if (arena.LevelTiles != tilesSeen_) tilesSeen_ = arena.LevelTiles, tilesSeenAt_ = now;
     daring_ = now - tilesSeenAt_ > patienceSeconds * 2;
+    if (player.agent && !player.agent->enabled()) {
+        if (!wasHidden_) stayingSince_ = now;
+        wasHidden_ = true;
+        StayOrLeave(arena, me, distance);
+        return;
+    }
+    wasHidden_ = false;
     // Once running for cover it keeps at it until the Neighbor is well away, or it would dither
     // at the edge of the danger distance.
     const bool fleeing = hasTarget_ && (targetGoal_ == Goal::Hiding || targetGoal_ == Goal::Evading) &&
@@ -250,14 +250,14 @@ void Autopilot::DecideRunner(GridManager& arena, PlayerControls& player) {
 void Autopilot::StayOrLeave(const GridManager& arena, Vector3 me, float distance) {
     const double now = world().time().time;
     // Patience runs out: after a while in the zone any tile will do while the Neighbor is not
-    // right there (it may be circling the last tiles).
-    const bool impatient = now - stayingSince_ > patienceSeconds && distance >= dangerDistance;
+    // right there (it may be circling the last tiles). With no tile unlocked for long (it stands
+    // guard beside the zone) only a Neighbor all but in reach keeps the runner in.
+    const float danger = daring_ ? kDaringDistance : dangerDistance;
+    const bool impatient = now - stayingSince_ > patienceSeconds && distance >= danger;
     if (const TileBehavior* tile = NearestLockedTile(arena, me, !impatient))
         if ((distance >= clearDistance || impatient || SafeToReach(me, tile->gameObject().position())) &&
-            GoTo(Goal::Unlocking, me, tile->gameObject().position())) {
-            daring_ = impatient;
+            GoTo(Goal::Unlocking, me, tile->gameObject().position()))
             return;
-        }
     // Keep to the middle of the zone: the Neighbor walks round its edge, and a runner standing
     // near the edge can still be touched.
     const Vector3 middle = NearestSafezoneMiddle(arena, me);
