@@ -65,11 +65,14 @@ constexpr float kDaringDistance = 1.1f;
 constexpr float kStraightReach = 2.5f;
 /// Spacing of the points a straight line is checked at.
 constexpr float kLineSample = 0.1f;
+/// A Neighbor that moved less than this (world units) for `patienceSeconds` stands still: boxed
+/// in by taken zones, or standing guard.
+constexpr float kStandingDistance = 0.5f;
+/// How far a runner going round a Neighbor that stands still keeps from it: its catch reach
+/// (0.9) and a margin.
+constexpr float kGoRoundDistance = 1.5f;
 /// Targets tried in one decision before the bot waits for the next.
 constexpr int kPlanAttempts = 4;
-
-/// The floor is done: the gates are sinking or sunk (OpenGate only lasts while they sink).
-bool GatesOpen(const GridManager& arena) { return arena.OpenGate || arena.LevelTiles <= 0; }
 
 /// The point of the axis-aligned box (`centre`, half sizes `half` in x and z) nearest (x, z).
 engine::Vector2 ClosestOnBox(Vector3 centre, engine::Vector2 half, float x, float z) {
@@ -122,6 +125,9 @@ void Autopilot::Update() {
         return;
     }
     if (cast_.arena.get() != arena) FindCast(*arena);
+    // The gates sink once (when the floor is done, or a computer runner gives up the tiles left
+    // and makes for an exit) and stay down; OpenGate only lasts while they sink.
+    if (arena->OpenGate || arena->LevelTiles <= 0) gatesOpen_ = true;
     PlayerControls* player = cast_.player.get();
     if (!player || !player->isActiveAndEnabled() || player->caught) {
         Stop();
@@ -193,6 +199,7 @@ void Autopilot::FindCast(GridManager& arena) {
     path_.clear();
     avoided_.clear();
     hasTarget_ = false;
+    gatesOpen_ = false;
 }
 
 void Autopilot::Decide(GridManager& arena, PlayerControls& player) {
@@ -204,16 +211,17 @@ void Autopilot::Decide(GridManager& arena, PlayerControls& player) {
 void Autopilot::DecideRunner(GridManager& arena, PlayerControls& player) {
     const Vector3 me = player.gameObject().position();
     Vector3 target;
-    if (GatesOpen(arena) && NearestExit(arena, me, target)) {
+    if (gatesOpen_ && NearestExit(arena, me, target)) {
         GoTo(Goal::Escaping, me, target);
         return;
     }
     const EnemyAI* neighbor = cast_.neighbor.get();
     threat_ = neighbor && neighbor->isActiveAndEnabled() ? neighbor->gameObject().position() : Vector3{1e6f, 0, 1e6f};
     const float distance = Flat(me, threat_);
+    const double now = world().time().time;
+    if (Flat(threat_, threatStillAt_) > kStandingDistance) threatStillAt_ = threat_, threatStillSince_ = now;
     // No tile unlocked for a long while (the Neighbor stands guard over the last ones, or it
     // and the runner keep each other at bay): out of patience, any tile will do.
-    const double now = world().time().time;
     if (arena.LevelTiles != tilesSeen_) tilesSeen_ = arena.LevelTiles, tilesSeenAt_ = now;
     daring_ = now - tilesSeenAt_ > patienceSeconds * 2;
     if (player.agent && !player.agent->enabled()) {
@@ -258,6 +266,14 @@ void Autopilot::StayOrLeave(const GridManager& arena, Vector3 me, float distance
         if ((distance >= clearDistance || impatient || SafeToReach(me, tile->gameObject().position())) &&
             GoTo(Goal::Unlocking, me, tile->gameObject().position()))
             return;
+    // A Neighbor that has stood in one spot for long (boxed in by taken zones, or standing guard)
+    // is walked round by the floor, out of its reach.
+    if (now - threatStillSince_ > patienceSeconds)
+        for (int attempt = 0; attempt < kPlanAttempts; ++attempt) {
+            const TileBehavior* tile = NearestLockedTile(arena, me, false);
+            if (!tile) break;
+            if (GoTo(Goal::Unlocking, me, tile->gameObject().position(), kGoRoundDistance)) return;
+        }
     // Keep to the middle of the zone: the Neighbor walks round its edge, and a runner standing
     // near the edge can still be touched.
     const Vector3 middle = NearestSafezoneMiddle(arena, me);
@@ -321,9 +337,10 @@ void Autopilot::DecideNeighbor(PlayerControls& player) {
     }
 }
 
-bool Autopilot::GoTo(Goal goal, Vector3 from, Vector3 target) {
+bool Autopilot::GoTo(Goal goal, Vector3 from, Vector3 target, float keepFromThreat) {
     goal_ = goal;
-    if (Plan(from, target)) {
+    corner_ = 1;
+    if (keepFromThreat > 0 ? FloorRoute(from, target, keepFromThreat) : Plan(from, target)) {
         hasTarget_ = true;
         targetGoal_ = goal;
         target_ = target;
@@ -335,7 +352,6 @@ bool Autopilot::GoTo(Goal goal, Vector3 from, Vector3 target) {
 
 bool Autopilot::Plan(Vector3 from, Vector3 target) {
     auto* nav = world().FindService<engine::NavigationWorld>();
-    corner_ = 1;
     // Close by with nothing to fall into on the way, straight there: the mesh may send it the
     // long way round the safe zone it stands in, cut out of the mesh while it is in it.
     if (Flat(from, target) < kStraightReach && ClearOfHoles(from, target)) {
@@ -364,7 +380,7 @@ bool Autopilot::Plan(Vector3 from, Vector3 target) {
     return true;
 }
 
-bool Autopilot::FloorRoute(Vector3 from, Vector3 target) {
+bool Autopilot::FloorRoute(Vector3 from, Vector3 target, float keepFromThreat) {
     // Breadth-first over the floor's cells (tiles and safe zones, never holes), moving between
     // side neighbours only, so every leg stays on floor.
     path_.clear();
@@ -381,10 +397,16 @@ bool Autopilot::FloorRoute(Vector3 from, Vector3 target) {
     for (const engine::GameObject* z : arena->safezones)
         if (z) cameFrom.emplace(cellOf(z->position()), Cell{INT_MIN, INT_MIN});
     // Sunk gates are floor too: the way out.
-    if (GatesOpen(*arena))
+    if (gatesOpen_)
         for (const engine::GameObject* gate : arena->Door)
             if (gate) cameFrom.emplace(cellOf(gate->position()), Cell{INT_MIN, INT_MIN});
     const Cell start = cellOf(from);
+    // Cells within reach of the Neighbor are not walked on, but for the one the runner is on.
+    if (keepFromThreat > 0)
+        std::erase_if(cameFrom, [&](const auto& entry) {
+            const Cell& c = entry.first;
+            return c != start && std::hypot(c.first * cell - threat_.x, c.second * cell - threat_.z) < keepFromThreat;
+        });
     // A goal off the floor (an exit) is reached from the floor cell nearest it.
     Cell goal = cellOf(target);
     if (!cameFrom.count(goal)) {

@@ -80,8 +80,8 @@ private:
     /// Out in the open with the Neighbor near: a zone reached first, else the safest floor.
     void TakeCover(const GridManager& arena, engine::Vector3 me);
     /// Heads for `target` with `goal`; false (and the target avoided for a while) when no
-    /// path reaches it.
-    bool GoTo(Goal goal, engine::Vector3 from, engine::Vector3 target);
+    /// path reaches it. With `keepFromThreat`, by the floor only, that far from the Neighbor.
+    bool GoTo(Goal goal, engine::Vector3 from, engine::Vector3 target, float keepFromThreat = 0);
     /// Plans a path to `target`; false when none reaches it.
     bool Plan(engine::Vector3 from, engine::Vector3 target);
     /// The runner reaches `point` well before the Neighbor could.
@@ -90,8 +90,9 @@ private:
     bool Avoided(engine::Vector3 point) const;
     bool LockedTileAt(const GridManager& arena, engine::Vector3 point) const;
     /// A path over the floor's cells (side to side, never over a hole) when the mesh has none:
-    /// taken safe zones are cut out of the mesh, not out of the floor.
-    bool FloorRoute(engine::Vector3 from, engine::Vector3 target);
+    /// taken safe zones are cut out of the mesh, not out of the floor. With `keepFromThreat`,
+    /// no cell that near the Neighbor but the one it starts on.
+    bool FloorRoute(engine::Vector3 from, engine::Vector3 target, float keepFromThreat = 0);
     /// True when the straight line keeps `kHoleClearance` from every hole.
     bool ClearOfHoles(engine::Vector3 from, engine::Vector3 to) const;
     /// Pushes the path's turning points out to `kHoleClearance` from every hole.
@@ -121,6 +122,8 @@ private:
     Goal targetGoal_ = Goal::Waiting;
     engine::Vector3 target_;
     engine::Vector3 threat_;  ///< where the Neighbor was at the last decision (far off when none)
+    engine::Vector3 threatStillAt_;  ///< where the Neighbor has stood since `threatStillSince_`
+    double threatStillSince_ = 0;
     struct Avoided_ {
         engine::Vector3 point;
         double until;  ///< game time
@@ -129,6 +132,7 @@ private:
     double nextDecision_ = 0;
     double lastTap_ = -1;
     double stayingSince_ = 0;  ///< game time the runner last came into a safe zone
+    bool gatesOpen_ = false;  ///< the gates of this arena have sunk, or are sinking
     bool wasHidden_ = false;
     bool daring_ = false;     ///< out of patience: heading for a tile nearer the Neighbor
     int tilesSeen_ = -1;      ///< locked tiles left, as last counted
