@@ -91,7 +91,7 @@ TEST_F(SimulateCommandTest, TheSameSeedPrintsTheSameLinesInEveryProcessWithAnyNu
     EXPECT_EQ(third.matches[0].dump(), one.matches[2].dump());
     // Pinned: a change to the game, the autopilot or the frame loop that changes how a seeded
     // match plays changes this. Check the new lines by eye, then pin their digest.
-    EXPECT_EQ(engine::Sha256Hex(one.matchText), "9f6e0761243fbd081ba697400c4bbc2daba737903fe317e1afaf4c29d9aabb71");
+    EXPECT_EQ(engine::Sha256Hex(one.matchText), "0488685753580be7cd18d98e5ded536812e1a9a67732d7cf9a14975d95ac9355");
 }
 
 TEST_F(SimulateCommandTest, WholeMatchesEndWithAnOutcomeOnEverySizeSideAndDifficultyAndNobodyLeavesTheArena) {
@@ -117,20 +117,28 @@ TEST_F(SimulateCommandTest, SeedsThatOnceStoodStillForTheWholeMatchNowEnd) {
         const char* args;
         const char* why;
     } cases[] = {
-        {"--difficulty 3 --runners 5 --map-size 1 --seed 1001156",
+        {"--side runner --difficulty 3 --runners 5 --map-size 1 --seed 1001156",
          "the computer Neighbor stuck to a runner the mesh did not reach, standing at the end of a short path"},
-        {"--difficulty 1 --runners 5 --map-size 1 --seed 1043",
+        {"--side runner --difficulty 1 --runners 5 --map-size 1 --seed 1043",
          "the computer Neighbor was held in place by the crowd beside the runner it chased"},
-        {"--difficulty 1 --runners 5 --map-size 1 --seed 1156",
+        {"--side runner --difficulty 1 --runners 5 --map-size 1 --seed 1156",
          "the last tiles were cut off on the mesh by taken safe zones, though not on the floor"},
-        {"--difficulty 2 --runners 5 --map-size 5 --seed 901165",
+        {"--side runner --difficulty 2 --runners 5 --map-size 5 --seed 901165",
          "the player's runner stepping from one safe zone into the next was put back into the first"},
-        {"--difficulty 3 --runners 5 --map-size 2 --seed 1101205",
+        {"--side runner --difficulty 3 --runners 5 --map-size 2 --seed 1101205",
          "the arena's only roaming point lay beside the bot's zone: the Neighbor stood guard there for good"},
+        {"--side runner --difficulty 1 --runners 5 --map-size 5 --seed 401324",
+         "a computer runner gave up the last tile and sank the gates, which the bot took for shut once down"},
+        {"--side runner --difficulty 2 --runners 20 --map-size 1 --seed 501079",
+         "the Neighbor, boxed in by taken zones, stood beside the bot's zone with every tile beyond it"},
+        {"--side neighbor --difficulty 4 --runners 5 --map-size 1 --seed 3501945",
+         "the bot's Neighbor planned on a mesh with its own place cut out, and turned back and forth"},
+        {"--side neighbor --difficulty 4 --runners 20 --map-size 1 --seed 3501236",
+         "runners caught in their zones kept them taken, so the last runner found none and ran for good"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        const Printed p = Simulate(std::string("--custom --side runner --matches 1 --jobs 1 ") + c.args);
+        const Printed p = Simulate(std::string("--custom --matches 1 --jobs 1 ") + c.args);
         ASSERT_EQ(p.matches.size(), 1u);
         EXPECT_NE(p.matches[0]["outcome"], "stall");
     }

@@ -359,9 +359,17 @@ bool Autopilot::Plan(Vector3 from, Vector3 target) {
         return true;
     }
     if (!nav) return false;
+    const PlayerControls* player = cast_.player.get();
+    // The player's Neighbor crosses every floor cell, taken safe zones too, while the mesh has
+    // those cut out, and its own place: a plan from the middle of that hole starts on its edge,
+    // perhaps on the far side, and a narrow way it blocks itself looks closed. It goes by the
+    // floor, in straight lines where no hole is near.
+    if (player && player->isNeighbor && FloorRoute(from, target)) {
+        StraightenOverFloor();
+        return true;
+    }
     // In a safe zone of its own the runner stands in a hole it cut into the mesh, and a plan
     // from there disagrees with one from just outside: go by the floor until it is out.
-    const PlayerControls* player = cast_.player.get();
     if (player && !player->isNeighbor && player->agent && !player->agent->enabled() && FloorRoute(from, target))
         return true;
     if (!nav->FindPath(from, target, path_)) {
@@ -379,6 +387,7 @@ bool Autopilot::Plan(Vector3 from, Vector3 target) {
     KeepClearOfHoles();
     return true;
 }
+
 
 bool Autopilot::FloorRoute(Vector3 from, Vector3 target, float keepFromThreat) {
     // Breadth-first over the floor's cells (tiles and safe zones, never holes), moving between
@@ -436,6 +445,15 @@ bool Autopilot::FloorRoute(Vector3 from, Vector3 target, float keepFromThreat) {
     if (goal == cellOf(target)) path_.back() = target;
     else path_.push_back(target);
     return true;
+}
+
+void Autopilot::StraightenOverFloor() {
+    // Inside the walls only holes stand in the way: from each kept point, on to the farthest
+    // point of the route that a hole-free straight line reaches.
+    std::vector<Vector3> straight{path_.front()};
+    for (std::size_t i = 1; i < path_.size(); ++i)
+        if (i + 1 == path_.size() || !ClearOfHoles(straight.back(), path_[i + 1])) straight.push_back(path_[i]);
+    path_ = std::move(straight);
 }
 
 bool Autopilot::ClearOfHoles(Vector3 from, Vector3 to) const {

@@ -93,6 +93,8 @@ private:
     /// taken safe zones are cut out of the mesh, not out of the floor. With `keepFromThreat`,
     /// no cell that near the Neighbor but the one it starts on.
     bool FloorRoute(engine::Vector3 from, engine::Vector3 target, float keepFromThreat = 0);
+    /// Drops the turning points of a floor route that straight hole-free lines make needless.
+    void StraightenOverFloor();
     /// True when the straight line keeps `kHoleClearance` from every hole.
     bool ClearOfHoles(engine::Vector3 from, engine::Vector3 to) const;
     /// Pushes the path's turning points out to `kHoleClearance` from every hole.

@@ -128,11 +128,15 @@ void AIComponent::Leave(GridManager& grid) {
 }
 
 void AIComponent::LeaveZone(GridManager& grid) {
+    FreeOccupiedZone(grid);
+    agent->SetEnabled(true);
+}
+
+void AIComponent::FreeOccupiedZone(GridManager& grid) {
     // Only the zone this runner took itself: the zone it chose may be someone else's by now.
     if (occupiedZone_ >= 0 && occupiedZone_ < static_cast<int>(grid.safezoneBeh.size()))
         if (Safezone* zone = grid.safezoneBeh[occupiedZone_]) zone->SetIsFree(true);
     occupiedZone_ = -1;
-    agent->SetEnabled(true);
 }
 
 void AIComponent::Run(GridManager& grid) {
@@ -385,6 +389,8 @@ void AIComponent::Caught() {
     if (caught) return;
     CharacterSounds::PlayOneShot(aSource, gameOverRunner);
     caught = true;
+    // Caught in its zone (the player's Neighbor reaches into zones): the zone is free again.
+    if (GridManager* grid = Grid()) FreeOccupiedZone(*grid);
     if (agent) agent->SetStopped(true);
     Trigger(kCaught);
     ShowRunEffect(false);

@@ -114,6 +114,8 @@ private:
     int NearestFreeZone(const GridManager& grid) const;
     /// Takes the runner out of the zone it occupies, freeing that zone.
     void LeaveZone(GridManager& grid);
+    /// Frees the zone this runner settled in, if any.
+    void FreeOccupiedZone(GridManager& grid);
     /// Sets the destination when it changed or the agent lost it (the agent keeps a repeated one).
     void Head(engine::Vector3 target);
     /// Within reach of `currentPosition`, or the agent halted at it.

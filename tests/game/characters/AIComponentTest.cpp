@@ -384,6 +384,25 @@ TEST_F(RunnerAI, LeavingFreesOnlyTheZoneItOccupied) {
     EXPECT_FALSE(grid->safezoneBeh[chosen]->IsFree()) << "someone else's zone stays taken";
 }
 
+TEST_F(RunnerAI, CaughtInItsZoneItLeavesTheZoneFree) {
+    // The player's Neighbor catches runners in their zones; a zone kept by a caught runner
+    // would stay cut out of the mesh and shut to every other runner for the rest of the match.
+    Arena(PlayerType::Neighbor);
+    int zone = -1;
+    AIComponent& r = RunnerOnZone(zone);
+    GameObject& neighbor = Marker(r.gameObject().position() + Vector3{3, 0, 0}, "Neighbor");
+    r.SetEnemy(&neighbor);
+    Step();
+    ASSERT_EQ(r.occupiedZone(), zone);
+    ASSERT_FALSE(grid->safezoneBeh[zone]->IsFree());
+    r.Caught();
+    EXPECT_TRUE(grid->safezoneBeh[zone]->IsFree());
+    EXPECT_FALSE(grid->safezoneBeh[zone]->col->activeSelf()) << "the blocker goes with it";
+    EXPECT_EQ(r.occupiedZone(), -1);
+    Step();
+    EXPECT_FALSE(r.agent->enabled()) << "caught, it stays out of the crowd";
+}
+
 TEST_F(RunnerAI, WithoutANeighborItUnlocksTilesAndNeverFlees) {
     Arena();
     AIComponent& r = Runner(OnFloor(grid->Tiles[0]->gameObject()));
