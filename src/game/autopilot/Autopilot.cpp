@@ -388,7 +388,6 @@ bool Autopilot::Plan(Vector3 from, Vector3 target) {
     return true;
 }
 
-
 bool Autopilot::FloorRoute(Vector3 from, Vector3 target, float keepFromThreat) {
     // Breadth-first over the floor's cells (tiles and safe zones, never holes), moving between
     // side neighbours only, so every leg stays on floor.

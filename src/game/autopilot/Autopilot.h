@@ -123,7 +123,7 @@ private:
     bool hasTarget_ = false;
     Goal targetGoal_ = Goal::Waiting;
     engine::Vector3 target_;
-    engine::Vector3 threat_;  ///< where the Neighbor was at the last decision (far off when none)
+    engine::Vector3 threat_;         ///< where the Neighbor was at the last decision (far off when none)
     engine::Vector3 threatStillAt_;  ///< where the Neighbor has stood since `threatStillSince_`
     double threatStillSince_ = 0;
     struct Avoided_ {
@@ -134,7 +134,7 @@ private:
     double nextDecision_ = 0;
     double lastTap_ = -1;
     double stayingSince_ = 0;  ///< game time the runner last came into a safe zone
-    bool gatesOpen_ = false;  ///< the gates of this arena have sunk, or are sinking
+    bool gatesOpen_ = false;   ///< the gates of this arena have sunk, or are sinking
     bool wasHidden_ = false;
     bool daring_ = false;     ///< out of patience: heading for a tile nearer the Neighbor
     int tilesSeen_ = -1;      ///< locked tiles left, as last counted
