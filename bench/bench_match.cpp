@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "framework/SaveData.h"
 #include "game/GameComponents.h"
@@ -87,9 +88,10 @@ struct RunningMatch {
         GamePlayScene::Register(*world);
         world->Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
         world->CreateObject("Autopilot").AddComponent<Autopilot>();
+        // As the menu's custom-game button starts it.
+        GamePlayScene::PlayCustom(*world, PlayerType::Runner, 4, 20, 5);
         arena = GamePlayScene::Arena(*world);
-        arena->CustomGame(PlayerType::Runner, 4, 20, 5);
-        for (int i = 0; i < 3000 && !arena->GameStart; ++i) world->Frame(kFrame);
+        for (int i = 0; i < 3000 && arena && !arena->GameStart; ++i) world->Frame(kFrame);
         for (int i = 0; i < 60; ++i) world->Frame(kFrame);
     }
     engine::PhysicsWorld& physics() { return world->Service<engine::PhysicsWorld>(); }
@@ -98,15 +100,26 @@ struct RunningMatch {
     bool Over() const { return !arena || !arena->GameStart; }
 };
 
+/// A setup whose match is not under way would measure a world where nobody decides anything.
+bool Playing(benchmark::State& state, const RunningMatch& match) {
+    if (!match.Over()) return true;
+    state.SkipWithError("the match is not under way after its setup");
+    return false;
+}
+
 void BM_MatchFrame(benchmark::State& state) {
-    RunningMatch match;
+    std::optional<RunningMatch> match(std::in_place);
+    if (!Playing(state, *match)) return;
     for (auto _ : state) {
-        if (match.Over()) {
+        if (match->Over()) {
+            // The old world goes first: a match is set up in the one world there is.
             state.PauseTiming();
-            match = RunningMatch();
+            match.reset();
+            match.emplace();
             state.ResumeTiming();
+            if (!Playing(state, *match)) break;
         }
-        match.world->Frame(kFrame);
+        match->world->Frame(kFrame);
     }
 }
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
@@ -115,6 +128,7 @@ BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
 // average (a frame of 1/30 s runs 5/3 steps of 0.02 s) and its crowd updated once.
 void BM_FloorFrame(benchmark::State& state) {
     RunningMatch match;
+    if (!Playing(state, match)) return;
     b2World& box2d = match.physics().box2d();
     dtCrowd& crowd = match.crowd();
     double owed = 0;
@@ -130,12 +144,14 @@ BENCHMARK(BM_FloorFrame)->Unit(benchmark::kMicrosecond);
 // bodies and colliders, the contact handlers) against Box2D's step of the same world alone.
 void BM_MatchPhysicsStep(benchmark::State& state) {
     RunningMatch match;
+    if (!Playing(state, match)) return;
     for (auto _ : state) match.world->StepPhysics();
 }
 BENCHMARK(BM_MatchPhysicsStep)->Unit(benchmark::kMicrosecond);
 
 void BM_FloorPhysicsStep(benchmark::State& state) {
     RunningMatch match;
+    if (!Playing(state, match)) return;
     b2World& box2d = match.physics().box2d();
     for (auto _ : state) box2d.Step(kStep, match.physics().velocityIterations, match.physics().positionIterations);
 }
