@@ -24,12 +24,18 @@ using engine::Vector3;
 class RunnerAI : public testsupport::CharacterFixture {
 protected:
     /// A runner standing on the inner safe zone, started, the match running.
-    AIComponent& RunnerOnZone(int& zone) {
+    /// A runner standing on the inner zone, the match running; with `neighbor`, a Neighbor
+    /// stand-in 3 units off (within its fear distance) is made its Enemy.
+    AIComponent& RunnerOnZone(int& zone, GameObject** neighbor = nullptr) {
         zone = InnerSafezone();
         AIComponent& r = Runner(OnFloor(*grid->safezones[zone]));
         Step();
         r.gameObject().SetPosition(OnFloor(*grid->safezones[zone]));
         grid->GameStart = true;
+        if (neighbor) {
+            *neighbor = &Marker(r.gameObject().position() + Vector3{3, 0, 0}, "Neighbor");
+            r.SetEnemy(*neighbor);
+        }
         return r;
     }
     static engine::Collider& ColliderOf(GameObject& o) { return *o.GetComponent<engine::Collider>(); }
@@ -74,17 +80,16 @@ TEST_F(RunnerAI, FleesWithinSixUnitsOfTheNeighborAndLeavesItsZoneBeyond) {
         SCOPED_TRACE(c.name);
         Arena();
         int zone = -1;
-        AIComponent& r = RunnerOnZone(zone);
+        GameObject* neighbor = nullptr;
+        AIComponent& r = RunnerOnZone(zone, &neighbor);
         const Vector3 at = r.gameObject().position();
-        GameObject& neighbor = Marker(at + Vector3{3, 0, 0}, "Neighbor");
-        r.SetEnemy(&neighbor);
         if (c.hiddenFirst) {
             Step();
             ASSERT_EQ(r.occupiedZone(), zone) << "settled in the zone it stands on";
             ASSERT_FALSE(r.agent->enabled());
         }
-        neighbor.SetPosition({at.x + c.distance, at.y, at.z});
-        ASSERT_NEAR(PlaneDistance(neighbor.position(), r.gameObject().position()), c.distance, 1e-5f);
+        neighbor->SetPosition({at.x + c.distance, at.y, at.z});
+        ASSERT_NEAR(PlaneDistance(neighbor->position(), r.gameObject().position()), c.distance, 1e-5f);
         Step();
         EXPECT_EQ(r.currentState, c.state);
         if (c.hiddenFirst) {
@@ -92,7 +97,7 @@ TEST_F(RunnerAI, FleesWithinSixUnitsOfTheNeighborAndLeavesItsZoneBeyond) {
             EXPECT_EQ(grid->safezoneBeh[zone]->IsFree(), c.zoneFree);
         }
         world().Destroy(&grid->gameObject());
-        world().Destroy(&neighbor);
+        world().Destroy(neighbor);
         Step();
     }
 }
@@ -349,14 +354,13 @@ TEST_F(RunnerAI, SettledInAZoneWhenTheFloorIsDoneItStillLeavesForTheExit) {
     Arena();
     UnlockAllBut({});
     int zone = -1;
-    AIComponent& r = RunnerOnZone(zone);
-    GameObject& neighbor = Marker(r.gameObject().position() + Vector3{3, 0, 0}, "Neighbor");
-    r.SetEnemy(&neighbor);
+    GameObject* neighbor = nullptr;
+    AIComponent& r = RunnerOnZone(zone, &neighbor);
     Step();
     ASSERT_EQ(r.occupiedZone(), zone);
     ASSERT_EQ(r.currentState, States::run) << "settled with no tile left: back to run, agent off";
     ASSERT_FALSE(r.agent->enabled());
-    neighbor.SetPosition({100, 0, 100});
+    neighbor->SetPosition({100, 0, 100});
     Step();
     EXPECT_TRUE(r.agent->enabled());
     EXPECT_TRUE(grid->safezoneBeh[zone]->IsFree());
@@ -389,9 +393,8 @@ TEST_F(RunnerAI, CaughtInItsZoneItLeavesTheZoneFree) {
     // would stay cut out of the mesh and shut to every other runner for the rest of the match.
     Arena(PlayerType::Neighbor);
     int zone = -1;
-    AIComponent& r = RunnerOnZone(zone);
-    GameObject& neighbor = Marker(r.gameObject().position() + Vector3{3, 0, 0}, "Neighbor");
-    r.SetEnemy(&neighbor);
+    GameObject* neighbor = nullptr;
+    AIComponent& r = RunnerOnZone(zone, &neighbor);
     Step();
     ASSERT_EQ(r.occupiedZone(), zone);
     ASSERT_FALSE(grid->safezoneBeh[zone]->IsFree());
