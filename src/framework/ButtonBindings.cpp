@@ -2,18 +2,17 @@
 
 #include <algorithm>
 
-#include "framework/ChildPath.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
 
 engine::GameObject* FindScenePath(engine::GameObject& from, const std::string& path) {
-    if (!path.starts_with('/')) return FindChildPath(from, path);
+    if (!path.starts_with('/')) return from.FindChildPath(path);
     const std::size_t end = std::min(path.find('/', 1), path.size());
     const std::string rootName = path.substr(1, end - 1);
     for (const auto& o : from.world().objects())
         if (o->IsAlive() && !o->parent() && o->name() == rootName)
-            return end >= path.size() ? o.get() : FindChildPath(*o, path.substr(end + 1));
+            return end >= path.size() ? o.get() : o->FindChildPath(path.substr(end + 1));
     return nullptr;
 }
 
@@ -37,10 +36,10 @@ void ButtonBindings::Configure(const engine::Json& j, const std::string& type) {
 
 void ButtonBindings::Bind(engine::GameObject& root, const void* owner, const Lookup& lookup) const {
     for (const Control& c : controls_) {
-        engine::GameObject* object = ResolvePath(root, c.button, type_);
+        engine::GameObject* object = FindScenePath(root, c.button);
         engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
         if (!button) {
-            if (object) engine::Log::Warning(type_ + ": " + c.button + " is not a button");
+            engine::Log::Warning(type_ + ": no button at " + c.button);
             continue;
         }
         Action action = lookup(c.action);

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "framework/AdPlacements.h"
+#include "framework/ButtonBindings.h"
 #include "framework/FrameworkEnums.h"
 #include "framework/GamePlayAdGate.h"
 #include "framework/PlayerAttributes.h"
 #include "framework/RewardData.h"
+#include "framework/UiBindings.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -141,11 +143,6 @@ protected:
     void OnEnable() override;
 
 private:
-    struct Control {
-        std::string button;
-        std::string action;
-    };
-
     // Activation steps.
     void InitializeAds();
     void InitializeController();
@@ -178,8 +175,8 @@ private:
     void BindControls();
     engine::GameObject* FindPath(const std::string& path) const;
 
-    std::vector<std::pair<std::string, std::string>> uiPaths_;
+    UiBindings ui_;
     std::vector<std::string> playerPaths_;
     std::vector<std::string> spawnPointPaths_;
-    std::vector<Control> controls_;
+    ButtonBindings controls_;
 };

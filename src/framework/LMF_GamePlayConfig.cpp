@@ -14,11 +14,7 @@ namespace {
 using ObjectField = engine::Ref<engine::GameObject> LMF_GamePlay::*;
 using TextField = engine::Ref<engine::Text> LMF_GamePlay::*;
 using ImageField = engine::Ref<engine::Image> LMF_GamePlay::*;
-
-struct UiField {
-    const char* name;
-    std::variant<ObjectField, TextField, ImageField> field;
-};
+using UiField = UiBindings::Field<std::variant<ObjectField, TextField, ImageField>>;
 
 const UiField kUiFields[] = {
     {"ScorePanel", &LMF_GamePlay::ScorePanel},
@@ -43,12 +39,6 @@ const UiField kUiFields[] = {
     {"replayButton", &LMF_GamePlay::replayButton},
 };
 
-const UiField* FieldNamed(std::string_view name) {
-    for (const UiField& f : kUiFields)
-        if (name == f.name) return &f;
-    return nullptr;
-}
-
 using Action = std::function<void(LMF_GamePlay&)>;
 
 /// The screen operations a button may be wired to.
@@ -62,15 +52,9 @@ Action ActionNamed(std::string_view name) {
     return {};
 }
 
-void ReadStrings(const engine::Json& j, const char* key, std::vector<std::string>& out) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) return;
-    out.clear();
-    for (const auto& v : *it)
-        if (v.is_string()) out.push_back(v.get<std::string>());
-}
+const char* const kType = "Gameplay screen";
 
-void Warn(const std::string& message) { engine::Log::Warning("Gameplay screen: " + message); }
+void Warn(const std::string& message) { engine::Log::Warning(std::string(kType) + ": " + message); }
 
 }  // namespace
 
@@ -98,60 +82,19 @@ void LMF_GamePlay::Configure(const engine::Json& j) {
         gridManager = engine::Resources::LoadTemplate(grid);
         if (!gridManager) Warn("no arena manager template at " + grid);
     }
-    if (auto it = j.find("ui"); it != j.end() && it->is_object())
-        for (const auto& [field, path] : it->items())
-            if (path.is_string()) uiPaths_.emplace_back(field, path.get<std::string>());
-    ReadStrings(j, "Players", playerPaths_);
-    ReadStrings(j, "SpawnPoints", spawnPointPaths_);
-    if (auto it = j.find("controls"); it != j.end() && it->is_array()) {
-        for (const auto& c : *it) {
-            Control control;
-            if (c.is_object() && engine::Read(c, "button", control.button) && engine::Read(c, "action", control.action))
-                controls_.push_back(control);
-            else Warn("a control needs \"button\" and \"action\" texts");
-        }
-    }
+    ui_.Configure(j);
+    engine::Read(j, "Players", playerPaths_);
+    engine::Read(j, "SpawnPoints", spawnPointPaths_);
+    controls_.Configure(j, kType);
 }
 
 engine::GameObject* LMF_GamePlay::FindPath(const std::string& path) const {
-    engine::GameObject* o = &gameObject();
-    std::size_t begin = 0;
-    while (o && begin <= path.size()) {
-        const std::size_t end = std::min(path.find('/', begin), path.size());
-        o = o->FindChild(path.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return o;
+    // An empty path names nothing here, not the screen itself.
+    return path.empty() ? nullptr : gameObject().FindChildPath(path);
 }
 
 void LMF_GamePlay::BindUi() {
-    for (const auto& entry : uiPaths_) {
-        // Named, not structured bindings: clang 14 (the fuzz build) cannot capture those in a lambda.
-        const std::string& name = entry.first;
-        const std::string& path = entry.second;
-        const UiField* field = FieldNamed(name);
-        if (!field) {
-            Warn("no UI field named " + name);
-            continue;
-        }
-        engine::GameObject* object = FindPath(path);
-        if (!object) {
-            Warn(name + ": nothing at " + path);
-            continue;
-        }
-        std::visit(
-            [&](auto member) {
-                using Target = std::remove_reference_t<decltype(this->*member)>;
-                if constexpr (std::is_same_v<Target, engine::Ref<engine::GameObject>>) {
-                    this->*member = object;
-                } else {
-                    using Widget = std::remove_pointer_t<decltype((this->*member).get())>;
-                    this->*member = object->GetComponent<Widget>();
-                    if (!(this->*member)) Warn(name + ": " + path + " has no widget of the field's kind");
-                }
-            },
-            field->field);
-    }
+    ui_.Bind(*this, kUiFields, Warn);
     Players.clear();
     for (const std::string& path : playerPaths_) {
         PlayerAttributes player;
@@ -168,29 +111,18 @@ void LMF_GamePlay::BindUi() {
 }
 
 void LMF_GamePlay::BindControls() {
-    for (const Control& c : controls_) {
-        engine::GameObject* object = FindPath(c.button);
-        engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
-        if (!button) {
-            Warn("no button at " + c.button);
-            continue;
+    controls_.Bind(gameObject(), this, [this](const std::string& name) -> ButtonBindings::Action {
+        if (Action action = ActionNamed(name)) return [this, action] { action(*this); };
+        // "Show:<path>" and "Hide:<path>" switch an object of the screen on or off.
+        const bool show = name.starts_with("Show:");
+        if (!show && !name.starts_with("Hide:")) return {};
+        engine::Ref<engine::GameObject> target = FindPath(name.substr(5));
+        if (!target) {
+            Warn(name + ": nothing there");
+            return {};
         }
-        Action action = ActionNamed(c.action);
-        const bool show = c.action.starts_with("Show:"), hide = c.action.starts_with("Hide:");
-        if (!action && (show || hide)) {
-            engine::Ref<engine::GameObject> target = FindPath(c.action.substr(5));
-            if (!target) {
-                Warn(c.action + ": nothing there");
-                continue;
-            }
-            action = [target, show](LMF_GamePlay&) {
-                if (engine::GameObject* t = target.get()) t->SetActive(show);
-            };
-        }
-        if (!action) {
-            Warn("unknown action " + c.action + " for " + c.button);
-            continue;
-        }
-        button->AddListener(this, [this, action] { action(*this); });
-    }
+        return [target, show] {
+            if (engine::GameObject* t = target.get()) t->SetActive(show);
+        };
+    });
 }

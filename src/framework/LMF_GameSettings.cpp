@@ -1,7 +1,6 @@
 #include "framework/LMF_GameSettings.h"
 
 #include "ads/AdsManager.h"
-#include "framework/ChildPath.h"
 #include "framework/LMF_SFXController.h"
 #include "framework/LMF_SaveSystem.h"
 #include "framework/SaveData.h"
@@ -14,7 +13,7 @@ namespace {
 template <class T>
 T* Find(engine::GameObject& root, const std::string& path, const char* field) {
     if (path.empty()) return nullptr;
-    engine::GameObject* o = FindChildPath(root, path);
+    engine::GameObject* o = root.FindChildPath(path);
     T* t = o ? o->GetComponent<T>() : nullptr;
     if (!t) engine::Log::Warning(std::string("LMF_GameSettings: ") + field + " \"" + path + "\" names nothing usable");
     return t;

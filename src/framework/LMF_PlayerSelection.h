@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "framework/AdPlacements.h"
+#include "framework/ButtonBindings.h"
 #include "framework/FrameworkEnums.h"
+#include "framework/UiBindings.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
@@ -147,10 +149,6 @@ protected:
     void Update() override;
 
 private:
-    struct Control {
-        std::string button;
-        std::string action;
-    };
     void ButtonPressed();
     void BindUi();
     void BindControls();
@@ -160,9 +158,9 @@ private:
     void ClampCurrentPlayer();
     engine::GameObject* FindPath(const std::string& path);
 
-    std::vector<std::pair<std::string, std::string>> uiPaths_;
+    UiBindings ui_;
     std::vector<std::string> holderPaths_, menuButtonPaths_;
-    std::vector<Control> controls_;
+    ButtonBindings controls_;
     engine::Ref<engine::GameObject> stand_;
     int pendingPurchase_ = -1;
     bool subscribed_ = false;

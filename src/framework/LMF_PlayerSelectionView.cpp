@@ -3,7 +3,6 @@
 #include <string_view>
 #include <variant>
 
-#include "framework/ChildPath.h"
 #include "framework/LMF_PlayerSelection.h"
 #include "platform/camera/Camera.h"
 #include "platform/core/Log.h"
@@ -17,11 +16,7 @@ namespace {
 using ObjectField = engine::Ref<engine::GameObject> LMF_PlayerSelection::*;
 using TextField = engine::Ref<engine::Text> LMF_PlayerSelection::*;
 using ButtonField = engine::Ref<engine::Button> LMF_PlayerSelection::*;
-
-struct UiField {
-    const char* name;
-    std::variant<ObjectField, TextField, ButtonField> field;
-};
+using UiField = UiBindings::Field<std::variant<ObjectField, TextField, ButtonField>>;
 
 const UiField kUiFields[] = {
     {"PlayerName", &LMF_PlayerSelection::PlayerName},
@@ -44,15 +39,9 @@ constexpr float kTurnSpeed = 40;
 constexpr float kStandDistance = 4.5f;
 constexpr float kStandDrop = 0.7f;
 
-void Warn(const std::string& message) { engine::Log::Warning("Player selection: " + message); }
+const char* const kType = "Player selection";
 
-void ReadStrings(const engine::Json& j, const char* key, std::vector<std::string>& out) {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_array()) return;
-    out.clear();
-    for (const auto& v : *it)
-        if (v.is_string()) out.push_back(v.get<std::string>());
-}
+void Warn(const std::string& message) { engine::Log::Warning(std::string(kType) + ": " + message); }
 
 LMF_PlayerSelection::PlayerAttributes ReadPlayer(const engine::Json& e) {
     LMF_PlayerSelection::PlayerAttributes p;
@@ -105,23 +94,14 @@ void LMF_PlayerSelection::Configure(const engine::Json& j) {
         for (const auto& e : *it)
             if (e.is_object()) Players.push_back(ReadPlayer(e));
     }
-    if (auto it = j.find("ui"); it != j.end() && it->is_object())
-        for (const auto& item : it->items())
-            if (item.value().is_string()) uiPaths_.emplace_back(item.key(), item.value().get<std::string>());
-    ReadStrings(j, "playerHolders", holderPaths_);
-    ReadStrings(j, "menuButtons", menuButtonPaths_);
-    if (auto it = j.find("controls"); it != j.end() && it->is_array()) {
-        for (const auto& c : *it) {
-            Control control;
-            if (c.is_object() && engine::Read(c, "button", control.button) && engine::Read(c, "action", control.action))
-                controls_.push_back(control);
-            else Warn("a control needs \"button\" and \"action\" texts");
-        }
-    }
+    ui_.Configure(j);
+    engine::Read(j, "playerHolders", holderPaths_);
+    engine::Read(j, "menuButtons", menuButtonPaths_);
+    controls_.Configure(j, kType);
 }
 
 engine::GameObject* LMF_PlayerSelection::FindPath(const std::string& path) {
-    engine::GameObject* o = FindChildPath(gameObject(), path);
+    engine::GameObject* o = gameObject().FindChildPath(path);
     if (!o) Warn("nothing at " + path);
     return o;
 }
@@ -133,37 +113,12 @@ void LMF_PlayerSelection::Awake() {
 }
 
 void LMF_PlayerSelection::OnDestroy() {
-    for (const Control& c : controls_)
-        if (engine::GameObject* o = FindChildPath(gameObject(), c.button))
-            if (auto* b = o->GetComponent<engine::Button>()) b->RemoveListener(this);
+    controls_.Unbind(gameObject(), this);
     if (engine::GameObject* stand = stand_.get()) world().Destroy(stand);
 }
 
 void LMF_PlayerSelection::BindUi() {
-    for (const auto& entry : uiPaths_) {
-        const std::string& name = entry.first;
-        const UiField* field = nullptr;
-        for (const UiField& f : kUiFields)
-            if (name == f.name) field = &f;
-        if (!field) {
-            Warn("no UI field named " + name);
-            continue;
-        }
-        engine::GameObject* object = FindPath(entry.second);
-        if (!object) continue;
-        std::visit(
-            [&](auto member) {
-                using Target = std::remove_reference_t<decltype(this->*member)>;
-                if constexpr (std::is_same_v<Target, engine::Ref<engine::GameObject>>) {
-                    this->*member = object;
-                } else {
-                    using Widget = std::remove_pointer_t<decltype((this->*member).get())>;
-                    this->*member = object->GetComponent<Widget>();
-                    if (!(this->*member)) Warn(name + " has no widget of the field's kind");
-                }
-            },
-            field->field);
-    }
+    ui_.Bind(*this, kUiFields, Warn);
     playerHolders.clear();
     for (const std::string& path : holderPaths_) playerHolders.emplace_back(FindPath(path));
     menuButtons.clear();
@@ -171,24 +126,16 @@ void LMF_PlayerSelection::BindUi() {
 }
 
 void LMF_PlayerSelection::BindControls() {
-    for (const Control& c : controls_) {
-        engine::GameObject* object = FindPath(c.button);
-        engine::Button* button = object ? object->GetComponent<engine::Button>() : nullptr;
-        if (!button) continue;
-        std::function<void()> action;
-        if (c.action == "ToggleMenu 0") action = [this] { ToggleMenu(0); };
-        else if (c.action == "ToggleMenu 1") action = [this] { ToggleMenu(1); };
-        else if (c.action == "SelectPrevious") action = [this] { SelectPrevious(); };
-        else if (c.action == "SelectNext") action = [this] { SelectNext(); };
-        else if (c.action == "SelectPlayer") action = [this] { SelectPlayer(); };
-        else if (c.action == "ShowRewardedVideo") action = [this] { ShowRewardedVideo(); };
-        else if (c.action == "BackButton") action = [this] { BackButton(); };
-        if (!action) {
-            Warn("unknown action " + c.action + " for " + c.button);
-            continue;
-        }
-        button->AddListener(this, std::move(action));
-    }
+    controls_.Bind(gameObject(), this, [this](const std::string& name) -> ButtonBindings::Action {
+        if (name == "ToggleMenu 0") return [this] { ToggleMenu(0); };
+        if (name == "ToggleMenu 1") return [this] { ToggleMenu(1); };
+        if (name == "SelectPrevious") return [this] { SelectPrevious(); };
+        if (name == "SelectNext") return [this] { SelectNext(); };
+        if (name == "SelectPlayer") return [this] { SelectPlayer(); };
+        if (name == "ShowRewardedVideo") return [this] { ShowRewardedVideo(); };
+        if (name == "BackButton") return [this] { BackButton(); };
+        return {};
+    });
 }
 
 void LMF_PlayerSelection::BuildStand() {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "framework/ChildPath.h"
 #include "framework/SaveData.h"
 #include "game/GameManager.h"
 #include "platform/audio/AudioSystem.h"
@@ -65,7 +64,7 @@ void LMF_SFXController::Awake() {
 
     auto bind = [&](const std::string& path, engine::Ref<engine::AudioSource>& field, const char* name) {
         if (path.empty() || field) return;
-        engine::GameObject* o = FindChildPath(gameObject(), path);
+        engine::GameObject* o = gameObject().FindChildPath(path);
         engine::AudioSource* source = o ? o->GetComponent<engine::AudioSource>() : nullptr;
         if (!source)
             engine::Log::Warning(std::string("LMF_SFXController: ") + name + " \"" + path + "\" has no audio source");

@@ -1,6 +1,5 @@
 #include "framework/LMF_StoreManager.h"
 
-#include "framework/ChildPath.h"
 #include "framework/FrameworkCalls.h"
 #include "framework/LMFSettings.h"
 #include "framework/LMF_InAppController.h"
@@ -108,7 +107,7 @@ void LMF_StoreManager::OnDestroy() {
 void LMF_StoreManager::BindButtons() {
     auto find = [&](const std::string& path) -> engine::GameObject* {
         if (path.empty()) return nullptr;
-        engine::GameObject* o = FindChildPath(gameObject(), path);
+        engine::GameObject* o = gameObject().FindChildPath(path);
         if (!o) Warn("nothing at " + path);
         return o;
     };

@@ -19,10 +19,10 @@ protected:
         Frames(2);
     }
     LMF_GameSettings* settings() {
-        return FindChildPath(screen->gameObject(), "Settings")->GetComponent<LMF_GameSettings>();
+        return screen->gameObject().FindChildPath("Settings")->GetComponent<LMF_GameSettings>();
     }
     bool Shown(const std::string& path) {
-        engine::GameObject* o = FindChildPath(screen->gameObject(), path);
+        engine::GameObject* o = screen->gameObject().FindChildPath(path);
         return o && o->activeInHierarchy();
     }
 };

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "framework/ChildPath.h"
 #include "framework/LMF_GameSettings.h"
 #include "framework/SoundFixture.h"
 #include "game/GameManager.h"
@@ -12,7 +11,7 @@ class GameSettingsTest : public testsupport::SoundScene {
 protected:
     void SetUp() override {
         SoundScene::SetUp();
-        overlay = FindChildPath(screen->gameObject(), "Settings");
+        overlay = screen->gameObject().FindChildPath("Settings");
         ASSERT_NE(overlay, nullptr);
         settings = overlay->GetComponent<LMF_GameSettings>();
         ASSERT_NE(settings, nullptr);

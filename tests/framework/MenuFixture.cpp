@@ -1,6 +1,5 @@
 #include "framework/MenuFixture.h"
 
-#include "framework/ChildPath.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/LMFSettings.h"
 #include "game/GameManager.h"
@@ -82,7 +81,7 @@ engine::GameObject& MenuFixture::Panel(const std::string& name) {
 }
 
 void MenuFixture::Tap(const std::string& root, const std::string& path) {
-    engine::GameObject* o = FindChildPath(Panel(root), path);
+    engine::GameObject* o = Panel(root).FindChildPath(path);
     ASSERT_NE(o, nullptr) << root << "/" << path;
     const engine::Widget* widget = o->GetComponent<engine::Widget>();
     ASSERT_NE(widget, nullptr);

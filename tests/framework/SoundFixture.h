@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "framework/ChildPath.h"
 #include "framework/LMF_GamePlay.h"
 #include "framework/LMF_SFXController.h"
 #include "framework/LMF_SaveSystem.h"
@@ -92,7 +91,7 @@ protected:
     }
     /// Clicks the button at a path below the match screen; false when it did not run.
     bool Click(const std::string& path) {
-        engine::GameObject* o = FindChildPath(screen->gameObject(), path);
+        engine::GameObject* o = screen->gameObject().FindChildPath(path);
         engine::Button* b = o ? o->GetComponent<engine::Button>() : nullptr;
         return b && b->Click();
     }

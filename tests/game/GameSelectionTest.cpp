@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "framework/ChildPath.h"
 #include "framework/MenuFixture.h"
 #include "game/GameManager.h"
 #include "game/GameSelection.h"

@@ -75,6 +75,17 @@ GameObject* GameObject::FindChild(const std::string& name) const {
     return nullptr;
 }
 
+GameObject* GameObject::FindChildPath(const std::string& path) const {
+    GameObject* o = const_cast<GameObject*>(this);
+    std::size_t begin = 0;
+    while (o && begin < path.size()) {
+        const std::size_t end = std::min(path.find('/', begin), path.size());
+        o = o->FindChild(path.substr(begin, end - begin));
+        begin = end + 1;
+    }
+    return o;
+}
+
 namespace {
 /// Source of transform revisions; only compared for equality, so one counter serves every world.
 std::uint64_t gLastRevision = 0;

@@ -50,6 +50,9 @@ public:
     GameObject* GetChild(std::size_t index) const;
     /// Direct child by name, or nullptr.
     GameObject* FindChild(const std::string& name) const;
+    /// The object at a '/'-separated path of child names below this one ("Window/MusicSlider"),
+    /// or nullptr when a step names nothing. An empty path is this object itself.
+    GameObject* FindChildPath(const std::string& path) const;
     const std::vector<GameObject*>& children() const { return children_; }
 
     // Transform. Local values are relative to the parent; world values are derived, and kept

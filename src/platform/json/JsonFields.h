@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector2.h"
@@ -75,6 +76,17 @@ bool Read(const J& j, const char* key, std::string& out) {
     auto it = j.find(key);
     if (it == j.end() || !it->is_string()) return false;
     out = it->template get<std::string>();
+    return true;
+}
+
+/// A list of texts; members of other types in it are passed over.
+template <class J>
+bool Read(const J& j, const char* key, std::vector<std::string>& out) {
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_array()) return false;
+    out.clear();
+    for (const auto& v : *it)
+        if (v.is_string()) out.push_back(v.template get<std::string>());
     return true;
 }
 

@@ -10,21 +10,6 @@
 
 namespace engine {
 
-namespace {
-
-GameObject* Below(GameObject& root, const std::string& path) {
-    GameObject* o = &root;
-    std::size_t begin = 0;
-    while (o && begin < path.size()) {
-        const std::size_t end = std::min(path.find('/', begin), path.size());
-        o = o->FindChild(path.substr(begin, end - begin));
-        begin = end + 1;
-    }
-    return o;
-}
-
-}  // namespace
-
 void KeyButton::Configure(const Json& j) {
     std::string name;
     if (Read(j, "key", name)) {
@@ -49,7 +34,7 @@ bool KeyButton::Reachable(Button& button) const {
 void KeyButton::Update() {
     if (!world().Service<Keyboard>().GetKeyDown(key)) return;
     for (const std::string& path : buttons) {
-        GameObject* o = Below(gameObject(), path);
+        GameObject* o = gameObject().FindChildPath(path);
         Button* button = o ? o->GetComponent<Button>() : nullptr;
         if (button && button->isActiveAndEnabled() && Reachable(*button) && button->Click()) return;
     }
