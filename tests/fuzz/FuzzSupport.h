@@ -1,7 +1,7 @@
 #pragma once
 
 // What the fuzz targets share: an abort that libFuzzer reports with the input that led to it,
-// and a scratch data folder.
+// and a scratch data folder for the game.
 
 #include <unistd.h>
 
@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "platform/app/Application.h"
+#include "platform/core/Log.h"
 
 namespace fuzzsupport {
 
@@ -27,6 +30,16 @@ inline std::filesystem::path MakeDataFolder(const std::string& tag) {
     std::string pattern = (base / (tag + "-XXXXXX")).string();
     Require(::mkdtemp(pattern.data()) != nullptr, tag.c_str(), "cannot make a data folder");
     return pattern;
+}
+
+/// Makes a fresh data folder (as MakeDataFolder) the game's, removed at exit, and quiets the
+/// log on stderr; once per process, before the first input.
+inline std::filesystem::path UseScratchDataFolder(const std::string& tag) {
+    engine::Log::SetStderr(false);
+    const std::filesystem::path folder = MakeDataFolder(tag);
+    engine::Application::SetPersistentDataPath(folder);
+    std::atexit([] { std::filesystem::remove_all(engine::Application::persistentDataPath()); });
+    return folder;
 }
 
 }  // namespace fuzzsupport

@@ -25,8 +25,6 @@ namespace {
 
 void Require(bool condition, const char* what) { fuzzsupport::Require(condition, "preference-file", what); }
 
-fs::path MakeDataFolder() { return fuzzsupport::MakeDataFolder("tilechase-fuzz-prefs"); }
-
 /// The members of `text` a preference store must hold: integers that fit 32 bits (a float
 /// with a whole value counts). Parsed here independently of the store.
 std::map<std::string, int> ExpectedValues(const std::string& text, bool& isObject) {
@@ -62,13 +60,7 @@ void RequireHeld(const std::map<std::string, int>& expected, const std::string& 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fs::path folder = [] {
-        engine::Log::SetStderr(false);
-        const fs::path f = MakeDataFolder();
-        engine::Application::SetPersistentDataPath(f);
-        std::atexit([] { fs::remove_all(engine::Application::persistentDataPath()); });
-        return f;
-    }();
+    static const fs::path folder = fuzzsupport::UseScratchDataFolder("tilechase-fuzz-prefs");
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     Require(engine::Files::WriteAtomic(PlayerPrefs::FilePath(), bytes), "cannot write the input");
     bool isObject = false;

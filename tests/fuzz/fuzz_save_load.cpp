@@ -23,8 +23,6 @@ namespace {
 
 void Require(bool condition, const char* what) { fuzzsupport::Require(condition, "save-file", what); }
 
-fs::path MakeDataFolder() { return fuzzsupport::MakeDataFolder("tilechase-fuzz"); }
-
 /// Removes the copies kept aside under `prefix` after checking they hold `bytes`; their number.
 int RemoveKeptCopies(const fs::path& folder, const std::string& prefix, const std::string& bytes) {
     int copies = 0;
@@ -47,13 +45,7 @@ void RequireValid(const SaveData& d) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const fs::path folder = [] {
-        engine::Log::SetStderr(false);
-        const fs::path f = MakeDataFolder();
-        engine::Application::SetPersistentDataPath(f);
-        std::atexit([] { fs::remove_all(engine::Application::persistentDataPath()); });
-        return f;
-    }();
+    static const fs::path folder = fuzzsupport::UseScratchDataFolder("tilechase-fuzz");
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const std::string path = LMF_SaveSystem::GetSavePath();
     Require(engine::Files::WriteAtomic(path, bytes), "cannot write the input");
