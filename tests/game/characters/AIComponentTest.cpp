@@ -38,6 +38,19 @@ protected:
         }
         return r;
     }
+    /// Runners on tiles `a` and `b`, both fleeing a Neighbor stand-in 4 units beyond `zone`, one
+    /// step after the match started.
+    std::pair<AIComponent&, AIComponent&> FleeingTowards(Vector3 zone, int a, int b) {
+        AIComponent& first = Runner(OnFloor(grid->Tiles[a]->gameObject()));
+        AIComponent& second = Runner(OnFloor(grid->Tiles[b]->gameObject()));
+        GameObject& neighbor = Marker(zone + Vector3{0, 0, 4}, "Neighbor");
+        first.SetEnemy(&neighbor);
+        second.SetEnemy(&neighbor);
+        Step();
+        grid->GameStart = true;
+        Step();
+        return {first, second};
+    }
     static engine::Collider& ColliderOf(GameObject& o) { return *o.GetComponent<engine::Collider>(); }
     /// The tile nearest `p` other than those in `not`.
     int TileNear(Vector3 p, const std::set<int>& skip = {}) const {
@@ -108,14 +121,7 @@ TEST_F(RunnerAI, TwoRunnersRacingForOneZoneNeverShareIt) {
     const Vector3 z = OnFloor(*grid->safezones[zone]);
     const int nearTile = TileNear(z);
     const int farTile = TileNear(z + Vector3{0, 0, -1.5f}, {nearTile});
-    AIComponent& first = Runner(OnFloor(grid->Tiles[nearTile]->gameObject()));
-    AIComponent& second = Runner(OnFloor(grid->Tiles[farTile]->gameObject()));
-    GameObject& neighbor = Marker(z + Vector3{0, 0, 4}, "Neighbor");
-    first.SetEnemy(&neighbor);
-    second.SetEnemy(&neighbor);
-    Step();
-    grid->GameStart = true;
-    Step();
+    auto [first, second] = FleeingTowards(z, nearTile, farTile);
     ASSERT_EQ(first.safezoneId, zone);
     ASSERT_EQ(second.safezoneId, zone) << "both head for the nearest free zone";
 
@@ -154,14 +160,7 @@ TEST_F(RunnerAI, ArrivingInTheStepAnotherTakesTheZoneItDoesNotSettleThere) {
     const Vector3 z = OnFloor(*grid->safezones[zone]);
     const int a = TileNear(z);
     const int b = TileNear(z, {a});
-    AIComponent& first = Runner(OnFloor(grid->Tiles[a]->gameObject()));
-    AIComponent& second = Runner(OnFloor(grid->Tiles[b]->gameObject()));
-    GameObject& neighbor = Marker(z + Vector3{0, 0, 4}, "Neighbor");
-    first.SetEnemy(&neighbor);
-    second.SetEnemy(&neighbor);
-    Step();
-    grid->GameStart = true;
-    Step();
+    auto [first, second] = FleeingTowards(z, a, b);
     ASSERT_EQ(first.safezoneId, zone);
     ASSERT_EQ(second.safezoneId, zone);
     // Both reach it in the same step; the first in the step's order takes it.
