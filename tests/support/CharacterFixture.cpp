@@ -1,5 +1,7 @@
 #include "support/CharacterFixture.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,6 +12,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
 #include "platform/resources/Resources.h"
 
 namespace testsupport {
@@ -121,5 +124,14 @@ void CharacterFixture::UnlockAllBut(std::initializer_list<int> keep) {
         }
     }
 }
+
+engine::GameObject& CharacterFixture::Tagged(const std::string& tag) {
+    for (engine::GameObject* child : grid->gameObject().children())
+        if (child->CompareTag(tag)) return *child;
+    ADD_FAILURE() << "no " << tag;
+    return grid->gameObject();
+}
+
+engine::Collider& CharacterFixture::ColliderOf(engine::GameObject& o) { return *o.GetComponent<engine::Collider>(); }
 
 }  // namespace testsupport

@@ -10,8 +10,9 @@ class AIComponent;
 class EnemyAI;
 class PlayerControls;
 namespace engine {
+class Collider;
 class NavMeshAgent;
-}
+}  // namespace engine
 
 namespace testsupport {
 
@@ -44,6 +45,11 @@ protected:
         }
         return false;
     }
+
+    /// The first piece of the arena with `tag` (a failure, and the arena itself, when none has it).
+    engine::GameObject& Tagged(const std::string& tag);
+    /// The collider of `o`, which must have one.
+    static engine::Collider& ColliderOf(engine::GameObject& o);
 
     /// Where a piece stands, on the floor's surface (y 0.1).
     engine::Vector3 OnFloor(const engine::GameObject& piece) const;

@@ -51,7 +51,6 @@ protected:
         Step();
         return {first, second};
     }
-    static engine::Collider& ColliderOf(GameObject& o) { return *o.GetComponent<engine::Collider>(); }
     /// The tile nearest `p` other than those in `not`.
     int TileNear(Vector3 p, const std::set<int>& skip = {}) const {
         int best = -1;

@@ -24,13 +24,6 @@ using engine::Vector3;
 class CharacterSounds : public testsupport::CharacterFixture {
 protected:
     engine::SilentAudioBackend& silent() { return *world().Service<engine::AudioSystem>().silent(); }
-    static engine::Collider& ColliderOf(GameObject& o) { return *o.GetComponent<engine::Collider>(); }
-    GameObject& Tagged(const std::string& tag) {
-        for (GameObject* child : grid->gameObject().children())
-            if (child->CompareTag(tag)) return *child;
-        ADD_FAILURE() << "no " << tag;
-        return grid->gameObject();
-    }
     /// Each ending of a match, with the clip it plays.
     struct Ending {
         const char* name;

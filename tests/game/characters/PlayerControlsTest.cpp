@@ -44,13 +44,6 @@ protected:
         grid->GameStart = true;
         return p;
     }
-    static engine::Collider& ColliderOf(GameObject& o) { return *o.GetComponent<engine::Collider>(); }
-    GameObject& Tagged(const std::string& tag) {
-        for (GameObject* child : grid->gameObject().children())
-            if (child->CompareTag(tag)) return *child;
-        ADD_FAILURE() << "no " << tag;
-        return grid->gameObject();
-    }
     static constexpr Vector2 kCentre{640, 360};
 };
 
