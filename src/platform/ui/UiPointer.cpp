@@ -43,6 +43,18 @@ void UiPointer::Drag(Vector2 point, Vector2 screenSize) {
     slider->SetNormalizedValue(std::clamp((point.x - r.x) / r.width, 0.0f, 1.0f));
 }
 
+Widget* UiPointer::hovered() const {
+    if (!hoverKnown_) {
+        Input* input = world_.FindService<Input>();
+        const Screen* screen = world_.FindService<Screen>();
+        const Vector2 size = screen ? Vector2{static_cast<float>(screen->width()), static_cast<float>(screen->height())}
+                                    : Vector2{};
+        hovered_ = input && screen ? HandlerFor(HitTest(world_, input->pointerPosition(), size)) : nullptr;
+        hoverKnown_ = true;
+    }
+    return hovered_.get();
+}
+
 void UiPointer::FrameStep(float) {
     Input& input = world_.Service<Input>();
     const Screen& screen = world_.Service<Screen>();
@@ -50,10 +62,18 @@ void UiPointer::FrameStep(float) {
     const Vector2 at = input.pointerPosition();
     if (input.pointerId() == Input::kSteering) {  // steers the player, presses nothing
         hovered_ = pressed_ = nullptr;
+        hoverKnown_ = true;
         return;
     }
-    Widget* handler = HandlerFor(HitTest(world_, at, size));
-    hovered_ = handler;
+    // The handler under the pointer matters when it goes down or up, and for the hover shading
+    // of a drawn frame: the drawing asks for it (hovered()), so a headless frame does not lay
+    // out the screen for nothing.
+    hoverKnown_ = false;
+    if (!input.GetPointerDown() && !input.GetPointerUp()) {
+        if (input.GetPointer()) Drag(at, size);
+        return;
+    }
+    Widget* handler = hovered();
 
     if (input.GetPointerDown()) pressed_ = handler;
     if (input.GetPointer() || input.GetPointerUp()) Drag(at, size);

@@ -27,8 +27,8 @@ public:
 
     void FrameStep(float dt) override;
 
-    /// The handler under the pointer this frame, or null.
-    Widget* hovered() const { return hovered_.get(); }
+    /// The handler under the pointer this frame, or null (found when first asked for in a frame).
+    Widget* hovered() const;
     /// The handler the pointer went down on, while it is held; null otherwise.
     Widget* pressed() const { return pressed_.get(); }
 
@@ -41,7 +41,8 @@ private:
     void Drag(Vector2 point, Vector2 screenSize);
 
     World& world_;
-    Ref<Widget> hovered_;
+    mutable Ref<Widget> hovered_;
+    mutable bool hoverKnown_ = false;
     Ref<Widget> pressed_;
 };
 

@@ -56,6 +56,26 @@ TEST_F(UiPointerTest, ReleasingElsewhereOrPressingElsewhereDoesNotClick) {
     EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(UiPointerTest, TheHoveredHandlerIsTheOneUnderThePointerEachFrame) {
+    auto& pointer = world().Service<engine::UiPointer>();
+    const struct {
+        Vector2 at;
+        bool overButton;
+    } cases[] = {{{150, 150}, true}, {{500, 500}, false}, {{299, 199}, true}, {{301, 150}, false}};
+    for (const auto& c : cases) {
+        input().PointerMove(c.at);
+        Frames(1);
+        EXPECT_EQ(pointer.hovered(), c.overButton ? button : nullptr) << c.at.x << ", " << c.at.y;
+    }
+    input().PointerDown({150, 150});
+    Frames(1);
+    EXPECT_EQ(pointer.hovered(), button) << "held down over it";
+    EXPECT_EQ(pointer.pressed(), button);
+    input().PointerUp({150, 150});
+    Frames(1);
+    EXPECT_EQ(pointer.pressed(), nullptr);
+}
+
 TEST_F(UiPointerTest, LabelPassesThePressToItsButton) {
     auto& label = world().CreateObject("Label", &button->gameObject());
     auto& text = label.AddComponent<engine::Text>();
