@@ -5,7 +5,6 @@
 
 #include "AdLayerStart.h"
 #include "Commands.h"
-#include "TempDataFolder.h"
 #include "Validators.h"
 #include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
@@ -15,6 +14,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
+#include "platform/files/TempDataFolder.h"
 #include "platform/ui/UiScriptRunner.h"
 #include "platform/web/WebClient.h"
 
@@ -34,7 +34,7 @@ struct StartScreen {
 
 /// One arcade match with the bot as the player, told on stdout as it goes.
 int RunAutopilotMatch(const StartOptions& options) {
-    std::optional<TempDataFolder> scratch;
+    std::optional<engine::TempDataFolder> scratch;
     if (!options.dataDirGiven) {
         scratch.emplace();
         if (!scratch->ok()) return 1;

@@ -15,7 +15,6 @@
 #include <thread>
 
 #include "Commands.h"
-#include "TempDataFolder.h"
 #include "Validators.h"
 #include "WorkerPool.h"
 #include "game/GameComponents.h"
@@ -23,6 +22,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/files/Files.h"
+#include "platform/files/TempDataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -110,7 +110,7 @@ int Simulate(SimulateOptions& o) {
     Validate(o);
     RegisterGameComponents();
     const fs::path dataDir = engine::Application::persistentDataPath();
-    const TempDataFolder scratchFolder;  // match folders; children never remove it (they _exit)
+    const engine::TempDataFolder scratchFolder;  // match folders; children never remove it (they _exit)
     if (!scratchFolder.ok()) return 1;
     const fs::path& scratch = scratchFolder.path();
     const bool progress = isatty(STDERR_FILENO);

@@ -8,8 +8,8 @@
 
 #include "AdLayerStart.h"
 #include "Commands.h"
-#include "TempDataFolder.h"
 #include "platform/app/Application.h"
+#include "platform/files/TempDataFolder.h"
 
 namespace {
 
@@ -26,7 +26,7 @@ int ReportBadArguments(const CLI::ParseError& error) {
 /// otherwise or with --headless.
 int Start(const StartOptions& options) {
     // A script never plays on the player's own data unless --data-dir names it.
-    std::optional<TempDataFolder> scratch;
+    std::optional<engine::TempDataFolder> scratch;
     if (!options.uiScript.empty() && !options.dataDirGiven) {
         scratch.emplace();
         if (!scratch->ok()) return 2;

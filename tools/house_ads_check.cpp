@@ -6,7 +6,6 @@
 //
 // --show takes any of icon, banner, interstitial, native, video (comma-separated).
 
-#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/files/TempDataFolder.h"
 #include "platform/render/RunWindowed.h"
 #include "platform/resources/Resources.h"
 #include "shared/BackendAddresses.h"
@@ -71,13 +71,9 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", shot, "PNG to write");
     CLI11_PARSE(app, argc, argv);
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "tilechase-house-check-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        std::cerr << "house_ads_check: cannot make a temporary folder\n";
-        return 1;
-    }
-    const std::filesystem::path dataDir = pattern;
-    engine::Application::SetPersistentDataPath(dataDir);
+    const engine::TempDataFolder scratch;
+    if (!scratch.ok()) return 1;
+    engine::Application::SetPersistentDataPath(scratch.path());
     engine::Resources::SetRoot(engine::Resources::DefaultRoot(argv[0]));
     if (!TovaniInteractive::Shared::BackendAddresses::OverrideBase(backend)) {
         std::cerr << "house_ads_check: refused backend address " << backend << "\n";
@@ -104,7 +100,5 @@ int main(int argc, char** argv) {
     options.targetFrameRate = 60;
     const int status = engine::render::RunWindowed(world, options);
     if (status == 0) std::cout << "wrote " << shot.string() << "\n";
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
     return status;
 }

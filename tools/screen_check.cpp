@@ -4,12 +4,11 @@
 //
 //   xvfb-run -s "-screen 0 1280x720x24" build/screen_check --state win --screenshot /tmp/win.png
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 
 #include "framework/LMF_GamePlay.h"
@@ -21,6 +20,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
+#include "platform/files/TempDataFolder.h"
 #include "platform/render/RunWindowed.h"
 #include "platform/resources/Resources.h"
 
@@ -78,14 +78,10 @@ int main(int argc, char** argv) {
     app.add_option("--data-dir", dataDir, "Folder for the save file (default: a fresh temporary one)");
     CLI11_PARSE(app, argc, argv);
 
-    const bool temporary = dataDir.empty();
-    if (temporary) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tilechase-screen-check-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            std::cerr << "screen_check: cannot make a temporary folder\n";
-            return 1;
-        }
-        dataDir = pattern;
+    std::optional<engine::TempDataFolder> scratch;
+    if (dataDir.empty()) {
+        if (!scratch.emplace().ok()) return 1;
+        dataDir = scratch->path();
     }
     std::filesystem::create_directories(dataDir);
     engine::Application::SetPersistentDataPath(dataDir);
@@ -113,9 +109,5 @@ int main(int argc, char** argv) {
     options.targetFrameRate = 60;
     const int status = engine::render::RunWindowed(world, options);
     if (status == 0) std::cout << "wrote " << shot.string() << "\n";
-    if (temporary) {
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir, ec);
-    }
     return status;
 }

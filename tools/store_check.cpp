@@ -5,7 +5,6 @@
 //
 // --page N pages forward N times (--menu 1: the neighbor menu), --coins and --level set the save.
 
-#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <filesystem>
@@ -24,6 +23,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
+#include "platform/files/TempDataFolder.h"
 #include "platform/render/RunWindowed.h"
 #include "platform/resources/Resources.h"
 
@@ -41,13 +41,9 @@ int main(int argc, char** argv) {
     app.add_option("--screenshot", shot, "PNG to write");
     CLI11_PARSE(app, argc, argv);
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "tilechase-store-check-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        std::cerr << "store_check: cannot make a temporary folder\n";
-        return 1;
-    }
-    const std::filesystem::path dataDir = pattern;
-    engine::Application::SetPersistentDataPath(dataDir);
+    const engine::TempDataFolder scratch;
+    if (!scratch.ok()) return 1;
+    engine::Application::SetPersistentDataPath(scratch.path());
     engine::Resources::SetRoot(engine::Resources::DefaultRoot(argv[0]));
     engine::Random::InitState(7);
     RegisterGameComponents();
@@ -77,7 +73,5 @@ int main(int argc, char** argv) {
     options.targetFrameRate = 60;
     const int status = engine::render::RunWindowed(world, options);
     if (status == 0) std::cout << "wrote " << shot.string() << "\n";
-    std::error_code ec;
-    std::filesystem::remove_all(dataDir, ec);
     return status;
 }

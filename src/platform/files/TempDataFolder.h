@@ -6,8 +6,10 @@
 #include <string>
 #include <system_error>
 
-/// A data folder of its own for a run that must not touch the player's (a bot's match),
-/// removed with everything in it when the run ends.
+namespace engine {
+
+/// A data folder of its own for a run that must not touch the player's (a bot's match, a check
+/// tool's run), removed with everything in it when the run ends.
 class TempDataFolder {
 public:
     TempDataFolder() {
@@ -29,3 +31,5 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+}  // namespace engine
