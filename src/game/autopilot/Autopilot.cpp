@@ -200,6 +200,7 @@ void Autopilot::FindCast(GridManager& arena) {
     avoided_.clear();
     hasTarget_ = false;
     gatesOpen_ = false;
+    threatStillAt_ = {1e6f, 0, 1e6f};  // where no Neighbor stands: the first decision starts the watch
 }
 
 void Autopilot::Decide(GridManager& arena, PlayerControls& player) {
