@@ -1,5 +1,7 @@
 #include "house_ads/TovaniAds.h"
 
+#include <memory>
+#include <optional>
 #include <set>
 #include <system_error>
 
@@ -37,6 +39,20 @@ std::string EncodedLink(const std::string& fileLink) {
         }
     }
     return out;
+}
+
+/// The text of a finished request to the backend, the request let go; none (the failure or the
+/// backend's error shown) when it failed or the backend answered with an error.
+std::optional<std::string> TakeAnswer(std::shared_ptr<engine::WebRequest>& request) {
+    const bool failed = request->isError();
+    std::string answer = failed ? request->error() : request->text();
+    request.reset();
+    if (failed) {
+        SharedUtils::ShowError_AW(answer);
+        return std::nullopt;
+    }
+    if (SharedUtils::HasError_AW(answer)) return std::nullopt;
+    return answer;
 }
 
 }  // namespace
@@ -77,16 +93,9 @@ engine::Routine TovaniAds::InitializeTovaniAds() {
                                                                  form);
     const engine::WaitForRequest answered{request};
     co_await answered;
-    const std::string answer = request->text();
-    const bool failed = request->isError();
-    const std::string error = request->error();
-    request.reset();
-
-    if (failed) {
-        SharedUtils::ShowError_AW(error);
-        co_return;
-    }
-    if (SharedUtils::HasError_AW(answer)) co_return;
+    const std::optional<std::string> reply = TakeAnswer(request);
+    if (!reply) co_return;
+    const std::string& answer = *reply;
     std::vector<std::string> lines = CrossPromoAnswer::Lines(answer);
     if (lines.front().find("Id") != std::string::npos) lines.front() = CrossPromoAnswer::RenameIds(lines.front());
     if (answer.find(kNoPromoMessage) != std::string::npos) co_return;
@@ -116,16 +125,9 @@ engine::Routine TovaniAds::ConfigureBaseAds() {
                                                                  form);
     const engine::WaitForRequest answered{request};
     co_await answered;
-    const std::string answer = request->text();
-    const bool failed = request->isError();
-    const std::string error = request->error();
-    request.reset();
-
-    if (failed) {
-        SharedUtils::ShowError_AW(error);
-        co_return;
-    }
-    if (SharedUtils::HasError_AW(answer)) co_return;
+    const std::optional<std::string> reply = TakeAnswer(request);
+    if (!reply) co_return;
+    const std::string& answer = *reply;
     const auto creatives = CrossPromoAnswer::Creatives(answer);
     if (!creatives) {
         SharedUtils::ShowWarning_AW("Creatives answer could not be read. Check the server");
