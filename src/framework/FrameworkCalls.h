@@ -21,12 +21,25 @@ void PlaySound(SoundType sound);
 void ShowAlert(engine::World& world, std::string title, std::string message, std::vector<std::string> buttons = {"Ok"},
                std::function<void(const std::string&)> completion = {});
 
-/// Pads the save's unlock list to `count` entries. New entries follow the first-run rule: the
-/// first runner (0) and the first neighbor (5) start unlocked, every other entry locked;
-/// entries already there keep their state. Nothing happens without a live save record.
+/// Pads the save's unlock list to `count` entries; entries already there keep their state.
+/// An empty list is a first run: it gets one entry per character (at least TotalPlayers of the
+/// settings, at least `count`), the first runner (0) and the first neighbor (5) unlocked and
+/// every other entry locked. A list that already has entries (a save from before characters
+/// were added) gets locked entries only, so an update never gives a character away.
+/// Nothing happens without a live save record.
 void PadPlayersData(int count);
 
 /// Entries 0 and 5 are unlocked on a first run.
 constexpr bool UnlockedOnFirstRun(int index) { return index == 0 || index == 5; }
+
+/// Whether character `index` of the selection list is already the player's: the selection
+/// screen's own judgement when the world has one (purchase type, level, unlock flag), else the
+/// save's unlock flag. The store and the selection ask this before they take anything, so
+/// neither sells what the other has already sold. False for an index outside the lists.
+bool IsCharacterOwned(engine::World& world, int index);
+
+/// The one answer to buying a character that is already owned: the alert "Already Owned"
+/// with " You already own <name>.". Nothing is charged.
+void ShowAlreadyOwned(engine::World& world, const std::string& name);
 
 }  // namespace frameworkcalls

@@ -222,6 +222,7 @@ void LMF_InAppController::PlayerUnlocked(int PlayerID) {
     save->PlayersData[static_cast<std::size_t>(PlayerID)].isUnlocked = true;
     LMF_SaveSystem::SaveProgress();
     if (LMF_PlayerSelection* selection = world().FindObjectOfType<LMF_PlayerSelection>()) selection->Refresh();
+    if (LMF_StoreManager* store = LMF_StoreManager::Instance()) store->UpdateItems();
 }
 
 void LMF_InAppController::PurchaseAlertMessage(const std::string& Message) {

@@ -1,6 +1,7 @@
 #include "framework/LMF_LoadingScreen.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "framework/ButtonBindings.h"
 #include "framework/FadeSystem.h"
@@ -65,8 +66,13 @@ engine::Routine LMF_LoadingScreen::StartLevelLoad() {
 }
 
 float LMF_LoadingScreen::NextFill(float fill, float progress, float dt) {
+    if (!(dt > 0.0f)) return fill;  // a paused, backward or broken frame moves nothing
     if (fill < 0.8f) return fill + (progress - fill) * std::min(dt, 1.0f);
-    if (fill != 1.0f) return fill + (1.0f - fill) * std::min(5.0f * dt, 1.0f);
+    // The last stretch eases toward full by the same share per second however the frames
+    // fall: 1 − e^(−5 dt) is what many short frames of 5 dt each add up to. The plain 5 dt,
+    // cut at 1, jumped the bar to full in any frame of a fifth of a second or more (a hitch
+    // as the load starts), whatever the load's own progress.
+    if (fill != 1.0f) return fill + (1.0f - fill) * (1.0f - std::exp(-5.0f * dt));
     return fill;
 }
 

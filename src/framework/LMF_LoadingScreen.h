@@ -42,7 +42,9 @@ public:
     engine::Routine ActivateLevel();
 
     /// One frame of the bar: the fill amount after a frame of `dt` scaled seconds at load
-    /// progress `progress`.
+    /// progress `progress`. Below 0.8 it moves toward the progress by dt (at most all the way);
+    /// from 0.8 it eases toward 1, closing 1 − e^(−5 dt) of the gap, so a long frame never
+    /// jumps it to full. A frame of 0 s or less leaves it.
     static float NextFill(float fill, float progress, float dt);
 
     void Configure(const engine::Json& j);

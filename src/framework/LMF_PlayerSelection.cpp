@@ -46,7 +46,14 @@ void SetText(const engine::Ref<engine::Text>& text, std::string value) {
 }  // namespace
 
 LMF_PlayerSelection::AdCalls LMF_PlayerSelection::DefaultAdCalls() {
-    return {&AdsManager::ShowAds, &AdsManager::IsRewardVideoAvailable, &AdsManager::ShowRewardedVideo};
+    return {&AdsManager::ShowAds,
+            [] {
+                Adweave* wrapper = Adweave::Instance();
+                return wrapper && wrapper->IsRewardedVideoAvailable();
+            },
+            [] {
+                if (Adweave* wrapper = Adweave::Instance()) wrapper->ShowRewardedVideo();
+            }};
 }
 
 std::string LMF_PlayerSelection::PriceText(float price) {
@@ -137,16 +144,18 @@ void LMF_PlayerSelection::ToggleMenu(int menu) {
     ButtonPressed();
 }
 
-bool LMF_PlayerSelection::IsPlayerUnlocked() const {
-    if (currentPlayer < 0 || currentPlayer >= static_cast<int>(Players.size())) return false;
-    const PlayerAttributes& p = Players[static_cast<std::size_t>(currentPlayer)];
+bool LMF_PlayerSelection::IsPlayerUnlocked() const { return IsPlayerUnlocked(currentPlayer); }
+
+bool LMF_PlayerSelection::IsPlayerUnlocked(int index) const {
+    if (index < 0 || index >= static_cast<int>(Players.size())) return false;
+    const PlayerAttributes& p = Players[static_cast<std::size_t>(index)];
     switch (p.PurchaseType) {
         case ItemPurchaseTypes::VirtualItem:
         case ItemPurchaseTypes::CurrencyItem:
         case ItemPurchaseTypes::VirtualOrCurrencyItem: {
             const SaveData* save = SaveData::Instance();
-            return save && currentPlayer < static_cast<int>(save->PlayersData.size()) &&
-                   save->PlayersData[static_cast<std::size_t>(currentPlayer)].isUnlocked;
+            return save && index < static_cast<int>(save->PlayersData.size()) &&
+                   save->PlayersData[static_cast<std::size_t>(index)].isUnlocked;
         }
         case ItemPurchaseTypes::LevelBased: {
             const SaveData* save = SaveData::Instance();
@@ -233,7 +242,11 @@ void LMF_PlayerSelection::PurchasePlayer(ItemPurchaseTypes purchaseType) {
     if (currentPlayer < 0 || currentPlayer >= static_cast<int>(Players.size())) return;
     const PlayerAttributes& p = Players[static_cast<std::size_t>(currentPlayer)];
     SaveData& save = Save();
-    if (purchaseType == ItemPurchaseTypes::CurrencyItem) {
+    if (IsPlayerUnlocked()) {
+        // The purchase buttons are hidden then; a script, or a delivery that came while the
+        // button was pressed, may still get here. Never take coins or money twice.
+        frameworkcalls::ShowAlreadyOwned(world(), p.PlayerName);
+    } else if (purchaseType == ItemPurchaseTypes::CurrencyItem) {
         if (LMF_InAppController* purchases = LMF_InAppController::Instance()) {
             if (auto product = purchases->GetCurrentProduct(p.CurrencyItemIndex)) {
                 pendingPurchase_ = currentPlayer;

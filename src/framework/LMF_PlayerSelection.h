@@ -86,7 +86,10 @@ public:
     std::vector<engine::Ref<engine::GameObject>> menuButtons;
     int currentMenu = 0;
 
-    /// What the screen asks of the ad layer; AdsManager unless a test puts recorders in.
+    /// What the screen asks of the ad layer, unless a test puts recorders in: its placement goes
+    /// through the placement gate (AdsManager); the rewarded video is asked of the mediation
+    /// wrapper (Adweave) itself, whose OnRewardedVideoCompleted pays it. Without a live wrapper
+    /// no video is available and none is shown.
     struct AdCalls {
         std::function<void(const AdPlacements&)> ShowAds;
         std::function<bool()> IsRewardedVideoAvailable;
@@ -103,6 +106,8 @@ public:
     void SelectPrevious();
     void SelectNext();
     void SelectPlayer();
+    /// Buys the shown character. One already available is refused before anything moves (the
+    /// "Already Owned" alert): no coins are taken and no in-app purchase is started.
     void PurchasePlayer(ItemPurchaseTypes purchaseType);
     /// The in-app purchase started on this screen has been delivered: unlocks the character
     /// whose purchase was started (not the one shown now). Nothing when none was started.
@@ -123,7 +128,11 @@ public:
     void InitializePlayers();
     void InitializeAds();
     void GetPlayerInfo();
+    /// Whether the shown character is available (IsPlayerUnlocked(currentPlayer)).
     bool IsPlayerUnlocked() const;
+    /// Whether entry `index` of Players is available: by its unlock flag for the three bought
+    /// kinds, by the save's level for LevelBased, always for None; false outside Players.
+    bool IsPlayerUnlocked(int index) const;
     void SetSelectionButtonsState();
     void UpdateCoinsText();
 

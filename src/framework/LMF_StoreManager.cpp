@@ -14,6 +14,15 @@ namespace {
 
 void Warn(const std::string& message) { engine::Log::Warning("LMF_StoreManager: " + message); }
 
+/// The price label of an item whose character the player already has.
+constexpr const char* kOwnedLabel = "OWNED";
+
+void SetChildText(engine::Button* button, const char* child, const std::string& text) {
+    if (!button) return;
+    if (engine::GameObject* c = button->gameObject().FindChild(child))
+        if (auto* t = c->GetComponent<engine::Text>()) t->SetText(text);
+}
+
 void ReadCurrency(const engine::Json& j, const char* key, CurrencyTypes& out) {
     std::string name;
     if (!engine::Read(j, key, name)) return;
@@ -127,12 +136,9 @@ void LMF_StoreManager::BindButtons() {
 
 void LMF_StoreManager::LabelButton(engine::Button* button, const std::string& name, const std::string& price,
                                    const std::string& icon) {
-    engine::GameObject& o = button->gameObject();
-    if (engine::GameObject* c = o.FindChild("Name"))
-        if (auto* t = c->GetComponent<engine::Text>()) t->SetText(name);
-    if (engine::GameObject* c = o.FindChild("Price"))
-        if (auto* t = c->GetComponent<engine::Text>()) t->SetText(price);
-    if (engine::GameObject* c = o.FindChild("Icon"))
+    SetChildText(button, "Name", name);
+    SetChildText(button, "Price", price);
+    if (engine::GameObject* c = button->gameObject().FindChild("Icon"))
         if (auto* image = c->GetComponent<engine::Image>(); image && !icon.empty()) image->sprite = icon;
 }
 
@@ -153,6 +159,7 @@ void LMF_StoreManager::InitializeStore() {
         const int index = item.Index;
         button->AddListener(this, [this, index] { PurchaseCurrencyItem(index); });
     }
+    UpdateItems();
 }
 
 engine::Routine LMF_StoreManager::UpdateCoinsLater() {
@@ -162,6 +169,7 @@ engine::Routine LMF_StoreManager::UpdateCoinsLater() {
 
 void LMF_StoreManager::OpenStore(bool StopTime) {
     UpdateCoins();
+    UpdateItems();
     if (engine::GameObject* panel = StorePanel.get()) panel->SetActive(true);
     ButtonPressed();
     if (StopTime) world().time().timeScale = LMFSettings::GetPauseTimeScale();
@@ -180,6 +188,11 @@ void LMF_StoreManager::QueuePurchaseVirtualItem(int id) {
         return;
     }
     const VirtualItem& item = VirtualItems[static_cast<std::size_t>(id)];
+    if (IsItemOwned(id)) {
+        UpdateItems();
+        frameworkcalls::ShowAlreadyOwned(world(), item.Name);
+        return;
+    }
     if (!CurrencyCheck(item.Price, item.Currency)) {
         frameworkcalls::ShowAlert(world(), "Purchase Failed",
                                   " You don't have enough " + std::string(ToString(item.Currency)) + ".");
@@ -221,6 +234,15 @@ void LMF_StoreManager::PurchaseVirtualItem() {
         return;
     }
     const VirtualItem item = VirtualItems[static_cast<std::size_t>(tempID)];
+    // The character may have become the player's while the prompt was open (a restore's
+    // delivery): refuse before any coin moves.
+    if (IsItemOwned(tempID)) {
+        tempID = 0;
+        tempIdentifer.clear();
+        UpdateItems();
+        frameworkcalls::ShowAlreadyOwned(world(), item.Name);
+        return;
+    }
     // The balance may have changed while the prompt was open (a match reward, another
     // purchase): check it again rather than let it go below zero.
     if (!CurrencyCheck(item.Price, tempCurrency)) {
@@ -246,6 +268,7 @@ void LMF_StoreManager::PurchaseVirtualItem() {
     tempID = 0;
     tempIdentifer.clear();
     UpdateCoins();
+    UpdateItems();
 }
 
 void LMF_StoreManager::PurchaseCurrencyItem(int ID) {
@@ -287,6 +310,20 @@ bool LMF_StoreManager::CurrencyCheck(int amount, CurrencyTypes currency) const {
 void LMF_StoreManager::UpdateCoins() {
     const SaveData* save = SaveData::Instance();
     if (engine::Text* text = Coins.get()) text->SetText(std::to_string(save ? save->Coins : 0));
+}
+
+bool LMF_StoreManager::IsItemOwned(int id) const {
+    if (id < 0 || id >= static_cast<int>(VirtualItems.size())) return false;
+    const int character = VirtualItems[static_cast<std::size_t>(id)].UnlocksPlayer;
+    return character >= 0 && frameworkcalls::IsCharacterOwned(world(), character);
+}
+
+void LMF_StoreManager::UpdateItems() {
+    for (std::size_t i = 0; i < VirtualItems.size(); ++i) {
+        const VirtualItem& item = VirtualItems[i];
+        SetChildText(item.ItemButton.get(), "Price",
+                     IsItemOwned(static_cast<int>(i)) ? kOwnedLabel : std::to_string(item.Price));
+    }
 }
 
 void LMF_StoreManager::ButtonPressed() { frameworkcalls::PlaySound(SoundType::ButtonPressed); }

@@ -23,6 +23,11 @@
 /// pending (a purchase completed after a restart, a stale index after a failure) credits the
 /// pack of that product, or nothing with a warning when no pack sells it.
 ///
+/// An item that unlocks a character the player already has (bought on the selection screen,
+/// in the store or delivered by a restore) reads "OWNED" instead of its price, and a tap on it
+/// is refused with the "Already Owned" alert before any prompt or coin: the store and the
+/// selection judge "owned" alike (frameworkcalls::IsCharacterOwned).
+///
 /// Template form (component "LMF_StoreManager"):
 ///   "StorePanel": "StorePanel", "Coins": "StorePanel/Window/Coins/Text",
 ///   "CloseButton": "StorePanel/Window/CloseButton"   (child paths; the button calls CloseStore)
@@ -60,6 +65,10 @@ public:
     void CurrencyPurchaseFailed(const std::string& item_identifier);
     bool CurrencyCheck(int amount, CurrencyTypes currency) const;
     void UpdateCoins();
+    /// Shows each virtual item's price, or "OWNED" for one whose character is owned already.
+    void UpdateItems();
+    /// Whether virtual item `id` unlocks a character the player already has.
+    bool IsItemOwned(int id) const;
     void ButtonPressed();
     /// Rebuilds CurrencyItems with one entry per consumable product of the billing list.
     void GetIdentifiers();

@@ -57,4 +57,23 @@ TEST_F(StoreUiScriptTest, CoinsUnlocksAndPurchasesLandInTheSaveAndComeBackOnRest
     EXPECT_EQ(save["PlayersData"][3]["isUnlocked"], true) << "Jet was bought in the store";
 }
 
+TEST_F(StoreUiScriptTest, AnOwnedCharacterIsRefusedInTheStoreWithTheCoinsUnchanged) {
+    const Outcome run = Play("store_owned.ui");
+    ASSERT_EQ(run.status, 0) << run.err;
+    const engine::OrderedJson save = Save();
+    ASSERT_TRUE(save.is_object());
+    EXPECT_EQ(save["Coins"], 300) << "1000 from two packs, 300 for Maple, 400 for Old Bristle, nothing more";
+    ASSERT_EQ(save["PlayersData"].size(), 10u);
+    EXPECT_EQ(save["PlayersData"][2]["isUnlocked"], true);
+    EXPECT_EQ(save["PlayersData"][7]["isUnlocked"], true);
+    const std::string log = ReadText(data / "Player.log");
+    const auto count = [&log](const std::string& text) {
+        int n = 0;
+        for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(count("Native dialog \"Already Owned\""), 2) << "Maple, then Old Bristle the second time";
+    EXPECT_EQ(count("Native dialog \"Confirm your purchase\""), 1) << "only Old Bristle's first tap asked";
+}
+
 }  // namespace

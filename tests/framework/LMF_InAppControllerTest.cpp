@@ -156,7 +156,8 @@ TEST_F(InAppControllerTest, RestoreReportsAnErrorNothingOrTheOwnedProducts) {
     ASSERT_EQ(restored.size(), 1u);
     EXPECT_EQ(restored[0].message, "Ads are gone for good. Thank you!");
     EXPECT_TRUE(save().RemoveAds);
-    EXPECT_EQ(Unlocks(), (std::vector<bool>{true, false, false, true}));
+    // Jet back on a fresh first-run list of every character.
+    EXPECT_EQ(Unlocks(), (std::vector<bool>{true, false, false, true, false, true, false, false, false, false}));
     EXPECT_EQ(SavedFile()["RemoveAds"], true);
 }
 
@@ -196,8 +197,10 @@ TEST_F(InAppControllerTest, AnIndexOutsideTheProductListIsRefused) {
 }
 
 TEST_F(InAppControllerTest, AnUnlockBeforeTheSelectionEverRanPadsByTheFirstRunRule) {
+    // The first unlock makes the whole first-run list (every character of the settings), so
+    // the first neighbor is unlocked even though the delivery was for a runner.
     Buy(5, "approve");
-    EXPECT_EQ(Unlocks(), (std::vector<bool>{true, false, false, false, true}));
+    EXPECT_EQ(Unlocks(), (std::vector<bool>{true, false, false, false, true, true, false, false, false, false}));
     Buy(7, "approve");
     EXPECT_EQ(Unlocks(), (std::vector<bool>{true, false, false, false, true, true, false, false, false, true}));
     // Out of range unlocks are refused, never written past the list.

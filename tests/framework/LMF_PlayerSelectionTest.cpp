@@ -52,7 +52,8 @@ TEST_F(PlayerSelectionTest, AShortSaveIsPaddedAndKeepsItsEntries) {
     const Case cases[] = {
         {{true, true, false, true, false, true, true, false},
          {true, true, false, true, false, true, true, false, false, false}},
-        {{false, true, true}, {false, true, true, false, false, true, false, false, false, false}},
+        // Added entries are locked, the first neighbor's too: only a first run unlocks entry 5.
+        {{false, true, true}, {false, true, true, false, false, false, false, false, false, false}},
         {{true, true, true, true, true, true, true, true, true, true, true},
          {true, true, true, true, true, true, true, true, true, true, true}},
     };
@@ -174,6 +175,69 @@ TEST_F(PlayerSelectionTest, ACharacterIsBoughtWithEnoughCoinsOnly) {
         EXPECT_EQ(Shown(selection->ChoosePlayer), c.unlocked);
         EXPECT_EQ(Shown(selection->PurchaseButton_Virtual), !c.unlocked);
     }
+}
+
+TEST_F(PlayerSelectionTest, AnOwnedCharacterIsRefusedBeforeAnyCoinOrMoneyMoves) {
+    // Maple (coins), Jet (purchase), Nova (either), bought already; Pip is always there.
+    struct Case {
+        int entry;
+        ItemPurchaseTypes route;
+        const char* name;
+    };
+    const Case cases[] = {
+        {2, ItemPurchaseTypes::VirtualItem, "Maple"}, {3, ItemPurchaseTypes::CurrencyItem, "Jet"},
+        {4, ItemPurchaseTypes::VirtualItem, "Nova"},  {4, ItemPurchaseTypes::CurrencyItem, "Nova"},
+        {0, ItemPurchaseTypes::VirtualItem, "Pip"},
+    };
+    Open(*selection);
+    for (int entry : {2, 3, 4}) save().PlayersData[static_cast<std::size_t>(entry)].isUnlocked = true;
+    Script("purchase approve");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.entry) + " " + std::string(ToString(c.route)));
+        save().Coins = 5000;
+        Show(c.entry);
+        EXPECT_FALSE(Shown(selection->PurchaseButton_Virtual));
+        EXPECT_FALSE(Shown(selection->PurchaseButton_Currency));
+        selection->PurchasePlayer(c.route);  // as a script pressing a hidden button would
+        EXPECT_EQ(selection->pendingPurchase(), -1) << "no in-app purchase started";
+        const auto alerts = DrainAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].title, "Already Owned");
+        EXPECT_EQ(alerts[0].message, std::string(" You already own ") + c.name + ".");
+        EXPECT_EQ(save().Coins, 5000);
+        EXPECT_EQ(SavedFile()["Coins"], 5000);
+    }
+    EXPECT_EQ(native().sandboxBilling().undelivered(), 0u);
+}
+
+TEST_F(PlayerSelectionTest, ACharacterBoughtInTheStoreIsOwnedHereAndTheOtherWayRound) {
+    LMF_StoreManager& store = MakeStore();
+    save().Coins = 1000;
+    Open(*selection);
+    // Maple bought in the store: the selection offers it to be chosen, sells it no more.
+    store.QueuePurchaseVirtualItem(0);
+    ASSERT_EQ(NextAlert().title, "Confirm your purchase");
+    Press("Purchase");
+    DrainAlerts();
+    ASSERT_EQ(save().Coins, 700);
+    Show(2);
+    EXPECT_TRUE(Shown(selection->ChoosePlayer));
+    EXPECT_FALSE(Shown(selection->PurchaseButton_Virtual));
+    // Old Bristle bought here: the store's item reads owned and is refused.
+    Show(7);
+    ASSERT_TRUE(selection->PurchaseButton_Virtual->Click());
+    DrainAlerts();
+    ASSERT_EQ(save().Coins, 300);
+    save().Coins = 1000;
+    store.OpenStore(false);
+    const engine::GameObject* price = store.VirtualItems[1].ItemButton->gameObject().FindChild("Price");
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->GetComponent<engine::Text>()->text(), "OWNED");
+    ASSERT_TRUE(store.VirtualItems[1].ItemButton->Click());
+    const auto alerts = DrainAlerts();
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(alerts[0].title, "Already Owned");
+    EXPECT_EQ(save().Coins, 1000);
 }
 
 TEST_F(PlayerSelectionTest, AnInAppPurchaseUnlocksTheCharacterItWasStartedFor) {

@@ -113,6 +113,67 @@ TEST_F(StoreManagerTest, AVirtualItemIsBoughtAfterThePrompt) {
     EXPECT_EQ(SavedFile()["Coins"], 700);
 }
 
+TEST_F(StoreManagerTest, AnItemWhoseCharacterIsOwnedReadsOwnedAndIsRefusedBeforeAnyCoinMoves) {
+    struct Case {
+        const char* name;
+        bool ownedBeforeTheTap;   // else it becomes owned while the prompt is open
+        const char* priceBefore;  // the label when the store opens
+    };
+    const Case cases[] = {{"owned when the store opens", true, "OWNED"},
+                          {"delivered while the prompt is open", false, "300"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        save() = SaveData();
+        save().Coins = 1000;
+        save().PlayersData.assign(10, PlayerData(false));
+        save().PlayersData[2].isUnlocked = c.ownedBeforeTheTap;
+        store->OpenStore(false);
+        const engine::Button* maple = store->VirtualItems[0].ItemButton.get();
+        EXPECT_EQ(Child(maple, "Price")->text(), c.priceBefore);
+        EXPECT_EQ(Child(store->VirtualItems[1].ItemButton.get(), "Price")->text(), "400");
+        ASSERT_TRUE(store->VirtualItems[0].ItemButton->Click());
+        if (!c.ownedBeforeTheTap) {
+            ASSERT_EQ(NextAlert().title, "Confirm your purchase");
+            save().PlayersData[2].isUnlocked = true;
+            Press("Purchase");
+        }
+        const auto alerts = DrainAlerts();
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts[0].title, "Already Owned");
+        EXPECT_EQ(alerts[0].message, " You already own Maple.");
+        EXPECT_EQ(save().Coins, 1000);
+        EXPECT_EQ(store->tempID, 0);
+        EXPECT_TRUE(store->tempIdentifer.empty());
+        EXPECT_EQ(Child(maple, "Price")->text(), "OWNED");
+        store->CloseStore();
+    }
+}
+
+TEST_F(StoreManagerTest, AnItemThatUnlocksNoCharacterIsNeverOwned) {
+    store->VirtualItems[1].UnlocksPlayer = -1;
+    save().Coins = 1000;
+    save().PlayersData.assign(10, PlayerData(true));
+    EXPECT_TRUE(store->IsItemOwned(0));
+    EXPECT_FALSE(store->IsItemOwned(1));
+    EXPECT_FALSE(store->IsItemOwned(2)) << "no such item";
+    for (int i = 0; i < 2; ++i) {
+        store->QueuePurchaseVirtualItem(1);
+        ASSERT_EQ(NextAlert().title, "Confirm your purchase");
+        Press("Purchase");
+        DrainAlerts();
+    }
+    EXPECT_EQ(save().Coins, 200) << "an item of its own may be bought again and again";
+}
+
+TEST_F(StoreManagerTest, AnUnlockDeliveredByAPurchaseOrRestoreRelabelsTheOpenStore) {
+    save().PlayersData.assign(10, PlayerData(false));
+    store->OpenStore(false);
+    const engine::Button* bristle = store->VirtualItems[1].ItemButton.get();
+    EXPECT_EQ(Child(bristle, "Price")->text(), "400");
+    LMF_InAppController::Instance()->PlayerUnlocked(7);
+    EXPECT_EQ(Child(bristle, "Price")->text(), "OWNED");
+}
+
 TEST_F(StoreManagerTest, AnItemInAnotherCurrencyCanNeverBeBought) {
     store->VirtualItems[1].Currency = CurrencyTypes::Other;
     save().Coins = 100000;

@@ -1,6 +1,7 @@
 // The splash and the loading screen.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "framework/FadeSystem.h"
@@ -71,15 +72,38 @@ TEST_P(LoadingFill, OneFrame) {
     EXPECT_FLOAT_EQ(LMF_LoadingScreen::NextFill(c.fill, c.progress, c.dt), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, LoadingFill,
-                         ::testing::Values(FillCase{0, 0.9f, 0.5f, 0.45f},    // toward the progress
-                                           FillCase{0.2f, 0.9f, 3, 0.9f},     // at most all the way
-                                           FillCase{0.8f, 0.9f, 0.1f, 0.9f},  // second phase: toward 1
-                                           FillCase{0.85f, 0.9f, 0.2f, 1},    // 0.2 s reaches exactly 1
-                                           FillCase{0.99f, 0.9f, 1, 1}, FillCase{1, 0.9f, 0.1f, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Frames, LoadingFill,
+    ::testing::Values(FillCase{0, 0.9f, 0.5f, 0.45f},            // toward the progress
+                      FillCase{0.2f, 0.9f, 3, 0.9f},             // at most all the way
+                      FillCase{0.8f, 0.9f, 0.1f, 0.8786939f},    // second phase: 1 − e^−0.5 of the gap
+                      FillCase{0.85f, 0.9f, 0.2f, 0.9448181f},   // a fifth of a second: 1 − e^−1
+                      FillCase{0.99f, 0.9f, 1, 0.9999326f},      // a whole second still short of full
+                      FillCase{1, 0.9f, 0.1f, 1},                // full stays full
+                      FillCase{0.5f, 0.9f, 0, 0.5f},             // a paused frame moves nothing
+                      FillCase{0.85f, 0.9f, -0.1f, 0.85f},       // nor a backward one
+                      FillCase{0.85f, 0.9f, std::nanf(""), 0.85f}));
 
-TEST(LoadingFillExact, AFifthOfASecondInTheSecondPhaseGivesExactlyOne) {
-    for (float fill : {0.8f, 0.85f, 0.9137f, 0.97f}) EXPECT_EQ(LMF_LoadingScreen::NextFill(fill, 0.9f, 0.2f), 1.0f);
+TEST(LoadingFillLongFrames, ALongFrameInTheSecondPhaseNeverFillsTheBar) {
+    for (float fill : {0.8f, 0.85f, 0.9137f, 0.97f})
+        for (float dt : {0.2f, 0.5f, 1.0f, 2.0f}) {
+            const float next = LMF_LoadingScreen::NextFill(fill, 0.9f, dt);
+            EXPECT_GT(next, fill) << fill << " " << dt;
+            EXPECT_LT(next, 1.0f) << fill << " " << dt;
+        }
+    // A frame of a second from the start of the phase still reaches the 0.98 that lets the
+    // activation start.
+    EXPECT_GE(LMF_LoadingScreen::NextFill(0.8f, 0.9f, 1.0f), 0.98f);
+}
+
+TEST(LoadingFillLongFrames, TheSecondPhaseFillsAlikeHoweverTheFramesFall) {
+    for (float seconds : {0.1f, 0.2f, 0.4f}) {
+        float oneFrame = LMF_LoadingScreen::NextFill(0.8f, 0.9f, seconds);
+        float manyFrames = 0.8f;
+        const int frames = static_cast<int>(seconds * 60 + 0.5f);
+        for (int i = 0; i < frames; ++i) manyFrames = LMF_LoadingScreen::NextFill(manyFrames, 0.9f, 1.0f / 60);
+        EXPECT_NEAR(oneFrame, manyFrames, 1e-5f) << seconds;
+    }
 }
 
 class LoadingScreen : public testsupport::MenuFixture {
