@@ -1,5 +1,6 @@
 #include "framework/FrameworkHooks.h"
 
+#include "ads/Adweave.h"
 #include "framework/LMF_InAppController.h"
 #include "framework/LMF_LeaderboardManager.h"
 #include "shared/SharedUtils.h"
@@ -37,17 +38,22 @@ void FrameworkHooks::RestorePurchases() {
     Record(kRestorePurchases, "InApp controller not found; restore skipped !");
 }
 
-void FrameworkHooks::ShowLeaderBoard() {
-    // The leaderboard itself is not opened: the desktop has no game services to show it.
+bool FrameworkHooks::ShowLeaderBoard() {
     if (LMF_LeaderboardManager::Instance()) {
         Log().push_back(kShowLeaderBoard);
-        return;
+        return true;
     }
     Record(kShowLeaderBoard, "Leaderboard manager not found; leaderboard skipped !");
+    return false;
 }
 
 void FrameworkHooks::ShowConsentDialogue() {
-    Record(kShowConsentDialogue, "Privacy consent not available; dialogue skipped !");
+    if (Adweave* ads = Adweave::Instance()) {
+        Log().push_back(kShowConsentDialogue);
+        ads->ShowConsentDialogue();
+        return;
+    }
+    Record(kShowConsentDialogue, "Ad layer not started; privacy dialogue skipped !");
 }
 
 const std::vector<std::string>& FrameworkHooks::Calls() { return Log(); }

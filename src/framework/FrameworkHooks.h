@@ -5,7 +5,8 @@
 
 /// Calls from the menus into the purchase controller, the leaderboard manager and the ad layer's
 /// privacy dialogue. Each call is recorded by name, so the menus' wiring can be checked; a
-/// service that does not exist (or is not built yet) is skipped with a warning.
+/// service that does not exist (the ad layer before the bootstrap has started it, a scene
+/// without the framework's services) is skipped with a warning.
 class FrameworkHooks {
 public:
     FrameworkHooks() = delete;
@@ -19,9 +20,11 @@ public:
     static void BuyProduct(int index);
     /// RestorePurchases of the purchase controller.
     static void RestorePurchases();
-    /// The leaderboard manager's button: no leaderboard manager yet, skipped.
-    static void ShowLeaderBoard();
-    /// The ad layer's privacy-consent dialogue.
+    /// The leaderboard button: true when the leaderboard manager exists. Nothing is opened: the
+    /// desktop has no game services to show a leaderboard.
+    static bool ShowLeaderBoard();
+    /// ShowConsentDialogue of the live Adweave (which shows nothing while its region check
+    /// still runs).
     static void ShowConsentDialogue();
 
     /// Every hook called so far, by name, in order ("BuyProduct 0" names its index).

@@ -218,6 +218,16 @@ void LMF_MainMenu::RestorePurchases() {
 }
 
 void LMF_MainMenu::ResetGame() {
+    // One tap would wipe coins, levels and unlocks: the player confirms first, and only the
+    // confirming button resets. The reset needs nothing of the menu, so it runs even when the
+    // menu is gone by the time the answer comes.
+    world().Service<engine::native::NativeServices>().ui().ShowAlert(
+        kResetTitle, kResetMessage, {kResetButton, kCancelButton}, [](const std::string& button) {
+            if (button == kResetButton) ResetProgress();
+        });
+}
+
+void LMF_MainMenu::ResetProgress() {
     SaveData::ClearInstance();
     LMF_SaveSystem::DeleteProgress();
     SaveData::CreateInstance();
@@ -225,6 +235,5 @@ void LMF_MainMenu::ResetGame() {
 }
 
 void LMF_MainMenu::ShowLeaderBoard() {
-    // The leaderboard manager is not part of the game yet: the hook skips it with a warning.
-    FrameworkHooks::ShowLeaderBoard();
+    if (FrameworkHooks::ShowLeaderBoard()) ButtonPressed();
 }

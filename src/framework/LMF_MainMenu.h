@@ -28,6 +28,12 @@ public:
     engine::Ref<engine::GameObject> ExitScreen;
     Scenes CurrentScene = Scenes::GamePlay;  ///< Not read.
 
+    /// RESET's question and its two buttons; only kResetButton resets.
+    static constexpr const char* kResetTitle = "Reset your progress?";
+    static constexpr const char* kResetMessage = "Your coins, levels and unlocked characters will be lost.";
+    static constexpr const char* kResetButton = "Reset";
+    static constexpr const char* kCancelButton = "Cancel";
+
     ScreenAdGate adGate = ScreenAdGate::Default();
 
     void PlayGame();
@@ -41,6 +47,7 @@ public:
     void OpenExitScreen();
     void CloseExitScreen();
     void ExitGame();
+    /// Reopens the ad layer's consent dialogue, where the player reviews or withdraws consent.
     void PrivacyDialogue();
     void OpenMoreGames();
     void RateGame();
@@ -49,7 +56,12 @@ public:
     void Instagram();
     void RemoveAds();
     void RestorePurchases();
+    /// Asks "Reset your progress?" (Reset, Cancel) with a native alert; Reset runs ResetProgress.
     void ResetGame();
+    /// Clears the live save record, deletes the file and starts a fresh one (coins 0, level 1,
+    /// no unlocks), in memory and on disk.
+    static void ResetProgress();
+    /// The click, when the leaderboard manager exists (the desktop has no leaderboard to open).
     void ShowLeaderBoard();
     /// The click: the one-shot ButtonPressed while the audio controller is available.
     void ButtonPressed();

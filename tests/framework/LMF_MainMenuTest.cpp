@@ -1,21 +1,37 @@
 #include <gtest/gtest.h>
 
+#include "ads/AW_PrivacyConsent.h"
+#include "ads/Adweave.h"
+#include "ads/ConsentDialogue.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/LMFSettings.h"
+#include "framework/LMF_LeaderboardManager.h"
 #include "framework/LMF_SaveSystem.h"
 #include "framework/MenuFixture.h"
 #include "framework/SaveData.h"
 #include "game/GameManager.h"
 #include "game/GridManager.h"
 #include "platform/app/Application.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SilentAudioBackend.h"
+#include "platform/core/World.h"
 #include "platform/links/Links.h"
+#include "platform/prefs/PlayerPrefs.h"
 #include "platform/sdk/native/NativeServices.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Toggle.h"
+#include "shared/BackendAddresses.h"
+#include "support/LoopbackServer.h"
+#include "support/NetworkFrames.h"
 
 namespace {
 
 using engine::native::NativeServices;
 using engine::native::ShareResult;
+using TovaniInteractive::Shared::BackendAddresses;
 using TovaniInteractive::Shared::Platforms;
+
+constexpr const char* kClick = "Audio/SFX/ButtonPress";
 
 class MainMenu : public testsupport::MenuFixture {
 protected:
@@ -205,42 +221,157 @@ TEST_F(MainMenu, LinksOpenTheSettingsAddresses) {
     EXPECT_EQ(engine::Links::Opened(), expected);
 }
 
-TEST_F(MainMenu, ServicesAreReachedThroughTheirHooks) {
-    OpenScene();
+/// The menu with the ad layer started as at start-up: its region check answered "outside the
+/// EEA" by a loopback server, so consent is recorded and the dialogue is built hidden.
+class MainMenuWithAds : public MainMenu {
+protected:
+    static constexpr const char* kRegionPath = "/getconfig/pubvendors";
+    void SetUp() override {
+        MainMenu::SetUp();
+        engine::PlayerPrefs::Reload();
+        engine::PlayerPrefs::DeleteAll();
+        region.Set(kRegionPath, {200, R"({"is_request_in_eea_or_unknown": false})", "application/json"});
+        BackendAddresses::Reset();
+        ASSERT_TRUE(BackendAddresses::OverrideRegion(region.base() + kRegionPath));
+    }
+    void TearDown() override {
+        MainMenu::TearDown();
+        region.Release();
+        BackendAddresses::Reset();
+        engine::PlayerPrefs::Reload();
+    }
+    /// Opens the scene and starts the ad layer until mediation runs.
+    AW_PrivacyConsent& OpenSceneWithAds() {
+        OpenScene();
+        Adweave& ads = world().CreateObject("Adweave").AddComponent<Adweave>();
+        ads.Initialize();
+        EXPECT_TRUE(testsupport::FramesUntil(world(), [&] { return ads.IsInitialized; }));
+        EXPECT_NE(ads.privacy(), nullptr);
+        EXPECT_NE(ads.privacy()->dialogue(), nullptr);
+        return *ads.privacy();
+    }
+    static bool DialogueShown(const AW_PrivacyConsent& privacy) { return Shown(privacy.dialogueObject()); }
+    testsupport::LoopbackServer region;
+};
+
+TEST_F(MainMenuWithAds, PrivacyReopensTheConsentDialogueWhereConsentIsWithdrawn) {
+    AW_PrivacyConsent& privacy = OpenSceneWithAds();
+    ASSERT_EQ(engine::PlayerPrefs::GetInt("ConsentGiven", -1), 1) << "outside the EEA consent is recorded";
+    ASSERT_FALSE(DialogueShown(privacy));
+
+    Tap("MainMenu", "PrivacyButton");
+    EXPECT_TRUE(DialogueShown(privacy));
+    EXPECT_FLOAT_EQ(world().time().timeScale, AW_PrivacyConsent::kDialogueTimeScale);
+    ConsentDialogue& view = *privacy.dialogue();
+    EXPECT_TRUE(view.ConsentToggle->isOn()) << "the dialogue offers the consent ticked";
+
+    // The player accepts the privacy policy, clears the consent box and accepts: the refusal is
+    // stored and the menu runs on at its own pace.
+    ASSERT_TRUE(view.PrivacyToggle->Click());
+    ASSERT_TRUE(view.ConsentToggle->Click());
+    ASSERT_FALSE(view.ConsentToggle->isOn());
+    ASSERT_TRUE(view.AcceptButton->Click());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("ConsentGiven", -1), 0);
+    EXPECT_FALSE(DialogueShown(privacy));
+    EXPECT_FLOAT_EQ(world().time().timeScale, LMFSettings::GetDefaultTimeScale());
+
+    // And comes back later to give it again.
+    Tap("MainMenu", "PrivacyButton");
+    ASSERT_TRUE(DialogueShown(privacy));
+    ASSERT_TRUE(view.ConsentToggle->Click());
+    ASSERT_TRUE(view.ConsentToggle->isOn());
+    ASSERT_TRUE(view.AcceptButton->Click());
+    EXPECT_EQ(engine::PlayerPrefs::GetInt("ConsentGiven", -1), 1);
+    EXPECT_FALSE(DialogueShown(privacy));
+}
+
+TEST_F(MainMenuWithAds, ServicesAreReachedAndNoneIsSkipped) {
+    const AW_PrivacyConsent& privacy = OpenSceneWithAds();
     Tap("MainMenu", "RemoveAdsButton");
     Tap("MainMenu", "RestoreButton");
     Tap("MainMenu", "LeaderboardButton");
     Tap("MainMenu", "PrivacyButton");
     EXPECT_EQ(FrameworkHooks::Calls(),
               (std::vector<std::string>{"BuyProduct 0", "RestorePurchases", "ShowLeaderBoard", "ShowConsentDialogue"}));
-    // The purchase controller and the leaderboard manager are part of the scene: only the
-    // privacy dialogue is skipped. Headless, the sandbox store approves the remove-ads purchase.
-    int warnings = 0;
-    for (const auto& l : log.lines) warnings += l.text.find("skipped !") != std::string::npos;
-    EXPECT_EQ(warnings, 1);
+    for (const auto& l : log.lines) EXPECT_EQ(l.text.find("skipped !"), std::string::npos) << l.text;
+    // Headless, the sandbox store approves the remove-ads purchase.
     EXPECT_TRUE(SaveData::Instance()->RemoveAds);
+    EXPECT_TRUE(DialogueShown(privacy));
 }
 
-TEST_F(MainMenu, ResetGameLeavesAFreshRecordInMemoryAndOnDisk) {
+TEST_F(MainMenu, PrivacyBeforeTheAdLayerHasStartedWarnsAndShowsNothing) {
     OpenScene();
-    SaveData* save = SaveData::Instance();
-    ASSERT_NE(save, nullptr);
-    save->Coins = 750;
-    save->Level = 9;
-    save->PlayersData.resize(3);
-    save->PlayersData[1].isUnlocked = true;
-    ASSERT_TRUE(LMF_SaveSystem::SaveProgress());
+    Tap("MainMenu", "PrivacyButton");
+    EXPECT_EQ(FrameworkHooks::Calls(), std::vector<std::string>{"ShowConsentDialogue"});
+    EXPECT_TRUE(log.Contains("Lumenframe: Ad layer not started; privacy dialogue skipped !"));
+    EXPECT_FLOAT_EQ(world().time().timeScale, LMFSettings::GetDefaultTimeScale());
+}
 
-    Tap("MainMenu", "ResetButton");
-    const SaveData* fresh = SaveData::Instance();
-    ASSERT_NE(fresh, nullptr);
-    EXPECT_EQ(fresh->Coins, 0);
-    EXPECT_EQ(fresh->Level, 1);
-    EXPECT_TRUE(fresh->PlayersData.empty());
-    const engine::OrderedJson disk = folder->ReadSaveJson();
-    EXPECT_EQ(disk["Coins"], 0);
-    EXPECT_EQ(disk["Level"], 1);
-    EXPECT_TRUE(disk["PlayersData"].empty());
+TEST_F(MainMenu, LeaderboardClicksWhileItsManagerExists) {
+    OpenScene();
+    auto clicks = [&] { return world().Service<engine::AudioSystem>().silent()->StartsOf(kClick); };
+    ASSERT_TRUE(GameManager::Instance().IsSFXControllerAvailable());
+    ASSERT_NE(LMF_LeaderboardManager::Instance(), nullptr);
+    Tap("MainMenu", "LeaderboardButton");
+    EXPECT_EQ(clicks(), 1);
+
+    world().Destroy(&LMF_LeaderboardManager::Instance()->gameObject());
+    Frames(1);
+    ASSERT_EQ(LMF_LeaderboardManager::Instance(), nullptr);
+    Tap("MainMenu", "LeaderboardButton");
+    EXPECT_EQ(clicks(), 1) << "no manager, no click";
+    EXPECT_TRUE(log.Contains("Lumenframe: Leaderboard manager not found; leaderboard skipped !"));
+}
+
+TEST_F(MainMenu, ResetAsksFirstAndOnlyResetWipesTheSave) {
+    struct Case {
+        const char* answer;
+        bool resets;
+    };
+    for (const Case c : {Case{"Cancel", false}, Case{"Reset", true}}) {
+        SCOPED_TRACE(c.answer);
+        TearDown();
+        SetUp();
+        OpenScene();
+        SaveData* save = SaveData::Instance();
+        ASSERT_NE(save, nullptr);
+        save->Coins = 750;
+        save->Level = 9;
+        save->PlayersData.resize(3);
+        save->PlayersData[1].isUnlocked = true;
+        ASSERT_TRUE(LMF_SaveSystem::SaveProgress());
+        native().dialogs().modal = true;  // the alert waits for the player, as in the window
+
+        Tap("MainMenu", "ResetButton");
+        const engine::native::DialogRequest* asked = native().dialogs().shown();
+        ASSERT_NE(asked, nullptr) << "RESET asks first";
+        EXPECT_EQ(asked->title, "Reset your progress?");
+        EXPECT_EQ(asked->buttons, (std::vector<std::string>{"Reset", "Cancel"}));
+        EXPECT_EQ(SaveData::Instance()->Coins, 750) << "nothing is wiped while the question is open";
+        EXPECT_EQ(folder->ReadSaveJson()["Coins"], 750);
+
+        ASSERT_TRUE(native().dialogs().Press(c.answer));
+        const SaveData* after = SaveData::Instance();
+        ASSERT_NE(after, nullptr);
+        const engine::OrderedJson disk = folder->ReadSaveJson();
+        if (c.resets) {
+            EXPECT_EQ(after->Coins, 0);
+            EXPECT_EQ(after->Level, 1);
+            EXPECT_TRUE(after->PlayersData.empty());
+            EXPECT_EQ(disk["Coins"], 0);
+            EXPECT_EQ(disk["Level"], 1);
+            EXPECT_TRUE(disk["PlayersData"].empty());
+        } else {
+            EXPECT_EQ(after, save) << "the same record stays live";
+            EXPECT_EQ(after->Coins, 750);
+            EXPECT_EQ(after->Level, 9);
+            ASSERT_EQ(after->PlayersData.size(), 3u);
+            EXPECT_TRUE(after->PlayersData[1].isUnlocked);
+            EXPECT_EQ(disk["Coins"], 750);
+            EXPECT_EQ(disk["Level"], 9);
+            EXPECT_EQ(disk["PlayersData"][1]["isUnlocked"], true);
+        }
+    }
 }
 
 }  // namespace

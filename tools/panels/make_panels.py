@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the menu panels of the gameplay scene and the splash screen as widget templates in
-resources/Game/. Run from the repository root after changing a layout:
+resources/Game/. The character selection (PlayerSelection.json) and the store (Store.json) are
+authored by hand and not written here. Run from the repository root after changing a layout:
     python3 tools/panels/make_panels.py
 The files it writes are committed; the game reads only them."""
 import json
@@ -129,12 +130,15 @@ def main_menu():
         "SettingsScreen": "SettingsScreen", "ExitScreen": "ExitScreen",
         "controls": [{"button": b, "action": a} for b, a in controls],
     }
-    return obj("MainMenu", [backdrop(), menu], [
+    # The STORE button is an LMF_Demo hook: it opens the coin store without stopping time.
+    store = {"type": "LMF_Demo", "controls": [{"button": "StoreButton", "action": "OpenStore"}]}
+    return obj("MainMenu", [backdrop(), menu, store], [
         # The top strip is left to the menu's banner ad.
         text("Title", "TILECHASE", 96, rect((0.5, 1), (0, -100), (900, 110), (0.5, 1)), color=GOLD),
         text("Subtitle", "Unlock every tile. Escape the Neighbor.", 28, rect((0.5, 1), (0, -208), (900, 40), (0.5, 1))),
         *big, *small, *social,
         button("ExitButton", "EXIT", RED, rect((1, 1), (-24, -110), (120, 52), (1, 1)), font=22),
+        button("StoreButton", "STORE", [0.85, 0.62, 0.12], rect((0, 1), (24, -110), (160, 52), (0, 1)), font=22),
         settings, exit_screen,
     ])
 
@@ -183,21 +187,13 @@ def custom_setup():
     ], active=False)
 
 
-def player_selection():
-    return obj("PlayerSelection", [backdrop()], [
-        text("Title", "CHARACTERS", 64, rect((0.5, 1), (0, -100), (900, 90), (0.5, 1))),
-        text("Message", "Runners and Neighbors unlock as you level up.", 28, rect(size=(900, 50))),
-        button("BackButton", "BACK", GREY, rect((0, 0), (24, 24), (180, 64), (0, 0)), font=28),
-    ], active=False)
-
-
 def interface():
     return obj("Interface", [{
         "type": "LMF_InterfaceController", "DontOverrideActivation": False,
         "MainMenu": "MainMenu", "GameSelectionM": "ModeSelection", "PlayerSelection": "PlayerSelection",
         "GamePlay": "GamePlay", "CustomGameSelection": "CustomGameSelection",
-        "controls": [{"button": "/ModeSelection/BackButton", "action": "BackMainMenuFromMode"},
-                     {"button": "/PlayerSelection/BackButton", "action": "StartMainMenu:PlayerSelection"}],
+        # The character selection's BACK is bound by its own controller (LMF_PlayerSelection).
+        "controls": [{"button": "/ModeSelection/BackButton", "action": "BackMainMenuFromMode"}],
     }])
 
 
@@ -225,7 +221,7 @@ def loading():
 
 
 for name, tree in [("MainMenu", main_menu()), ("ModeSelection", mode_selection()),
-                   ("CustomGameSelection", custom_setup()), ("PlayerSelection", player_selection()),
+                   ("CustomGameSelection", custom_setup()),
                    ("Interface", interface()), ("SplashScreen", splash()), ("LoadingScreen", loading())]:
     with open(os.path.join(OUT, name + ".json"), "w") as f:
         json.dump(tree, f, indent=1)
