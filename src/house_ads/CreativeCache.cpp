@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/files/Files.h"
+#include "platform/json/JsonFields.h"
 
 namespace fs = std::filesystem;
 
@@ -72,25 +73,59 @@ void CreativeCache::DeleteProjectsExcept(const std::set<int>& keep) const {
     }
 }
 
-std::string CreativeCache::Refusal(const fs::path& path, bool isImage) {
+std::optional<CreativeCache::Refusal> CreativeCache::Check(const fs::path& path, bool isImage) {
     std::error_code ec;
-    if (fs::symlink_status(path, ec).type() != fs::file_type::regular) return "not a file";
+    if (fs::symlink_status(path, ec).type() != fs::file_type::regular) return Refusal{"not a file"};
     const auto size = fs::file_size(path, ec);
-    if (ec) return "unreadable";
-    if (size == 0) return "empty file";
-    if (size > kMaxFileBytes) return "larger than " + std::to_string(kMaxFileBytes) + " bytes";
-    if (!isImage) return {};
+    if (ec) return Refusal{"unreadable"};
+    if (size == 0) return Refusal{"empty file"};
+    if (size > kMaxFileBytes) return Refusal{"larger than " + std::to_string(kMaxFileBytes) + " bytes", true};
+    if (!isImage) return std::nullopt;
     const auto bytes = engine::Files::ReadAll(path, kMaxFileBytes);
-    if (!bytes) return "unreadable";
+    if (!bytes) return Refusal{"unreadable"};
     int w = 0, h = 0, channels = 0;
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
     const int length = static_cast<int>(bytes->size());
-    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return "not an image";
-    if (w > kMaxImageSide || h > kMaxImageSide) return "image larger than the cap";
+    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return Refusal{"not an image"};
+    if (w > kMaxImageSide || h > kMaxImageSide) return Refusal{"image larger than the cap", true};
     stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-    if (!pixels) return "image does not decode";
+    if (!pixels) return Refusal{"image does not decode"};
     stbi_image_free(pixels);
-    return {};
+    return std::nullopt;
+}
+
+namespace {
+
+/// The hidden file beside a creative that remembers its over-cap refusal. Creative names never
+/// start with a dot, so it cannot be mistaken for one.
+fs::path OverCapMarker(const fs::path& creative) {
+    return creative.parent_path() / ("." + creative.filename().string() + ".overcap");
+}
+
+}  // namespace
+
+void CreativeCache::RememberOverCap(const std::string& fileLink, const std::string& reason,
+                                    std::size_t capBytes) const {
+    const engine::Json marker = {{"reason", reason}, {"capBytes", capBytes}, {"maxImageSide", kMaxImageSide}};
+    engine::Files::WriteAtomic(OverCapMarker(PathOf(fileLink)), marker.dump());
+}
+
+std::optional<std::string> CreativeCache::OverCapBefore(const std::string& fileLink, std::size_t capBytes) const {
+    const fs::path marker = OverCapMarker(PathOf(fileLink));
+    std::error_code ec;
+    if (fs::symlink_status(marker, ec).type() != fs::file_type::regular) return std::nullopt;
+    const auto text = engine::Files::ReadAll(marker, 4096);
+    if (!text) return std::nullopt;
+    const engine::Json j = engine::Json::parse(*text, nullptr, false);
+    if (!j.is_object()) return std::nullopt;
+    std::string reason;
+    int side = 0;
+    const auto bytes = j.find("capBytes");
+    if (!engine::Read(j, "reason", reason) || !engine::Read(j, "maxImageSide", side) || bytes == j.end() ||
+        !bytes->is_number_unsigned())
+        return std::nullopt;
+    if (bytes->get<unsigned long long>() < capBytes || side < kMaxImageSide) return std::nullopt;
+    return reason;
 }
 
 std::shared_ptr<engine::Texture2D> CreativeCache::Decode(const fs::path& path) {

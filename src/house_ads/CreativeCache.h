@@ -48,9 +48,24 @@ public:
     /// folders with their contents, links as links. Anything else is left alone.
     void DeleteProjectsExcept(const std::set<int>& keep) const;
 
-    /// Why a freshly downloaded file at `path` cannot become a creative, or empty when it can:
-    /// empty, over kMaxFileBytes, or (for an image) not a decodable image or over kMaxImageSide.
-    static std::string Refusal(const std::filesystem::path& path, bool isImage);
+    /// Why a file cannot become a creative.
+    struct Refusal {
+        std::string reason;
+        /// Larger than a cap (kMaxFileBytes, or kMaxImageSide for an image): the same file will
+        /// never be taken, however often it is fetched.
+        bool overCap = false;
+    };
+    /// Why the file at `path` cannot become a creative, or none when it can: empty, over
+    /// kMaxFileBytes, or (for an image) not a decodable image or over kMaxImageSide.
+    static std::optional<Refusal> Check(const std::filesystem::path& path, bool isImage);
+
+    /// Remembers, in a hidden file beside where the creative would be, that the creative at
+    /// `fileLink` was refused as over a cap while downloads were capped at `capBytes`.
+    void RememberOverCap(const std::string& fileLink, const std::string& reason, std::size_t capBytes) const;
+    /// The remembered reason why the creative at `fileLink` was over a cap, or none. A refusal
+    /// made under smaller caps than `capBytes` and kMaxImageSide is forgotten (the creative may
+    /// fit now); so is one of a project folder that clean-up deleted.
+    std::optional<std::string> OverCapBefore(const std::string& fileLink, std::size_t capBytes) const;
 
     /// The image at `path` decoded to RGBA at its own size, or null when it cannot be read,
     /// is over the caps or does not decode.

@@ -25,6 +25,10 @@ namespace {
 
 constexpr const char* kNoPromoMessage = "No Promo Message Synced";
 
+bool IsImage(const CrossPromoURL& entry) {
+    return entry.AdType == kIconKind || entry.AdType == kInterstitialKind;
+}
+
 /// The file name part of a safe FileLink, percent-encoded for the request path.
 std::string EncodedLink(const std::string& fileLink) {
     static const char* hex = "0123456789ABCDEF";
@@ -176,18 +180,30 @@ void TovaniAds::CleanExtraAds() {
     cache().DeleteProjectsExcept(keep);
 }
 
+bool TovaniAds::NeedsDownload(const CrossPromoURL& entry, std::size_t capBytes) const {
+    const CreativeCache files = cache();
+    if (files.Has(entry.FileLink)) {
+        const auto refused = CreativeCache::Check(files.PathOf(entry.FileLink), IsImage(entry));
+        if (!refused) return false;
+        SharedUtils::ShowWarning_AW("Cached creative " + entry.FileLink + " dropped: " + refused->reason);
+        std::error_code ec;
+        fs::remove(files.PathOf(entry.FileLink), ec);
+    }
+    if (const auto before = files.OverCapBefore(entry.FileLink, capBytes)) {
+        SharedUtils::ShowWarning_AW("Ads download skipped." + entry.FileLink + ": " + *before + " on an earlier try");
+        return false;
+    }
+    return true;
+}
+
 engine::Routine TovaniAds::DownloadAds() {
     const CreativeCache files = cache();
     for (std::size_t i = 0; i < crossPromoURLs.size(); ++i) {
         const CrossPromoURL entry = crossPromoURLs[i];
-        const bool isImage = entry.AdType == kIconKind || entry.AdType == kInterstitialKind;
-        if (files.Has(entry.FileLink)) {
-            const std::string refusal = CreativeCache::Refusal(files.PathOf(entry.FileLink), isImage);
-            if (refusal.empty()) continue;
-            SharedUtils::ShowWarning_AW("Cached creative " + entry.FileLink + " dropped: " + refusal);
-            std::error_code ec;
-            fs::remove(files.PathOf(entry.FileLink), ec);
-        }
+        engine::WebClient& web = world().Service<engine::WebClient>();
+        const std::size_t cap = web.limits.maxDownloadBytes;
+        const std::size_t creativeCap = std::min(cap, CreativeCache::kMaxFileBytes);
+        if (!NeedsDownload(entry, creativeCap)) continue;
         if (!files.PrepareProjectFolder(entry.Project)) {
             SharedUtils::ShowWarning_AW("Ads download Failed.cannot make the folder of project " +
                                         std::to_string(entry.Project));
@@ -195,9 +211,7 @@ engine::Routine TovaniAds::DownloadAds() {
         }
         files.RemoveStray(entry.FileLink);
         const fs::path incoming = files.PathOf(entry.FileLink + ".incoming");
-        engine::WebClient& web = world().Service<engine::WebClient>();
-        const std::size_t cap = web.limits.maxDownloadBytes;
-        web.limits.maxDownloadBytes = std::min(cap, CreativeCache::kMaxFileBytes);
+        web.limits.maxDownloadBytes = creativeCap;
         auto request = web.Download(
             BackendAddresses::Current().Backend(AdDownloadBaseLink + EncodedLink(entry.FileLink)), incoming);
         web.limits.maxDownloadBytes = cap;
@@ -207,20 +221,20 @@ engine::Routine TovaniAds::DownloadAds() {
             SharedUtils::ShowWarning_AW("Ads download Failed." + request->error());
             std::error_code ec;
             fs::remove(incoming, ec);
+            if (request->overCap()) files.RememberOverCap(entry.FileLink, request->error(), creativeCap);
         } else {
-            TakeDownload(entry, incoming);
+            TakeDownload(entry, incoming, creativeCap);
         }
     }
     fetchCompleted_ = true;
 }
 
-void TovaniAds::TakeDownload(const CrossPromoURL& entry, const fs::path& incoming) {
-    const bool isImage = entry.AdType == kIconKind || entry.AdType == kInterstitialKind;
-    const std::string refusal = CreativeCache::Refusal(incoming, isImage);
+void TovaniAds::TakeDownload(const CrossPromoURL& entry, const fs::path& incoming, std::size_t capBytes) {
     std::error_code ec;
-    if (!refusal.empty()) {
-        SharedUtils::ShowWarning_AW("Ads download Failed." + entry.FileLink + ": " + refusal);
+    if (const auto refused = CreativeCache::Check(incoming, IsImage(entry))) {
+        SharedUtils::ShowWarning_AW("Ads download Failed." + entry.FileLink + ": " + refused->reason);
         fs::remove(incoming, ec);
+        if (refused->overCap) cache().RememberOverCap(entry.FileLink, refused->reason, capBytes);
         return;
     }
     fs::rename(incoming, cache().PathOf(entry.FileLink), ec);  // replaces a link, never follows it

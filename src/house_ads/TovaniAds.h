@@ -67,10 +67,13 @@ public:
     void CleanExtraAds();
     /// Loads the five view templates for the screen's orientation.
     void CacheAdTemplates();
-    /// Advances the rotation of `adType` past `currentIndex` (wrapping to the first).
+    /// Advances the rotation of `adType` past `currentIndex` (wrapping to the first). Only
+    /// entries whose creative is in the cache take a turn, and for the banner, interstitial and
+    /// native ad only those of a project with a cached icon: a creative that never arrived (a
+    /// failed or refused download) is passed over instead of giving a turn that shows nothing.
     void SelectNextAd(Shared::AdTypes adType, int currentIndex);
 
-    /// The decoded first icon of `projectID`, or null.
+    /// The decoded first cached icon of `projectID`, or null.
     std::shared_ptr<const engine::Texture2D> GetIcon(int projectID) const;
     /// The decoded interstitial at currentInterstitial (the argument is not consulted), or null.
     std::shared_ptr<const engine::Texture2D> GetInterstitial(int ProjectID) const;
@@ -88,9 +91,17 @@ private:
     engine::Routine DownloadAds();
     /// Takes an answer's creatives: unsafe paths refused, then the eligible ones kept.
     void AcceptCreatives(const std::vector<CrossPromoURL>& answer);
-    /// Checks a finished download at `incoming` and moves it to the entry's path, or removes it.
-    void TakeDownload(const CrossPromoURL& entry, const std::filesystem::path& incoming);
+    /// Whether the entry's creative is to be fetched: not in the cache (a cached file that fails
+    /// its check is dropped first), and not refused as over the caps on an earlier try. A
+    /// creative over a cap would be refused again on every start, at the cost of the player's
+    /// data each time, so it is not asked for again while its link and the caps stay the same.
+    bool NeedsDownload(const CrossPromoURL& entry, std::size_t capBytes) const;
+    /// Checks a finished download at `incoming` and moves it to the entry's path, or removes it
+    /// (remembering a refusal over the caps).
+    void TakeDownload(const CrossPromoURL& entry, const std::filesystem::path& incoming, std::size_t capBytes);
 
+    /// The first icon entry of `projectID` whose file is in the cache, or null.
+    const CrossPromoURL* FirstCachedIcon(int projectID) const;
     /// The entry at a rotation position, or null.
     const CrossPromoURL* At(int position) const;
     /// Instantiates `t` as a new root object, or null without a template.

@@ -1,5 +1,6 @@
 #include "house_ads/TovaniAdsInterstitial.h"
 
+#include "framework/LMFSettings.h"
 #include "platform/core/World.h"
 
 namespace TovaniInteractive::TovaniAds {
@@ -22,10 +23,16 @@ void TovaniAdsInterstitial::CreateAd(std::shared_ptr<const engine::Texture2D> ad
     Fill(name, url);
 }
 
+float TovaniAdsInterstitial::CloseClockStep() const {
+    const engine::Time& time = world().time();
+    const bool paused = time.timeScale <= LMFSettings::GetPauseTimeScale();
+    return paused ? time.unscaledDeltaTime : time.deltaTime;
+}
+
 void TovaniAdsInterstitial::Update() {
     engine::Image* fill = Components.CloseFill.get();
     if (Timer < kCloseSeconds) {
-        Timer += world().time().deltaTime;
+        Timer += CloseClockStep();
         if (fill) fill->SetFillAmount(Timer / kCloseSeconds);
         return;
     }

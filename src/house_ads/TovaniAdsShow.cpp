@@ -60,9 +60,13 @@ void TovaniAds::SelectNextAd(AdTypes adType, int currentIndex) {
         *position = i;
         if (project) *project = crossPromoURLs[static_cast<std::size_t>(i)].Project;
     };
+    const CreativeCache files = cache();
+    const bool needsIcon = project != nullptr;
     int first = -1;
     for (int i = 0; i < static_cast<int>(crossPromoURLs.size()); ++i) {
-        if (crossPromoURLs[static_cast<std::size_t>(i)].AdType != kind) continue;
+        const CrossPromoURL& entry = crossPromoURLs[static_cast<std::size_t>(i)];
+        if (entry.AdType != kind || !files.Has(entry.FileLink)) continue;
+        if (needsIcon && !FirstCachedIcon(entry.Project)) continue;
         if (first < 0) first = i;
         if (i > currentIndex) {
             select(i);
@@ -79,11 +83,16 @@ const CrossPromoURL* TovaniAds::At(int position) const {
 
 engine::GameObject* TovaniAds::CreateView(const engine::Template* t) { return t ? &world().Instantiate(*t) : nullptr; }
 
-std::shared_ptr<const engine::Texture2D> TovaniAds::GetIcon(int projectID) const {
+const CrossPromoURL* TovaniAds::FirstCachedIcon(int projectID) const {
+    const CreativeCache files = cache();
     for (const auto& entry : crossPromoURLs)
-        if (entry.Project == projectID && entry.AdType == kIconKind)
-            return CreativeCache::Decode(cache().PathOf(entry.FileLink));
+        if (entry.Project == projectID && entry.AdType == kIconKind && files.Has(entry.FileLink)) return &entry;
     return nullptr;
+}
+
+std::shared_ptr<const engine::Texture2D> TovaniAds::GetIcon(int projectID) const {
+    const CrossPromoURL* icon = FirstCachedIcon(projectID);
+    return icon ? CreativeCache::Decode(cache().PathOf(icon->FileLink)) : nullptr;
 }
 
 std::shared_ptr<const engine::Texture2D> TovaniAds::GetInterstitial(int /*ProjectID*/) const {

@@ -28,11 +28,19 @@ std::string Clip() {
 
 class TovaniAdsRotationTest : public testsupport::HouseAdsFixture {
 protected:
-    /// Creatives of the given kinds, project = position + 100.
-    void Catalogue(const std::vector<int>& kinds) {
+    struct Entry {
+        int kind;
+        int project;
+        bool cached = true;  ///< its creative file is in the cache
+    };
+    void Catalogue(const std::vector<Entry>& entries) {
         client->crossPromoURLs.clear();
-        for (std::size_t i = 0; i < kinds.size(); ++i)
-            client->crossPromoURLs.push_back({"App", static_cast<int>(i) + 100, kinds[i], "", ""});
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            const std::string link = std::to_string(e.project) + "/c" + std::to_string(i);
+            client->crossPromoURLs.push_back({"App", e.project, e.kind, link, ""});
+            if (e.cached) Write(link, "creative");
+        }
     }
     std::vector<int> Walk(AdTypes format, int& position, int shows) {
         std::vector<int> out;
@@ -45,7 +53,7 @@ protected:
 };
 
 TEST_F(TovaniAdsRotationTest, EachFormatWrapsOverItsKindWithItsOwnPosition) {
-    Catalogue({1, 2, 1, 4, 2, 1, 4});
+    Catalogue({{1, 100}, {2, 101}, {1, 101}, {4, 103}, {2, 104}, {1, 104}, {4, 106}});
     EXPECT_EQ(Walk(AdTypes::ICON, client->currentIcon, 5), (std::vector<int>{0, 2, 5, 0, 2}));
     EXPECT_EQ(Walk(AdTypes::BANNER, client->currentBanner, 4), (std::vector<int>{0, 2, 5, 0}));
     EXPECT_EQ(client->currentBannerProject, 100);
@@ -58,13 +66,31 @@ TEST_F(TovaniAdsRotationTest, EachFormatWrapsOverItsKindWithItsOwnPosition) {
 }
 
 TEST_F(TovaniAdsRotationTest, AFormatWithoutItsKindOrRewardedChangesNothing) {
-    Catalogue({1, 1, 2});
+    Catalogue({{1, 100}, {1, 102}, {2, 102}});
     client->SelectNextAd(AdTypes::VIDEO, client->currentVideo);
     EXPECT_EQ(client->currentVideo, -1);
     client->SelectNextAd(AdTypes::REWARDED, -1);
     EXPECT_EQ(client->currentIcon, -1);
     EXPECT_EQ(client->currentInterstitial, -1);
     EXPECT_EQ(Walk(AdTypes::INTERSTITIAL, client->currentInterstitial, 3), (std::vector<int>{2, 2, 2}));
+}
+
+TEST_F(TovaniAdsRotationTest, EntriesWhoseCreativeNeverArrivedTakeNoTurn) {
+    Catalogue({{1, 100},
+               {1, 101, false},  // project 101's only icon is missing
+               {2, 100},
+               {2, 101},  // so its interstitial cannot show either
+               {1, 102},
+               {2, 102, false},
+               {4, 100, false},  // the only video
+               {2, 103},
+               {1, 103}});  // an icon after its project's interstitial still counts
+    EXPECT_EQ(Walk(AdTypes::ICON, client->currentIcon, 4), (std::vector<int>{0, 4, 8, 0}));
+    EXPECT_EQ(Walk(AdTypes::BANNER, client->currentBanner, 3), (std::vector<int>{0, 4, 8}));
+    EXPECT_EQ(Walk(AdTypes::INTERSTITIAL, client->currentInterstitial, 3), (std::vector<int>{2, 7, 2}));
+    EXPECT_EQ(Walk(AdTypes::NATIVE, client->currentNative, 2), (std::vector<int>{2, 7}));
+    EXPECT_EQ(client->currentNativeProject, 103);
+    EXPECT_EQ(Walk(AdTypes::VIDEO, client->currentVideo, 2), (std::vector<int>{-1, -1}));
 }
 
 TEST_F(TovaniAdsRotationTest, PromoTextsComeFromTheProjectOrAreEmpty) {
@@ -134,14 +160,39 @@ TEST_F(TovaniAdsShowTest, TheCloseButtonWaitsThreeSecondsOfGameTime) {
     EXPECT_TRUE(Views<TovaniAdsInterstitial>().empty());
 }
 
-TEST_F(TovaniAdsShowTest, AtThePauseTimeScaleTheCloseButtonWaitsAboutThreeHundredRealSeconds) {
+TEST_F(TovaniAdsShowTest, WhileTheGameIsPausedTheCloseButtonWaitsThreeRealSeconds) {
     Synced();
-    world().time().timeScale = 0.01f;
-    ASSERT_TRUE(client->ShowInterstitial());
+    struct Case {
+        float timeScale;
+        int realSeconds;  // until the close button takes a tap
+        const char* what;
+    };
+    for (const Case c : {Case{1.0f, 3, "the default scale"}, Case{0.01f, 3, "the pause screen's scale"},
+                         Case{0.001f, 3, "under the consent dialogue"}, Case{0, 3, "time stopped"},
+                         Case{0.5f, 6, "slowed but not paused: game time"}}) {
+        SCOPED_TRACE(c.what);
+        world().time().timeScale = c.timeScale;
+        ASSERT_TRUE(client->ShowInterstitial());
+        TovaniAdsInterstitial& ad = *Views<TovaniAdsInterstitial>()[0];
+        Frames(static_cast<int>(60 * c.realSeconds) - 12);
+        EXPECT_FALSE(ad.Components.CloseBtn->interactable);
+        Frames(24);
+        EXPECT_TRUE(ad.Components.CloseBtn->interactable);
+        EXPECT_FLOAT_EQ(ad.Components.CloseFill->fillAmount(), 1);
+        ad.CloseInterstitial();
+        Frames(1);
+    }
+}
+
+TEST_F(TovaniAdsShowTest, AnAdShownJustBeforeThePauseCountsRealTimeOnceTheGameIsPaused) {
+    Synced();
+    ASSERT_TRUE(client->ShowInterstitial());  // the pause screen asks for its ad, then slows time
     TovaniAdsInterstitial& ad = *Views<TovaniAdsInterstitial>()[0];
-    Frames(60 * 290);
+    Frames(30);
+    world().time().timeScale = 0.01f;
+    Frames(138);
     EXPECT_FALSE(ad.Components.CloseBtn->interactable);
-    Frames(60 * 20);
+    Frames(30);
     EXPECT_TRUE(ad.Components.CloseBtn->interactable);
 }
 
@@ -181,19 +232,30 @@ TEST_F(TovaniAdsShowTest, ANativeAdCanBePlacedOnTheScreen) {
     EXPECT_EQ(ad.Components.PromoText->text(), "Run faster");
 }
 
-TEST_F(TovaniAdsShowTest, AFormatWithoutCreativesOrFilesShowsNothingAndLeavesNoView) {
+TEST_F(TovaniAdsShowTest, ACreativeThatNeverArrivedIsPassedOverAndAFormatWithoutOneShowsNothing) {
     ServeTwoProjects();
     Serve("7/icon.png", "", 404);
     Sync();
     ASSERT_TRUE(client->FetchCompleted());
     EXPECT_FALSE(client->ShowVideo());  // no video in this catalogue
     EXPECT_FALSE(client->ShowVideoWithPosition(1, 1));
-    EXPECT_FALSE(client->ShowIcon());          // project 7's icon never arrived
-    EXPECT_FALSE(client->ShowInterstitial());  // nor its icon for the interstitial
-    EXPECT_TRUE(client->ShowIcon());           // project 9's did
+    // Project 7's icon never arrived: its icon, banner, interstitial and native turns go to 9.
+    for (int turn = 0; turn < 2; ++turn) {
+        EXPECT_TRUE(client->ShowIcon());
+        EXPECT_TRUE(client->ShowBanner());
+        EXPECT_TRUE(client->ShowInterstitial());
+        EXPECT_TRUE(client->ShowNativeAd());
+    }
     EXPECT_TRUE(Views<TovaniAdsVideo>().empty());
-    EXPECT_TRUE(Views<TovaniAdsInterstitial>().empty());
-    EXPECT_EQ(Views<TovaniAdsIcon>().size(), 1u);
+    const auto twiceNine = [](const auto& views) {
+        std::vector<std::string> names;
+        for (const auto* v : views) names.push_back(v->appName);
+        return names == std::vector<std::string>{"Nine", "Nine"};
+    };
+    EXPECT_TRUE(twiceNine(Views<TovaniAdsIcon>()));
+    EXPECT_TRUE(twiceNine(Views<TovaniAdsBanner>()));
+    EXPECT_TRUE(twiceNine(Views<TovaniAdsInterstitial>()));
+    EXPECT_TRUE(twiceNine(Views<TovaniAdsNative>()));
 }
 
 TEST_F(TovaniAdsShowTest, TheVideoViewIsReusedAndChainsClipsWithOneClickListener) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -245,7 +246,10 @@ TEST_P(BadDownloads, NeverBecomeCacheFilesAndTheSyncStillCompletes) {
     EXPECT_EQ(client->crossPromoURLs.size(), 4u);  // the entry stays, without a file
     EXPECT_TRUE(Logged(GetParam().warning)) << GetParam().warning;
     std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(Folder() / "7")) files.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(Folder() / "7")) {
+        const std::string name = e.path().filename().string();
+        if (name != ".inter.png.overcap") files.push_back(name);  // a refusal remembered, not a creative
+    }
     EXPECT_EQ(files, std::vector<std::string>{"icon.png"});
     EXPECT_TRUE(fs::is_regular_file(Folder() / "9/inter.png"));
 }
@@ -275,6 +279,65 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Coinweave: Ads download Failed.7/inter.png: not an image"},
                       BadDownload{"TooLarge", 200, ClaimsGigapixels(),
                                   "Coinweave: Ads download Failed.7/inter.png: image larger than the cap"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+/// A creative refused on the first start, and how often it has been asked for after each of
+/// three starts: the first, the next with the same caps, the third with a download cap four
+/// times larger.
+struct RefusedCreative {
+    const char* name;
+    int status;
+    std::string body;
+    std::size_t downloadCap;  ///< the web client's cap on downloads, in bytes
+    std::vector<int> asked;
+};
+
+class RefusedCreatives : public TovaniAdsSyncTest, public ::testing::WithParamInterface<RefusedCreative> {
+protected:
+    /// A new client, as a new run of the game makes, synced.
+    void Start() {
+        if (client) world().Destroy(&client->gameObject());
+        Frames(1);
+        client = &world().CreateObject("TovaniAds").AddComponent<TovaniInteractive::TovaniAds::TovaniAds>();
+        Sync();
+    }
+    int Asked(const std::string& fileLink) const {
+        const auto seen = Downloads();
+        return static_cast<int>(std::count(seen.begin(), seen.end(), fileLink));
+    }
+};
+
+TEST_P(RefusedCreatives, OnlyOneOverACapIsNotAskedForAgainOnLaterStartsWhileTheCapsStay) {
+    const RefusedCreative& c = GetParam();
+    ServeTwoProjects();
+    Serve("7/inter.png", c.body, c.status);
+    auto& limits = world().Service<engine::WebClient>().limits;
+    limits.maxDownloadBytes = c.downloadCap;
+    std::vector<int> asked;
+    for (int start = 0; start < 3; ++start) {
+        if (start == 2) limits.maxDownloadBytes = c.downloadCap * 4;
+        Start();
+        ASSERT_TRUE(client->FetchCompleted());
+        asked.push_back(Asked("7/inter.png"));
+        if (start == 1) {
+            EXPECT_EQ(Downloads().size(), static_cast<std::size_t>(3 + asked[1])) << "the creatives that arrived are reused";
+            EXPECT_EQ(LoggedPart("Ads download skipped.7/inter.png: "), asked[1] == 1);
+        }
+        EXPECT_FALSE(fs::exists(Folder() / "7/inter.png"));
+        EXPECT_TRUE(client->ShowInterstitial()) << "project 9's turn, not one that shows nothing";
+        EXPECT_EQ(client->currentInterstitialProject, 9);
+    }
+    EXPECT_EQ(asked, c.asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedCreatives,
+    ::testing::Values(
+        RefusedCreative{"OverTheDownloadCap", 200, std::string(3000, 'x'), 1000, {1, 1, 2}},
+        RefusedCreative{"ImageSidesOverTheCap", 200, ClaimsGigapixels(), 256u << 20, {1, 1, 1}},
+        RefusedCreative{"NotFound", 404, "Sorry, nothing configured here", 256u << 20, {1, 2, 3}},
+        RefusedCreative{"NotAnImage", 200, "<html>hello</html>", 256u << 20, {1, 2, 3}},
+        RefusedCreative{"Empty", 200, "", 256u << 20, {1, 2, 3}}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(TovaniAdsSyncTest, ACachedImageThatNoLongerDecodesIsFetchedAgain) {

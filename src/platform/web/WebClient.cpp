@@ -206,6 +206,7 @@ void WebClient::Finish(void* easy, int codeValue) {
 
     if (t->overCap || code == CURLE_FILESIZE_EXCEEDED) {
         r.result_ = WebRequest::Result::DataProcessingError;
+        r.overCap_ = true;
         r.error_ = "Answer larger than " + std::to_string(t->cap) + " bytes";
         r.text_.clear();
     } else if (t->writeFailed) {

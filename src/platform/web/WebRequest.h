@@ -32,6 +32,8 @@ public:
     Result result() const { return result_; }
     /// Ended without an answer to use: every result but Success (and InProgress).
     bool isError() const { return isDone() && result_ != Result::Success; }
+    /// Ended because the answer was larger than the request's cap (a DataProcessingError).
+    bool overCap() const { return overCap_; }
     /// HTTP status of the answer; 0 when none arrived.
     long responseCode() const { return responseCode_; }
     /// Why it failed, for a log line; empty on success. Never contains the form body.
@@ -48,6 +50,7 @@ private:
     std::string url_;
     Result result_ = Result::InProgress;
     long responseCode_ = 0;
+    bool overCap_ = false;
     std::string error_;
     std::string text_;
     std::filesystem::path downloadPath_;

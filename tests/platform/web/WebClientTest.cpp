@@ -120,6 +120,7 @@ TEST_F(WebClientTest, AnswersOverTheCapAreRefusedAndAtTheCapKept) {
         SCOPED_TRACE(c.size);
         EXPECT_EQ(r->result(), c.result);
         EXPECT_EQ(r->text().size(), c.result == WebRequest::Result::Success ? c.size : 0u);
+        EXPECT_EQ(r->overCap(), c.result != WebRequest::Result::Success);
         if (c.result != WebRequest::Result::Success) {
             EXPECT_EQ(r->error(), "Answer larger than 1000 bytes");
         }
@@ -160,6 +161,8 @@ TEST_F(WebClientTest, DownloadReplacesTheFileOnlyWithACompleteGoodAnswer) {
     auto tooBig = web().Download(server.base() + "/ok.png", target);
     Finish(tooBig);
     EXPECT_EQ(tooBig->result(), WebRequest::Result::DataProcessingError);
+    EXPECT_TRUE(tooBig->overCap());
+    EXPECT_FALSE(missing->overCap());
     EXPECT_EQ(ReadFile(target), "new bytes");
 
     EXPECT_FALSE(std::filesystem::exists(folder / "creative.png.part"));
