@@ -107,6 +107,12 @@ void AdsManager::ShowRewardedVideo() {
     Adweave::Instance()->ShowRewardedVideo();
 }
 
+void AdsManager::ShowRewardedVideoAt(PlacementNames placementName) {
+    if (!WrapperReady()) return;
+    SharedUtils::ShowMessage_LMF("Rewarded Video Called ----------> " + Name(placementName));
+    Adweave::Instance()->ShowRewardedVideo(Name(placementName));
+}
+
 void AdsManager::ShowCrosspromoIcon() {
     if (!WrapperReady() || !CrossPromoEnabled()) return;
     SharedUtils::ShowMessage_LMF("Show Crosspromo Icon Called ---------->");

@@ -36,6 +36,8 @@ public:
     /// Whether a rewarded video can be shown now; false without a live wrapper.
     static bool IsRewardVideoAvailable();
     static void ShowRewardedVideo();
+    /// The same for a named placement, which reaches the SDK (the revive asks at "LevelFailed").
+    static void ShowRewardedVideoAt(TovaniInteractive::Shared::PlacementNames placementName);
     static void ShowCrosspromoIcon();
     static void HideCrosspromoIcon();
     static void ShowCrosspromoVideo();

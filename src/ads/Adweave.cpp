@@ -226,10 +226,12 @@ void Adweave::InterstitialAdClosedEvent() { RequestInterstitial(); }
 
 bool Adweave::IsRewardedVideoAvailable() { return mediation_ && mediation_->IsRewardedVideoAvailable(); }
 
-void Adweave::ShowRewardedVideo() {
+void Adweave::ShowRewardedVideo() { ShowRewardedVideo(kRewardedPlacement); }
+
+void Adweave::ShowRewardedVideo(const std::string& placement) {
     if (!IsRewardedVideoAvailable()) return;
     SharedUtils::ShowMessage_AW("Showing RewardedVideo.");
-    mediation_->ShowRewardedVideo(kRewardedPlacement);
+    mediation_->ShowRewardedVideo(placement.empty() ? std::string(kRewardedPlacement) : placement);
 }
 
 void Adweave::RewardedVideoAvailabilityChangedEvent(bool available) {

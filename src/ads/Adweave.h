@@ -75,7 +75,10 @@ public:
     /// Shows the loaded interstitial and returns true; without one, requests one and returns false.
     bool ShowInterstitial();
     bool IsRewardedVideoAvailable();
+    /// Shows a rewarded video at the SDK's default placement.
     void ShowRewardedVideo();
+    /// Shows a rewarded video reported to the SDK under `placement` (the revive's "LevelFailed").
+    void ShowRewardedVideo(const std::string& placement);
 
     bool IsCrossPromoInitialized() const;
     bool ShowCrosspromoIcon();

@@ -2,6 +2,7 @@
 // LMF_GamePlayControls.cpp, the template reading in LMF_GamePlayConfig.cpp.
 #include "framework/LMF_GamePlay.h"
 
+#include <algorithm>
 #include <string>
 
 #include "framework/LMFSettings.h"
@@ -55,6 +56,23 @@ void LMF_GamePlay::OnEnable() {
     PlayGamePlayMusic();
 }
 
+void LMF_GamePlay::OnDisable() {
+    StopListening();
+    reviveRequested_ = false;
+}
+
+void LMF_GamePlay::ListenForRewardedVideo() {
+    if (listeningTo_ == adGate.RewardedVideoCompleted) return;
+    StopListening();
+    listeningTo_ = adGate.RewardedVideoCompleted;
+    if (listeningTo_) listeningTo_->Add(this, &LMF_GamePlay::RewardedVideoCompleted);
+}
+
+void LMF_GamePlay::StopListening() {
+    if (listeningTo_) listeningTo_->Remove(this, &LMF_GamePlay::RewardedVideoCompleted);
+    listeningTo_ = nullptr;
+}
+
 void LMF_GamePlay::InitializeAds() {
     PausePlacement = LMFSettings::GetPlacementByName(PlacementNames::PauseScreen);
     MainMenuPlacement = LMFSettings::GetPlacementByName(PlacementNames::MainMenu);
@@ -75,6 +93,9 @@ void LMF_GamePlay::InitializeVariables() {
     startCounter = 3;
     rewardAmount = 0;
     GameEnded = false;
+    revived_ = false;
+    reviveRequested_ = false;
+    paid_ = 0;
     if (const SaveData* save = SaveData::Instance()) {
         currentSublevel = save->Sublevel;
         currentLevel = save->Level;
@@ -201,12 +222,14 @@ void LMF_GamePlay::GameLoose() {
     if (GameEnded) return;
     GameEnded = true;
     SetGameStart(false);
-    StartCoroutine(GameLooseLogic());
-    // A countdown of no seconds offers nothing (counting down from it would never end).
+    looseLogic_ = StartCoroutine(GameLooseLogic());
+    // A countdown of no seconds offers nothing (counting down from it would never end). A match
+    // is revived once, and only a runner of the player's can be brought back.
     const auto videoReady = [this] { return adGate.IsRewardVideoAvailable && adGate.IsRewardVideoAvailable(); };
-    if (EnableReviveSystem && ReviveCountdown > 0 && videoReady()) {
+    if (EnableReviveSystem && ReviveCountdown > 0 && !revived_ && GameManager::Instance().CanRevivePlayer() &&
+        videoReady()) {
         SetActive(ReviveButton, true);
-        StartCoroutine(StartReviveCountdown());
+        reviveCountdown_ = StartCoroutine(StartReviveCountdown());
     } else {
         SetActive(ReviveButton, false);
     }
@@ -241,17 +264,22 @@ engine::Routine LMF_GamePlay::StartReviveCountdown() {
 }
 
 void LMF_GamePlay::CalculateRewards(bool /*win: wins and losses pay alike*/) {
+    int earned = 0;
     switch (GameReward.MultiplierCondition) {
-        case RewardMultipliers::Level: rewardAmount = currentLevel * GameReward.BaseAmount; break;
+        case RewardMultipliers::Level: earned = currentLevel * GameReward.BaseAmount; break;
         case RewardMultipliers::Score: {
             const PlayerControls* player = world().FindObjectOfType<PlayerControls>(true);
             const int s = player ? player->ScoreFactor() : 0;
             const GridManager* grid = GameManager::Instance().gManager.get();
-            rewardAmount = grid && grid->playerType == PlayerType::Neighbor ? s * 10 : s;
+            earned = grid && grid->playerType == PlayerType::Neighbor ? s * 10 : s;
             break;
         }
         default: break;  // no other rule pays
     }
+    // A revived match ends twice: its loss paid already, so its final outcome pays only what
+    // the match earned beyond that.
+    rewardAmount = std::max(0, earned - paid_);
+    paid_ += rewardAmount;
     if (SaveData* save = SaveData::Instance()) {
         save->HighScore += rewardAmount;
         save->Coins += rewardAmount;

@@ -12,6 +12,7 @@
 #include "framework/RewardData.h"
 #include "framework/UiBindings.h"
 #include "platform/core/Component.h"
+#include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
@@ -124,8 +125,12 @@ public:
     void LoadMainMenu();
     /// Replay: the screen restarts and an arcade match starts on a fresh arena manager.
     void ReloadGame();
-    /// The revive button: asks the ad gate for a rewarded video at RevivePlacement.
+    /// The revive button: asks the ad gate for a rewarded video at RevivePlacement. Only a
+    /// video played to its end revives; one closed early or failing changes nothing, and the
+    /// offer counts down on.
     void Revive();
+    /// This match was revived (a match is revived at most once).
+    bool Revived() const { return revived_; }
 
     // Timed routines (public so a test can run one alone).
     engine::Routine StartCounter();
@@ -141,6 +146,7 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
 
 private:
     // Activation steps.
@@ -153,6 +159,13 @@ private:
     void UpdateSubLevelUI();
 
     void CalculateRewards(bool win);
+    /// A rewarded video played to its end: revives the match if the revive asked for it.
+    void RewardedVideoCompleted();
+    /// The revived match goes on: dialogue and offer gone, a new tap to play and countdown.
+    void ContinueRevived();
+    /// Subscribes to the gate's rewarded-video completions (once; again if the gate changed).
+    void ListenForRewardedVideo();
+    void StopListening();
     void ShowGamePlayAd();
     void DestroyGridManager();
     void CreateGridManager();
@@ -174,6 +187,13 @@ private:
     void BindUi();
     void BindControls();
     engine::GameObject* FindPath(const std::string& path) const;
+
+    bool revived_ = false;          ///< this match's one revive was used
+    bool reviveRequested_ = false;  ///< the revive button asked for the video now showing
+    int paid_ = 0;                  ///< coins this match has paid so far (a revived match ends twice)
+    engine::RoutineId looseLogic_ = 0;
+    engine::RoutineId reviveCountdown_ = 0;
+    engine::Event* listeningTo_ = nullptr;  ///< the completions this screen is subscribed to
 
     UiBindings ui_;
     std::vector<std::string> playerPaths_;

@@ -79,7 +79,35 @@ void LMF_GamePlay::ReloadGame() {
 
 void LMF_GamePlay::Revive() {
     ButtonPressedSFX();
+    if (!GameEnded || revived_) return;  // the offer is for a lost match, once
+    reviveRequested_ = true;
+    ListenForRewardedVideo();
     if (adGate.ShowRewardedVideo) adGate.ShowRewardedVideo(RevivePlacement);
+}
+
+void LMF_GamePlay::RewardedVideoCompleted() {
+    if (!reviveRequested_) return;  // another screen's video, or the offer is gone
+    reviveRequested_ = false;
+    if (!GameEnded || revived_ || !GameManager::Instance().RevivePlayer()) return;
+    ContinueRevived();
+}
+
+void LMF_GamePlay::ContinueRevived() {
+    revived_ = true;
+    GameEnded = false;
+    StopCoroutine(looseLogic_);
+    StopCoroutine(reviveCountdown_);
+    for (auto* hidden : {&GameLooseDialogue, &ReviveButton, &RewardPanel}) SetActive(*hidden, false);
+    ResumeMusicLoop();
+    // The video covered the screen: the player taps to play on, and 3, 2, 1, "GO" lead back
+    // into the match at the default time scale.
+    if (EnableStartCounter) {
+        SetActive(StartCounterObject, true);
+        StartCoroutine(StartCounter());
+        return;
+    }
+    SetTimeScale(LMFSettings::GetDefaultTimeScale());
+    if (GridManager* grid = GameManager::Instance().gManager.get()) grid->GameStart = true;
 }
 
 void LMF_GamePlay::ShowGamePlayAd() {

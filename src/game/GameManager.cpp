@@ -8,6 +8,7 @@
 #include "framework/LMF_SaveSystem.h"
 #include "framework/SaveData.h"
 #include "game/GridManager.h"
+#include "game/characters/RunnerRevival.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -77,4 +78,14 @@ void GameManager::GameLoose() {
 
 void GameManager::UpdateRewards(int rewardAmount) {
     if (LMF_GamePlay* gc = GC.get()) gc->OverrideRewardsValue(rewardAmount);
+}
+
+bool GameManager::CanRevivePlayer() const {
+    const GridManager* grid = gManager.get();
+    return grid && RunnerRevival::CanRevive(*grid);
+}
+
+bool GameManager::RevivePlayer() {
+    GridManager* grid = gManager.get();
+    return grid && RunnerRevival::Revive(*grid);
 }

@@ -60,6 +60,11 @@ public:
     void GameLoose();
     /// Shows `rewardAmount` as the reward text through the flow controller.
     void UpdateRewards(int rewardAmount);
+    /// Whether the current arena's loss can be undone by a revive: the player plays a runner.
+    bool CanRevivePlayer() const;
+    /// Brings the player's runner back into the current arena's match (RunnerRevival); false
+    /// when there is nothing to revive.
+    bool RevivePlayer();
 
     /// Test only: drops the game-wide object and the live save record, so the next Instance()
     /// and InitializeGame start as at process start. Never called by the game.

@@ -8,6 +8,7 @@
 #include "framework/LMF_GamePlay.h"
 #include "game/GameManager.h"
 #include "game/GamePlayScene.h"
+#include "game/characters/PlayerControls.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/ui/Button.h"
@@ -24,6 +25,8 @@ protected:
         Frames(1);
         LMF_GamePlay* screen = GamePlayScene::Screen(world());
         EXPECT_NE(screen, nullptr);
+        // A runner of the player's, for the revive to bring back.
+        world().CreateObject("Runner").AddComponent<PlayerControls>().isNeighbor = false;
         return *screen;
     }
 };
@@ -56,7 +59,11 @@ TEST_F(GamePlayAdsTest, TheReviveButtonPlaysTheGatesRewardedVideo) {
     screen.GameLoose();
     screen.Revive();
     EXPECT_TRUE(sandbox().rewardedVideoShowing());
-    EXPECT_TRUE(log.Contains("Lumenframe: Rewarded Video Called ----------> Generic"));
+    EXPECT_TRUE(log.Contains("Lumenframe: Rewarded Video Called ----------> LevelFailed"));
+    const auto& calls = sandbox().calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.back().name, "ShowRewardedVideo");
+    EXPECT_EQ(calls.back().detail, "LevelFailed") << "the revive's placement reaches the SDK";
 }
 
 TEST_F(GamePlayAdsTest, ThePauseAdGoesThroughTheGateAndIsDroppedBeforeMediationStarts) {

@@ -37,6 +37,11 @@ protected:
         Frames(1);
     }
     float Fill() { return screen->ReviveFill->fillAmount(); }
+    /// A runner of the player's on the arena: what a revive would bring back.
+    void AddPlayersRunner() {
+        grid->playerType = PlayerType::Runner;
+        world().CreateObject("Runner").AddComponent<PlayerControls>().isNeighbor = false;
+    }
 
     LMF_GamePlay* screen = nullptr;
     GridManager* grid = nullptr;
@@ -147,6 +152,7 @@ TEST_F(GamePlayReward, ALossLeavesTheProgressionAlone) {
 
 TEST_F(GamePlayReward, TheReviveOfferCountsDownItsFillThenDisappears) {
     StartMatch(1, 0);
+    AddPlayersRunner();
     screen->adGate.IsRewardVideoAvailable = [] { return true; };
     GameManager::Instance().GameLoose();
     ASSERT_TRUE(Shown(screen->ReviveButton));
@@ -184,6 +190,7 @@ TEST_F(GamePlayReward, NoReviveOfferWithoutAVideoTheSwitchOrACountdown) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         StartMatch(1, 0);
+        AddPlayersRunner();
         int asked = 0;
         screen->adGate.IsRewardVideoAvailable = [&asked, &c] {
             ++asked;
@@ -204,6 +211,7 @@ TEST_F(GamePlayReward, NoReviveOfferWithoutAVideoTheSwitchOrACountdown) {
 
 TEST_F(GamePlayReward, TheShippedScreenHidesTheReviveOfferUntilTheAdLayerExists) {
     StartMatch(1, 0);
+    AddPlayersRunner();
     screen->GameLoose();
     GameSeconds(3);
     EXPECT_FALSE(Shown(screen->ReviveButton));
@@ -211,6 +219,7 @@ TEST_F(GamePlayReward, TheShippedScreenHidesTheReviveOfferUntilTheAdLayerExists)
 
 TEST_F(GamePlayReward, TheReviveButtonAsksForARewardedVideoAtItsPlacement) {
     StartMatch(1, 0);
+    AddPlayersRunner();
     std::vector<PlacementNames> asked;
     screen->adGate.IsRewardVideoAvailable = [] { return true; };
     screen->adGate.ShowRewardedVideo = [&asked](PlacementNames p) { asked.push_back(p); };

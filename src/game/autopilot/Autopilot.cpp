@@ -35,6 +35,8 @@ float Flat(Vector3 a, Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 constexpr float kCornerReach = 0.25f;
 /// Real seconds between two taps on the overlay, so a tap that showed nothing yet is not doubled.
 constexpr double kTapInterval = 0.5;
+/// The mediation sandbox's rewarded video, drawn over the whole screen while it plays.
+constexpr const char* kRewardedVideoView = "Sandbox Rewarded Video";
 /// Close enough to a safe zone's middle to stand still there.
 constexpr float kZoneMiddleReach = 0.1f;
 /// How far off the mesh the bot looks for it (a safe zone's middle is about a cell from its edge).
@@ -116,7 +118,7 @@ const char* Autopilot::GoalName(Goal goal) {
 }
 
 void Autopilot::Update() {
-    if (playOn && EndDialogueShown()) return;
+    if (playOn && (RevivedVideoShown() || EndDialogueShown())) return;
     if (TapToPlayShown()) return;
     GridManager* arena = GameManager::Instance().gManager.get();
     if (!arena || !arena->GameStart) {
@@ -160,7 +162,7 @@ bool Autopilot::EndDialogueShown() {
     engine::GameObject* button = nullptr;
     if (shown(flow->GameWinDialogue))
         button = shown(flow->GameWinNextButton) ? flow->GameWinNextButton.get() : flow->GameWinMenuButton.get();
-    else if (shown(flow->GameLooseDialogue)) button = flow->replayButton.get();
+    else if (shown(flow->GameLooseDialogue)) button = ReviveOffered(*flow) ? flow->ReviveButton.get() : flow->replayButton.get();
     if (!button || !button->activeInHierarchy()) {
         dialogueSince_ = -1;
         return false;
@@ -171,7 +173,34 @@ bool Autopilot::EndDialogueShown() {
     if (dialogueSince_ < 0) dialogueSince_ = now;
     if (now - dialogueSince_ >= dialogueSeconds && (lastTap_ < 0 || now - lastTap_ >= kTapInterval)) {
         lastTap_ = now;
+        if (button == flow->ReviveButton.get()) {
+            revivedAsked_ = GameManager::Instance().gManager;  // once an arena: replay if no video pays
+            dialogueSince_ = -1;
+        }
         TapOn(*button);
+    }
+    return true;
+}
+
+bool Autopilot::ReviveOffered(const LMF_GamePlay& flow) const {
+    const engine::GameObject* offer = flow.ReviveButton.get();
+    GridManager* arena = GameManager::Instance().gManager.get();
+    return offer && offer->activeInHierarchy() && arena && revivedAsked_.get() != arena;
+}
+
+bool Autopilot::RevivedVideoShown() {
+    // The revive's video has paid: close it, as a player would, to tap on into the match.
+    LMF_GamePlay* flow = GameManager::Instance().GC.get();
+    if (!flow || !flow->Revived()) return false;
+    const engine::GameObject* video = world().Find(kRewardedVideoView);
+    const engine::GameObject* close = video && video->activeInHierarchy() ? video->FindChildPath("Close") : nullptr;
+    if (!close || !close->activeInHierarchy()) return false;
+    Stop();
+    goal_ = Goal::Waiting;
+    const double now = world().time().unscaledTime;
+    if (lastTap_ < 0 || now - lastTap_ >= kTapInterval) {
+        lastTap_ = now;
+        TapOn(*close);
     }
     return true;
 }

@@ -13,6 +13,7 @@ class Camera;
 class AIComponent;
 class EnemyAI;
 class GridManager;
+class LMF_GamePlay;
 class PlayerControls;
 class TileBehavior;
 
@@ -67,8 +68,12 @@ private:
     };
 
     bool TapToPlayShown();
-    /// Attract mode: presses on from a shown end dialogue; true while one is shown.
+    /// Attract mode: presses on from a shown end dialogue; true while one is shown. After a
+    /// loss it takes the revive when offered (once an arena), else replays.
     bool EndDialogueShown();
+    bool ReviveOffered(const LMF_GamePlay& flow) const;
+    /// Attract mode: closes the revive's rewarded video once it has paid; true while it shows.
+    bool RevivedVideoShown();
     /// Taps the middle of `button` (its widget's rectangle, else the middle of the screen).
     void TapOn(const engine::GameObject& button);
     void FindCast(GridManager& arena);
@@ -140,6 +145,7 @@ private:
     int tilesSeen_ = -1;      ///< locked tiles left, as last counted
     double tilesSeenAt_ = 0;  ///< game time that count last changed
     double dialogueSince_ = -1;
+    engine::Ref<GridManager> revivedAsked_;  ///< the arena whose revive the bot asked for
     engine::Vector3 progressPoint_;
     double progressTime_ = 0;
 };

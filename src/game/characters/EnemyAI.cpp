@@ -107,6 +107,8 @@ void EnemyAI::FixedUpdate() {
 }
 
 void EnemyAI::RunFunctionality() {
+    // A revived runner is spared for game seconds of play, not of the countdown before it.
+    if (spareLeft_ > 0) spareLeft_ -= world().time().fixedDeltaTime;
     // 1. Running.
     if (!InState(kRun)) {
         agent->SetStopped(false);
@@ -128,7 +130,7 @@ void EnemyAI::RunFunctionality() {
 int EnemyAI::ChooseRunner() {
     const auto exposed = [&](std::size_t i) {
         const engine::NavMeshAgent* a = runnerAgent[i].get();
-        return characters[i] && a && a->enabled();
+        return characters[i] && a && a->enabled() && !Spared(characters[i].get());
     };
     const std::size_t count = characters.size();
     if (!changePlayer) {
@@ -170,7 +172,7 @@ void EnemyAI::Wander(GridManager& grid) {
     const bool blocked = agent->isOnNavMesh() && !agent->pathPending() &&
                          (agent->pathStatus() == engine::NavMeshPathStatus::Partial ||
                           (!agent->hasPath() && PlaneDistance(agent->destination(), p) > agent->arrivalReach()));
-    const bool overdue = static_cast<float>(world().time().time) - legStartedAt_ >= wanderLegSeconds;
+    const bool overdue = static_cast<float>(world().time().time) - legStartedAt_ >= legSeconds_;
     if (!reached && !blocked && !overdue) return;
     NewLeg();
     overide = false;
@@ -208,7 +210,28 @@ bool EnemyAI::NewLeg() {
     }
     agent->SetDestination(point);
     legStartedAt_ = static_cast<float>(world().time().time);
+    // While a revived runner is spared, a leg lasts no longer than that.
+    legSeconds_ = spareLeft_ > 0 ? std::min(wanderLegSeconds, spareLeft_) : wanderLegSeconds;
     return true;
+}
+
+void EnemyAI::Spare(engine::GameObject& runner, float seconds) {
+    const auto known = std::find_if(characters.begin(), characters.end(),
+                                    [&](const engine::Ref<engine::GameObject>& c) { return c.get() == &runner; });
+    if (known == characters.end()) {  // caught before: chaseable again
+        characters.emplace_back(&runner);
+        runnerAgent.emplace_back(runner.GetComponent<engine::NavMeshAgent>());
+    }
+    spared_ = &runner;
+    spareLeft_ = seconds;
+    changePlayer = true;
+    chasing_ = false;
+    overide = false;
+    randomPointSet = false;
+}
+
+bool EnemyAI::Spared(const engine::GameObject* runner) const {
+    return runner && runner == spared_.get() && spareLeft_ > 0;
 }
 
 bool EnemyAI::SetRandomPoint(engine::Vector3& position) {

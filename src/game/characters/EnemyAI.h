@@ -60,6 +60,10 @@ public:
     void RunFunctionality();
     /// Picks a wander point, makes it the target and returns its position; none without points.
     bool SetRandomPoint(engine::Vector3& position);
+    /// A runner back in play (the revive): chaseable again, but left alone for the first
+    /// `seconds` of play. The Neighbor turns to another runner out in the open, or wanders
+    /// until then.
+    void Spare(engine::GameObject& runner, float seconds);
 
     void Configure(const engine::Json& j);
 
@@ -83,7 +87,13 @@ private:
     void Trigger(const std::string& name);
     void ShowRunEffect(bool shown);
 
+    /// The revived runner, while it is left alone.
+    bool Spared(const engine::GameObject* runner) const;
+
     int difficulty_ = 0;
+    engine::Ref<engine::GameObject> spared_;
+    float spareLeft_ = 0;  ///< game seconds of play the revived runner is still left alone
+    float legSeconds_ = 0;  ///< longest the current wander leg may take
     float standingSince_ = 0;     ///< game time of the last progress in a chase
     engine::Vector3 standingAt_;  ///< where it was then
     float legStartedAt_ = 0;

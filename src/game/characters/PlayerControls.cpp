@@ -206,6 +206,7 @@ void PlayerControls::EnterHole(engine::GameObject& hole, GridManager& grid) {
     for (engine::GameObject* child : hole.children())
         if (auto* fall = child->GetComponentInChildren<engine::Animator>(true)) {
             fall->SetEnabled(true);
+            fall_ = fall;
             break;
         }
     SetEnabled(false);
@@ -263,4 +264,32 @@ void PlayerControls::Caught() {
 engine::Routine PlayerControls::DelayAiStop() {
     co_await engine::WaitForSecondsRealtime{1.0f};
     if (GridManager* grid = Grid()) grid->GameStart = false;
+}
+
+void PlayerControls::Revive(engine::Vector3 at, Safezone* zone) {
+    StopAllCoroutines();  // a catch's pending end of the match
+    caught = false;
+    SetEnabled(true);     // a fall into a hole turned the controls off
+    if (engine::Animator* fall = fall_.get()) fall->SetEnabled(false);
+    fall_ = nullptr;
+    if (engine::GameObject* marker = gameObject().GetChild(0)) marker->SetActive(false);
+    beginVector = endVector = {};
+    if (rb) rb->SetVelocity({});
+    SetSteered(false);
+    ShowRunEffect(false);
+    Trigger(kIdle);
+    const engine::Vector3 here = gameObject().position();
+    const engine::Vector3 spot{at.x, here.y, at.z};
+    if (zone) {
+        if (agent) agent->SetEnabled(false);
+        gameObject().SetPosition(spot);
+        zone->IsFreeFalseOnly();
+        hidingIn_.emplace_back(zone);
+        return;
+    }
+    gameObject().SetPosition(spot);
+    if (agent && hidingIn_.empty()) {
+        agent->SetEnabled(true);
+        agent->Warp(spot);
+    }
 }

@@ -90,6 +90,10 @@ public:
     engine::Quaternion LookRotation() const;
     /// Waits 1 s of real time, then ends the match (GameStart false).
     engine::Routine DelayAiStop();
+    /// Back into play after a lost match (the revive): caught state, caught marker and a
+    /// hole's fall undone, the runner put down at `at`, hidden in `zone` when one is given
+    /// (agent off, the zone taken) and out on the floor otherwise. Tiles stay as unlocked.
+    void Revive(engine::Vector3 at, Safezone* zone);
 
     /// Depth of the pointer's world point: behind the camera, so the drag comes out mirrored.
     static constexpr float kPointerDepth = -105.0f;
@@ -124,6 +128,8 @@ private:
     void LeaveZone(Safezone& zone);
 
     int scoreFactor = 0;
+    /// The fall of the hole this character went into, undone by a revive.
+    engine::Ref<engine::Animator> fall_;
     /// The zones this runner hid in and still stands in.
     std::vector<engine::Ref<Safezone>> hidingIn_;
     float restDamping = 0;  ///< the Rigidbody's authored damping, applied while not steered
