@@ -280,6 +280,8 @@ void LMF_GamePlay::CalculateRewards(bool /*win: wins and losses pay alike*/) {
     // the match earned beyond that.
     rewardAmount = std::max(0, earned - paid_);
     paid_ += rewardAmount;
+    SharedUtils::ShowMessage_LMF("Reward: " + std::to_string(rewardAmount) + " paid, " + std::to_string(earned) +
+                                 " earned by the match");
     if (SaveData* save = SaveData::Instance()) {
         save->HighScore += rewardAmount;
         save->Coins += rewardAmount;
