@@ -11,6 +11,7 @@
 #include "framework/SaveData.h"
 #include "game/GameManager.h"
 #include "game/GridManager.h"
+#include "game/autopilot/Autopilot.h"
 #include "game/characters/EnemyAI.h"
 #include "game/characters/PlaneDistance.h"
 #include "game/characters/PlayerControls.h"
@@ -240,6 +241,38 @@ TEST_F(GamePlayRevive, WithEveryZoneTakenTheRunnerComesBackOnTheFreeTileFarthest
     for (int i = 0; i < 10; ++i) {  // the first 1.5 s of play
         Seconds(0.15f);
         EXPECT_NE(neighbor->currentTarget.get(), &player->gameObject()) << "spared for its first seconds, " << i;
+    }
+}
+
+TEST_F(GamePlayRevive, InAttractModeTheBotTakesTheReviveOnceAndPlaysOn) {
+    struct Case {
+        const char* name;
+        bool videoPlaysToTheEnd;
+    };
+    for (const Case c : {Case{"video watched", true}, Case{"no video paid", false}}) {
+        SCOPED_TRACE(c.name);
+        StartMatch();
+        auto& bot = world().CreateObject("Bot").AddComponent<Autopilot>();
+        bot.playOn = true;
+        GameManager::Instance().gameType = GameType::Arcade;  // attract mode plays arcade: REPLAY shows
+        LoseInTheOpen();
+        GridManager* lost = grid;
+        Seconds(bot.dialogueSeconds + 0.5f);
+        ASSERT_EQ(asked, std::vector<PlacementNames>{PlacementNames::LevelFailed}) << "the bot pressed REVIVE";
+        if (c.videoPlaysToTheEnd) {
+            videoCompleted.Invoke();
+            Seconds(5.5f);  // the bot taps to play; 3, 2, 1, "GO"
+            EXPECT_FALSE(player->caught);
+            EXPECT_TRUE(grid->GameStart) << "the revived match goes on";
+            EXPECT_EQ(GameManager::Instance().gManager.get(), lost);
+        } else {
+            Seconds(bot.dialogueSeconds + 1.5f);
+            EXPECT_EQ(asked.size(), 1u) << "the revive is asked for once an arena";
+            EXPECT_NE(GameManager::Instance().gManager.get(), lost) << "the bot replayed instead";
+        }
+        TearDown();
+        SetUp();
+        asked.clear();
     }
 }
 
