@@ -71,8 +71,9 @@ void AW_PrivacyConsent::InitializeConsent() {
 
 bool AW_PrivacyConsent::isConsentRequired() {
     if (Region == EEARegionStatus::InEEA) return true;
-    const bool undecided = engine::PlayerPrefs::GetInt(kConsentKey, kUndecided) == kUndecided;
-    if (Region == EEARegionStatus::NotInEEA || undecided) engine::PlayerPrefs::SetInt(kConsentKey, kGiven);
+    // A region answer settles only an undecided player; a choice the player made stays.
+    if (engine::PlayerPrefs::GetInt(kConsentKey, kUndecided) == kUndecided)
+        engine::PlayerPrefs::SetInt(kConsentKey, kGiven);
     return false;
 }
 

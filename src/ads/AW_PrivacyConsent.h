@@ -19,9 +19,9 @@ class GameObject;
 /// dialogue is shown while the choice is undecided. Hiding the dialogue (also when it was never
 /// shown) starts mediation of the live Adweave, once.
 ///
-/// The choice lives in the preference "ConsentGiven": 2 undecided, 1 given, 0 refused. A region
-/// check that fails (Unknown) records consent only while the choice is undecided, so it never
-/// turns a refusal into consent.
+/// The choice lives in the preference "ConsentGiven": 2 undecided, 1 given, 0 refused. Outside
+/// the EEA, and when the region check fails (Unknown), consent is recorded only while the choice
+/// is undecided: a region answer never turns the player's refusal into consent.
 ///
 /// While the dialogue is shown the global time scale is 0.001; hiding it restores the scale it
 /// found, and only when it was shown. The dialogue is a root object that survives scene loads
@@ -54,7 +54,7 @@ public:
     engine::Routine DetectRegionViaGoogleService();
     /// Builds the dialogue and shows it while the stored choice is undecided; otherwise hides it.
     void InitializeConsent();
-    /// InEEA: true. Otherwise records consent (see the class note) and returns false.
+    /// InEEA: true. Otherwise records consent while the choice is undecided and returns false.
     bool isConsentRequired();
     /// Shows the dialogue at time scale 0.001; nothing before it is built.
     void ShowConsent();

@@ -21,7 +21,10 @@ struct AdPlacementsServer {
 
     /// Every placement of the answer {"Data": [...]}, in order, or none with the reason in `why`
     /// when the answer is not a JSON object with a "Data" array, or any element lacks a member,
-    /// has one of the wrong type, or names an unknown placement or type. The list is taken
-    /// whole or not at all, so a bad element never leaves the screens half overridden.
-    static std::optional<std::vector<AdPlacements>> ListFromAnswer(const std::string& answer, std::string& why);
+    /// has one of the wrong type, or names an unknown placement type: a bad element for a
+    /// screen of this game never leaves the screens half overridden. An element whose
+    /// "Placement" names no screen of this game (one of a newer build, say) concerns nothing
+    /// here: it is left out, counted in `setAside` (empty when none), and the rest applies.
+    static std::optional<std::vector<AdPlacements>> ListFromAnswer(const std::string& answer, std::string& why,
+                                                                   std::string& setAside);
 };

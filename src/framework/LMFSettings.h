@@ -116,7 +116,8 @@ public:
     /// StoreHosts; both values are percent-encoded.
     void SetRateUsURLs();
 
-    /// Campaign values as delivered by the backend; stored only.
+    /// Campaign values as delivered by the backend; stored only, so a number outside the named
+    /// CampaignType values is kept as it came.
     CampaignType GetCampaignType() const { return campaignType; }
     CampaignType GetReceiveUniversalAds() const { return receiveUniversalAds; }
 

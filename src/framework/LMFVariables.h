@@ -17,7 +17,10 @@ struct LMFVariables {
     CampaignType CampaignOverride = CampaignType::LocalCampaign;  ///< Becomes ReceiveUniversalAds.
 
     /// The record in `answer`, or none with the reason in `why` when the answer is not one JSON
-    /// object, or a member is present with the wrong type (a switch that is not a boolean, a
-    /// campaign that is not the number of a CampaignType). A record is taken whole or not at all.
-    static std::optional<LMFVariables> FromAnswer(const std::string& answer, std::string& why);
+    /// object or a switch is present and not a boolean: the switches are taken all or none.
+    /// Campaign numbers are kept as they come, also outside the named CampaignType values (they
+    /// are stored, never acted on); one that is not a whole number is taken as absent and named
+    /// in `setAside` (empty when nothing was set aside). A campaign never refuses the record, so
+    /// an odd campaign cannot cancel a remote switch such as "ShowAds": false.
+    static std::optional<LMFVariables> FromAnswer(const std::string& answer, std::string& why, std::string& setAside);
 };

@@ -56,8 +56,11 @@ engine::Routine LMF_Initializer::FetchProjectData() {
     } else if (SharedUtils::HasError_LMF(request->text(), false)) {
         SharedUtils::ShowMessage_LMF("Project record not synced to server" + ProjectTail());
     } else {
-        std::string why;
-        if (const auto v = LMFVariables::FromAnswer(request->text(), why)) {
+        std::string why, setAside;
+        if (const auto v = LMFVariables::FromAnswer(request->text(), why, setAside)) {
+            if (!setAside.empty())
+                SharedUtils::ShowWarning_LMF("Project record from server" + ProjectTail() + ": " + setAside +
+                                             "; taken as absent");
             LMFSettings::OverrideProjectSettings(v->TestAds, v->ShowAds, v->ShowCrossPromo, v->EnableLog, v->Campaign,
                                                  v->CampaignOverride);
             SharedUtils::ShowMessage_LMF("Project record fetched from server" + ProjectTail());
@@ -92,8 +95,11 @@ engine::Routine LMF_Initializer::FetchProjectPlacements() {
     } else if (SharedUtils::HasError_LMF(request->text(), true)) {
         SharedUtils::ShowMessage_LMF("Project ad placements were not synced to server" + ProjectTail());
     } else {
-        std::string why;
-        if (auto placements = AdPlacementsServer::ListFromAnswer(request->text(), why)) {
+        std::string why, setAside;
+        if (auto placements = AdPlacementsServer::ListFromAnswer(request->text(), why, setAside)) {
+            if (!setAside.empty())
+                SharedUtils::ShowWarning_LMF("Project ad placements from server" + ProjectTail() + ": " + setAside +
+                                             "; left out");
             LMFSettings::OverridePlacements(std::move(*placements));
             SharedUtils::ShowMessage_LMF("Project ad placements fetched from server" + ProjectTail());
         } else {

@@ -17,8 +17,11 @@
 ///   backend error text (HasError_LMF, "failed" counted) -> "Project record not synced ...";
 ///   an answer that cannot be read -> a warning, the authored settings stay in force in full;
 ///   a good record -> OverrideProjectSettings, OverrideSharedData, then FetchProjectPlacements.
+/// Campaign numbers are only stored: an odd one is kept (or, not a number, set aside with a
+/// warning) and never refuses the record, so it cannot cancel the record's switches.
 /// The placements request ("failed" alone is no error there) replaces the settings' whole
-/// AdPlacement list, or leaves it as authored when the answer cannot be read.
+/// AdPlacement list, or leaves it as authored when the answer cannot be read; an element for a
+/// screen this game does not have is left out with a warning and never refuses the rest.
 /// Without a project number (-1) nothing is requested and the ad layer is not started.
 class LMF_Initializer : public engine::Component {
 public:

@@ -60,7 +60,9 @@ TEST_F(AW_PrivacyConsentTest, TheRegionAndTheStoredChoiceDecideDialogueAndConsen
         {"EEA, refused before", 200, kInEEA, 0, EEARegionStatus::InEEA, 0, false, ""},
         {"EEA, given before", 200, kInEEA, 1, EEARegionStatus::InEEA, 1, false, ""},
         {"EEA, only closed before", 200, kInEEA, 2, EEARegionStatus::InEEA, 2, true, ""},
-        {"outside, refused before", 200, kNotInEEA, 0, EEARegionStatus::NotInEEA, 1, false, ""},
+        {"outside, refused before", 200, kNotInEEA, 0, EEARegionStatus::NotInEEA, 0, false, ""},
+        {"outside, given before", 200, kNotInEEA, 1, EEARegionStatus::NotInEEA, 1, false, ""},
+        {"outside, only closed before", 200, kNotInEEA, 2, EEARegionStatus::NotInEEA, 1, false, ""},
         {"error status", 500, kInEEA, std::nullopt, EEARegionStatus::Unknown, 1, false,
          "Coinweave: Region Status : Validate EEA region status via Google service error: HTTP status 500"},
         {"error status keeps a refusal", 503, kInEEA, 0, EEARegionStatus::Unknown, 0, false, ""},
@@ -88,6 +90,36 @@ TEST_F(AW_PrivacyConsentTest, TheRegionAndTheStoredChoiceDecideDialogueAndConsen
         if (!c.logLine.empty()) {
             EXPECT_TRUE(Logged(c.logLine));
         }
+    }
+}
+
+TEST_F(AW_PrivacyConsentTest, ARefusalInTheDialogueSurvivesEveryLaterStartWhateverTheRegion) {
+    Answer(200, kInEEA);
+    StartConsent();
+    ASSERT_TRUE(DialogueShown());
+    view().ConsentToggle->SetIsOn(false);
+    view().PrivacyToggle->SetIsOn(true);
+    ASSERT_TRUE(view().AcceptButton->Click());
+    ASSERT_EQ(PlayerPrefs::GetInt("ConsentGiven", -1), 0);
+
+    struct Start {
+        const char* name;
+        int status;
+        const char* answer;
+    };
+    for (const Start s : {Start{"outside the EEA", 200, kNotInEEA}, Start{"region check failing", 500, kInEEA},
+                          Start{"inside the EEA", 200, kInEEA}, Start{"outside once more", 200, kNotInEEA}}) {
+        SCOPED_TRACE(s.name);
+        // A new start of the game: a fresh world, the preferences read back from the data folder.
+        HeadlessWorld::TearDown();
+        HeadlessWorld::SetUp();
+        PlayerPrefs::Reload();
+        Answer(s.status, s.answer);
+        StartConsent();
+        EXPECT_FALSE(DialogueShown());
+        EXPECT_TRUE(ads->IsInitialized);
+        EXPECT_FALSE(ads->ConsentGiven);
+        EXPECT_EQ(PlayerPrefs::GetInt("ConsentGiven", -1), 0);
     }
 }
 

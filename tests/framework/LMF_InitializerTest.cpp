@@ -90,8 +90,7 @@ TEST_F(LMF_InitializerTest, ProjectAnswersAreTestedAndAppliedWholeOrNotAtAll) {
         {"not json", 200, "<html>ok</html>", false, ""},
         {"array", 200, "[true]", false, ""},
         {"switch as text", 200, R"({"ShowAds": "yes", "TestAds": true})", false, ""},
-        {"campaign out of range", 200, R"({"TestAds": true, "CampaignType": 9})", false, ""},
-        {"campaign as text", 200, R"({"CampaignOverride": "1"})", false, ""},
+        {"switch as a number", 200, R"({"ShowAds": false, "TestAds": 1})", false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -127,6 +126,51 @@ TEST_F(LMF_InitializerTest, AGoodRecordOverridesTheSwitchesAndTheSharedCopy) {
     EXPECT_TRUE(SharedUtils::TestAds);
 }
 
+TEST_F(LMF_InitializerTest, OddCampaignNumbersAreStoredAsTheyComeAndNeverCancelARemoteAdsOff) {
+    struct Case {
+        const char* name;
+        std::string campaigns;  // the campaign members of a record that switches network ads off
+        int campaign;           // stored CampaignType
+        int override_;          // stored ReceiveUniversalAds
+        std::string setAside;   // a part of the warning naming a member taken as absent ("" = none)
+    };
+    const Case cases[] = {
+        {"campaign 7", R"("CampaignType": 7, "CampaignOverride": 3)", 7, 3, ""},
+        {"override negative", R"("CampaignType": 1, "CampaignOverride": -4)", 1, -4, ""},
+        {"override as text", R"("CampaignType": 2, "CampaignOverride": "1")", 2, 0,
+         "\"CampaignOverride\" is not a whole number"},
+        {"campaign a fraction", R"("CampaignType": 2.5, "CampaignOverride": 1)", 0, 1,
+         "\"CampaignType\" is not a whole number"},
+        {"campaign beyond int", R"("CampaignType": 1e12, "CampaignOverride": null)", 0, 0,
+         "\"CampaignType\" is not a whole number, \"CampaignOverride\" is not a whole number"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        LMFSettings authored = LMFSettings::Instance();
+        authored.EnableAdvertisements = true;  // the build ships with ads on; the backend turns them off
+        LMFSettings::SetInstance(authored);
+        server.Set(kProject,
+                   {200, R"({"ShowAds": false, "ShowCrossPromo": true, "EnableLog": true, )" + c.campaigns + "}"});
+        server.Set(kPlacements, {200, R"({"Data": []})"});
+        Boot();
+        const LMFSettings& s = LMFSettings::Instance();
+        EXPECT_FALSE(LMFSettings::IsAdvertisementsEnabled());
+        EXPECT_TRUE(s.EnableCrossPromo);
+        EXPECT_EQ(static_cast<int>(s.GetCampaignType()), c.campaign);
+        EXPECT_EQ(static_cast<int>(s.GetReceiveUniversalAds()), c.override_);
+        EXPECT_TRUE(Logged("Lumenframe: Project record fetched from server" + kTail));
+        EXPECT_EQ(PostsTo(kPlacements).size(), 1u);
+        EXPECT_FALSE(LoggedPart("could not be read"));
+        if (c.setAside.empty()) {
+            EXPECT_FALSE(LoggedPart("taken as absent"));
+        } else {
+            EXPECT_TRUE(LoggedPart("Project record from server" + kTail + ": " + c.setAside + "; taken as absent"));
+        }
+    }
+}
+
 TEST_F(LMF_InitializerTest, ARecordWithoutShowAdsSwitchesNetworkAdsOnAndLogsOff) {
     server.Set(kProject, {200, "{}"});
     server.Set(kPlacements, {200, R"({"Data": []})"});
@@ -136,17 +180,19 @@ TEST_F(LMF_InitializerTest, ARecordWithoutShowAdsSwitchesNetworkAdsOnAndLogsOff)
     EXPECT_FALSE(Logged("Lumenframe: Project ad placements fetched from server" + kTail));
 }
 
-TEST_F(LMF_InitializerTest, PlacementAnswersReplaceTheWholeListOrNothing) {
+TEST_F(LMF_InitializerTest, PlacementAnswersReplaceTheWholeListOrNothingLeavingOutScreensThisGameLacks) {
     using P = AdPlacements;
     const std::vector<P> authored = {P(true, PlacementNames::MainMenu, PlacementTypes::Network)};
     const std::string menuCross = R"({"Placement": "MainMenu", "PlacementType": "CrossPromo", "Use": 2})";
     const std::string failedOff = R"({"Placement": "LevelFailed", "PlacementType": "Both", "Use": 0})";
+    const std::string bossFight = R"({"Placement": "BossFight", "PlacementType": "Radio", "Use": 1})";
     struct Case {
         const char* name;
         int status;
         std::string answer;
         std::vector<P> expected;
         std::string logLine;
+        std::string leftOut;  // the warning's account of elements left out ("" = no warning)
     };
     const std::string fetched = "Lumenframe: Project ad placements fetched from server" + kTail;
     const std::string notSynced = "Lumenframe: Project ad placements were not synced to server" + kTail;
@@ -156,26 +202,47 @@ TEST_F(LMF_InitializerTest, PlacementAnswersReplaceTheWholeListOrNothing) {
          R"({"Data": [)" + menuCross + "," + failedOff + "]}",
          {P(true, PlacementNames::MainMenu, PlacementTypes::CrossPromo),
           P(false, PlacementNames::LevelFailed, PlacementTypes::Both)},
-         fetched},
+         fetched,
+         ""},
         {"failed alone is no error",
          200,
          R"({"Note": "sync failed once", "Data": [)" + menuCross + "]}",
          {P(true, PlacementNames::MainMenu, PlacementTypes::CrossPromo)},
-         fetched},
-        {"empty Data", 200, R"({"Data": []})", {}, fetched},
-        {"sorry", 200, "Sorry, no placements", authored, notSynced},
-        {"Invalid", 200, "Invalid project", authored, notSynced},
-        {"http 500", 500, R"({"Data": []})", authored, "Lumenframe: HTTP status 500"},
-        {"unknown placement", 200, R"({"Data": [{"Placement": "Nowhere", "PlacementType": "Network", "Use": 1}]})",
-         authored, ""},
-        {"unknown type", 200, R"({"Data": [{"Placement": "MainMenu", "PlacementType": "Radio", "Use": 1}]})", authored,
+         fetched,
          ""},
+        {"empty Data", 200, R"({"Data": []})", {}, fetched, ""},
+        {"sorry", 200, "Sorry, no placements", authored, notSynced, ""},
+        {"Invalid", 200, "Invalid project", authored, notSynced, ""},
+        {"http 500", 500, R"({"Data": []})", authored, "Lumenframe: HTTP status 500", ""},
+        {"only a screen this game lacks",
+         200,
+         R"({"Data": [{"Placement": "Nowhere", "PlacementType": "Network", "Use": 1}]})",
+         {},
+         fetched,
+         R"(1 element(s) name no screen of this game (the first "Nowhere"); left out)"},
+        {"screens this game lacks beside a menu switched off",
+         200,
+         R"({"Data": [)" + bossFight + R"(, {"Placement": "MainMenu", "PlacementType": "Network", "Use": 0}, )" +
+             bossFight + "]}",
+         {P(false, PlacementNames::MainMenu, PlacementTypes::Network)},
+         fetched,
+         R"(2 element(s) name no screen of this game (the first "BossFight"); left out)"},
+        {"a lacking screen's name is cut and escaped in the log",
+         200,
+         R"({"Data": [{"Placement": "Line\nforged\u001b[31m and a name far longer than forty", )"
+         R"("PlacementType": "Network", "Use": 1}, )" +
+             failedOff + "]}",
+         {P(false, PlacementNames::LevelFailed, PlacementTypes::Both)},
+         fetched,
+         R"(1 element(s) name no screen of this game (the first "Line\nforged\u001b[31m and a name far longer t"...); left out)"},
+        {"unknown type", 200, R"({"Data": [{"Placement": "MainMenu", "PlacementType": "Radio", "Use": 1}]})", authored,
+         "", ""},
         {"one bad element among good", 200,
          R"({"Data": [)" + menuCross + R"(, {"Placement": "PauseScreen", "PlacementType": "Network", "Use": "1"}]})",
-         authored, ""},
-        {"Data not an array", 200, R"({"Data": 5})", authored, ""},
-        {"no Data", 200, R"({"data": []})", authored, ""},
-        {"not json", 200, "Data: none", authored, ""},
+         authored, "", ""},
+        {"Data not an array", 200, R"({"Data": 5})", authored, "", ""},
+        {"no Data", 200, R"({"data": []})", authored, "", ""},
+        {"not json", 200, "Data: none", authored, "", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,6 +256,11 @@ TEST_F(LMF_InitializerTest, PlacementAnswersReplaceTheWholeListOrNothing) {
             EXPECT_TRUE(Logged(c.logLine));
         } else {
             EXPECT_TRUE(LoggedPart("Project ad placements from server could not be read" + kTail));
+        }
+        if (c.leftOut.empty()) {
+            EXPECT_FALSE(LoggedPart("left out"));
+        } else {
+            EXPECT_TRUE(LoggedPart("Project ad placements from server" + kTail + ": " + c.leftOut));
         }
     }
 }

@@ -13,10 +13,11 @@ namespace testsupport {
 LoopbackServer::LoopbackServer() : server_(std::make_unique<httplib::Server>()) {
     auto handler = [this](const httplib::Request& req, httplib::Response& res) {
         int status = 404;
-        std::string body, type;
-        Handle(req.method, req.path, req.body, req.get_header_value("Content-Type"), status, body, type);
+        std::string body, type, location;
+        Handle(req.method, req.path, req.body, req.get_header_value("Content-Type"), status, body, type, location);
         res.status = status;
         res.set_content(body, type.c_str());
+        if (!location.empty()) res.set_header("Location", location);
     };
     server_->Get(".*", handler);
     server_->Post(".*", handler);
@@ -37,7 +38,8 @@ LoopbackServer::~LoopbackServer() {
 }
 
 void LoopbackServer::Handle(const std::string& method, const std::string& path, const std::string& body,
-                            const std::string& contentType, int& status, std::string& out, std::string& outType) {
+                            const std::string& contentType, int& status, std::string& out, std::string& outType,
+                            std::string& outLocation) {
     std::unique_lock lock(mutex_);
     seen_.push_back({method, path, body, contentType});
     auto it = replies_.find(path);
@@ -55,6 +57,7 @@ void LoopbackServer::Handle(const std::string& method, const std::string& path, 
     status = reply.status;
     out = reply.body;
     outType = reply.contentType;
+    outLocation = reply.location;
 }
 
 void LoopbackServer::Set(const std::string& path, Reply reply) {

@@ -25,6 +25,7 @@ public:
         std::string body;
         std::string contentType = "text/plain; charset=utf-8";
         bool hold = false;
+        std::string location = {};  ///< Sent as the Location header when not empty (redirects).
     };
     struct Seen {
         std::string method;
@@ -54,7 +55,8 @@ public:
 
 private:
     void Handle(const std::string& method, const std::string& path, const std::string& body,
-                const std::string& contentType, int& status, std::string& out, std::string& outType);
+                const std::string& contentType, int& status, std::string& out, std::string& outType,
+                std::string& outLocation);
 
     std::unique_ptr<httplib::Server> server_;
     std::thread thread_;

@@ -5,13 +5,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 namespace engine {
 namespace {
 
-std::optional<std::string> Part(CURLU* u, CURLUPart part) {
+std::optional<std::string> Part(CURLU* u, CURLUPart part, unsigned flags = 0) {
     char* value = nullptr;
-    if (curl_url_get(u, part, &value, 0) != CURLUE_OK || !value) return std::nullopt;
+    if (curl_url_get(u, part, &value, flags) != CURLUE_OK || !value) return std::nullopt;
     std::string out(value);
     curl_free(value);
     return out;
@@ -32,6 +33,7 @@ std::optional<WebAddress> WebAddress::Parse(std::string_view url) {
         auto scheme = Part(u, CURLUPART_SCHEME);
         auto host = Part(u, CURLUPART_HOST);
         auto path = Part(u, CURLUPART_PATH);
+        auto port = Part(u, CURLUPART_PORT, CURLU_DEFAULT_PORT);
         if (scheme && host && !host->empty()) {
             std::transform(scheme->begin(), scheme->end(), scheme->begin(),
                            [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
@@ -40,7 +42,7 @@ std::optional<WebAddress> WebAddress::Parse(std::string_view url) {
                 if (h.size() > 2 && h.front() == '[' && h.back() == ']') h = h.substr(1, h.size() - 2);
                 std::transform(h.begin(), h.end(), h.begin(),
                                [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-                out = WebAddress{*scheme, h, path && !path->empty() ? *path : "/"};
+                out = WebAddress{*scheme, h, path && !path->empty() ? *path : "/", port ? std::atoi(port->c_str()) : 0};
             }
         }
     }

@@ -21,9 +21,14 @@ class World;
 ///
 /// Every request carries `limits` as they were when it started: connect and total time-outs,
 /// a low-speed limit and an answer size cap. TLS peer and host verification are on, only http
-/// and https are spoken (redirects included; an https request never follows a redirect to
-/// http), and libcurl never raises signals (CURLOPT_NOSIGNAL). Form bodies, answers and the
-/// addresses' contents are never logged.
+/// and https are spoken, and libcurl never raises signals (CURLOPT_NOSIGNAL). Form bodies,
+/// answers and the addresses' contents are never logged.
+///
+/// Redirects (up to limits.maxRedirects, the time-out counting for the whole chain) are followed
+/// by the client, not by libcurl, so that every hop is checked before anything is sent there:
+/// its address is https, or plain http to this machine only; after an https hop it stays https;
+/// and a form is sent again (307, 308) only to the same scheme, host and port. 301, 302 and 303
+/// go on as a GET without the form. A refused redirect ends as ConnectionError with the reason.
 ///
 /// Answer statuses of 400 and above end as ProtocolError with the body still readable in
 /// text(). A request to an address that is not http(s) ends at once as ConnectionError.
@@ -67,7 +72,12 @@ private:
     struct Transfer;
     std::shared_ptr<WebRequest> Start(std::shared_ptr<WebRequest> request, std::unique_ptr<Transfer> transfer);
     void Finish(void* easy, int code);
+    /// For an answer that redirects: checks the next address and, when it may be followed,
+    /// starts that hop on the same handle (true). Otherwise false, with the refusal (if any)
+    /// in the transfer for Finish to report.
+    bool FollowRedirect(Transfer& t);
     static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* transfer);
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* transfer);
 
     void* multi_ = nullptr;  // CURLM*
     std::map<void*, std::unique_ptr<Transfer>> transfers_;

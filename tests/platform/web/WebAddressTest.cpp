@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/web/WebAddress.h"
 
 using engine::WebAddress;
@@ -38,5 +40,28 @@ TEST(WebAddress, ParsesWebAddressesAndTellsWhichMayCarryASecret) {
         EXPECT_EQ(a->host, c.host);
         EXPECT_EQ(a->IsLoopback(), c.loopback);
         EXPECT_EQ(a->IsSecureOrLoopback(), c.secureOrLoopback);
+    }
+}
+
+TEST(WebAddress, AnOriginIsTheSchemeTheHostAndThePortWithTheSchemesOwnPortFilledIn) {
+    struct Case {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/a", "http://127.0.0.1:8080/b?x=1", true},
+        {"https://API.example.com/a", "https://api.example.com:443/b", true},
+        {"http://example.com/", "http://example.com:80/", true},
+        {"http://127.0.0.1:8080/", "http://127.0.0.1:8081/", false},
+        {"http://127.0.0.1:8080/", "http://localhost:8080/", false},
+        {"http://example.com/", "https://example.com/", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " / " + c.b);
+        const auto a = WebAddress::Parse(c.a);
+        const auto b = WebAddress::Parse(c.b);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->SameOrigin(*b), c.same);
     }
 }

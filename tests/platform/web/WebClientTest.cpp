@@ -138,6 +138,93 @@ TEST_F(WebClientTest, AddressesThatAreNotWebAddressesEndAtOnce) {
     EXPECT_TRUE(server.seen().empty());
 }
 
+/// A second server, another host for redirects. A member, so it stops after the world (and the
+/// client's kept-alive connections) has gone.
+class WebClientRedirectTest : public WebClientTest {
+protected:
+    LoopbackServer other;
+};
+
+TEST_F(WebClientRedirectTest, EveryRedirectKeepsTheAddressRuleAndAFormNeverGoesToAnotherHost) {
+    // 0.0.0.0 reaches the second server on this machine, yet by the address rule it is not this
+    // machine: it stands in for a plain-http host elsewhere, and the server shows what got there.
+    const std::string offMachine = "http://0.0.0.0:" + std::to_string(other.port()) + "/land";
+    const std::string otherHost = other.base() + "/land";
+    const std::string form = "Signature=s1g";
+    struct Case {
+        const char* name;
+        bool post;
+        int status;
+        std::string location;
+        std::string error;      // "" = followed to an answer
+        std::string answer;     // when followed
+        bool otherGetsRequest;  // the second server saw a request
+        std::string ownLand;    // "POST"/"GET": the method that reached the first server's /land ("" = none)
+    };
+    const Case cases[] = {
+        {"form, 302 off this machine", true, 302, offMachine, "Redirect to plain http off this machine refused", "",
+         false, ""},
+        {"form, 307 off this machine", true, 307, offMachine, "Redirect to plain http off this machine refused", "",
+         false, ""},
+        {"get, 301 off this machine", false, 301, offMachine, "Redirect to plain http off this machine refused", "",
+         false, ""},
+        {"form, 307 to another host here", true, 307, otherHost, "Redirect of a form to another host refused", "",
+         false, ""},
+        {"form, 308 to another host here", true, 308, otherHost, "Redirect of a form to another host refused", "",
+         false, ""},
+        {"form, 303 to another host here goes on without the form", true, 303, otherHost, "", "other's answer", true,
+         ""},
+        {"form, 307 to its own host is posted again", true, 307, "/land", "", "own answer", false, "POST"},
+        {"form, 302 to its own host goes on as a get", true, 302, server.base() + "/land", "", "own answer", false,
+         "GET"},
+        {"not a web address", false, 302, "ftp://127.0.0.1/land",
+         "Redirect to an address that is not http or https refused", "", false, ""},
+        {"a loop", false, 302, "/start", "Too many redirects (more than 5)", "", false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Clear();
+        other.Clear();
+        other.Set("/land", {200, "other's answer"});
+        server.Set("/land", {200, "own answer"});
+        server.Set("/start", {c.status, "moved", "text/plain", false, c.location});
+        auto r = c.post ? web().PostForm(server.base() + "/start", {{"Signature", "s1g"}})
+                        : web().Get(server.base() + "/start");
+        Finish(r);
+        EXPECT_EQ(r->error(), c.error);
+        if (c.error.empty()) {
+            EXPECT_EQ(r->result(), WebRequest::Result::Success);
+            EXPECT_EQ(r->text(), c.answer);  // the redirect's own body is nobody's answer
+        } else {
+            EXPECT_EQ(r->result(), WebRequest::Result::ConnectionError);
+        }
+        const auto reached = other.seen();
+        EXPECT_EQ(!reached.empty(), c.otherGetsRequest);
+        for (const auto& seen : reached) {
+            EXPECT_EQ(seen.method, "GET");
+            EXPECT_EQ(seen.body.find("s1g"), std::string::npos);
+        }
+        std::string ownLand;
+        for (const auto& seen : server.seen()) {
+            if (seen.path != "/land") continue;
+            ownLand = seen.method;
+            EXPECT_EQ(seen.body, seen.method == "POST" ? form : "");
+        }
+        EXPECT_EQ(ownLand, c.ownLand);
+    }
+}
+
+TEST_F(WebClientTest, ADownloadThatRedirectsHoldsOnlyTheLastAnswer) {
+    testsupport::TempFolder folder("web-redirect");
+    const auto target = folder / "creative.png";
+    server.Set("/old.png", {302, "redirect body", "text/plain", false, "/new.png"});
+    server.Set("/new.png", {200, "png bytes", "image/png"});
+    auto r = web().Download(server.base() + "/old.png", target);
+    Finish(r);
+    EXPECT_EQ(r->result(), WebRequest::Result::Success);
+    EXPECT_EQ(ReadFile(target), "png bytes");
+}
+
 TEST_F(WebClientTest, DownloadReplacesTheFileOnlyWithACompleteGoodAnswer) {
     testsupport::TempFolder folder("web-download");
     const auto target = folder / "creative.png";
