@@ -54,6 +54,13 @@ void ConsentDialogue::Awake() {
     if (auto* b = PrivacyButton.get()) b->AddListener(this, [this] { OpenPrivacyURL(); });
 }
 
+void ConsentDialogue::OnEnable() {
+    // Reopened from the menu's PRIVACY after a refusal, a ticked box would turn a quick Accept
+    // into consent the player never gave.
+    const bool refused = engine::PlayerPrefs::GetInt(AW_PrivacyConsent::kConsentKey, 2) == 0;
+    if (auto* t = ConsentToggle.get()) t->SetIsOnWithoutNotify(!refused);
+}
+
 void ConsentDialogue::OnDestroy() {
     if (auto* t = PrivacyToggle.get()) t->RemoveListener(this);
     if (auto* t = ConsentToggle.get()) t->RemoveListener(this);

@@ -40,6 +40,9 @@ public:
 
 protected:
     void Awake() override;
+    /// Each showing starts from the player's stored choice: the consent box is clear for a
+    /// player who refused, ticked otherwise (undecided or given).
+    void OnEnable() override;
     void OnDestroy() override;
 
 private:

@@ -177,6 +177,29 @@ TEST_F(AW_PrivacyConsentTest, AcceptingStoresTheConsentBoxAndStartsMediationOnce
     }
 }
 
+TEST_F(AW_PrivacyConsentTest, ReopenedTheDialogueShowsTheStoredChoice) {
+    Answer(200, kInEEA);
+    StartConsent();
+    view().ConsentToggle->SetIsOn(false);
+    view().PrivacyToggle->SetIsOn(true);
+    ASSERT_TRUE(view().AcceptButton->Click());
+    ASSERT_EQ(PlayerPrefs::GetInt("ConsentGiven", -1), 0);
+
+    // The menu's PRIVACY: a quick Accept must not turn the refusal into consent.
+    ads->ShowConsentDialogue();
+    ASSERT_TRUE(DialogueShown());
+    EXPECT_FALSE(view().ConsentToggle->isOn());
+    ASSERT_TRUE(view().AcceptButton->Click());
+    EXPECT_EQ(PlayerPrefs::GetInt("ConsentGiven", -1), 0);
+
+    // Given later, it reads as given the next time.
+    ads->ShowConsentDialogue();
+    view().ConsentToggle->SetIsOn(true);
+    ASSERT_TRUE(view().AcceptButton->Click());
+    ads->ShowConsentDialogue();
+    EXPECT_TRUE(view().ConsentToggle->isOn());
+}
+
 TEST_F(AW_PrivacyConsentTest, ClosingLeavesTheChoiceUndecidedForTheNextRun) {
     Answer(200, kInEEA);
     StartConsent();
