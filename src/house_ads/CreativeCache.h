@@ -48,12 +48,15 @@ public:
     /// folders with their contents, links as links. Anything else is left alone.
     void DeleteProjectsExcept(const std::set<int>& keep) const;
 
-    /// Why a freshly downloaded file at `path` cannot become a creative, or empty when it can:
-    /// empty, over kMaxFileBytes, or (for an image) not a decodable image or over kMaxImageSide.
-    static std::string Refusal(const std::filesystem::path& path, bool isImage);
+    /// Why a creative file at `path` (freshly downloaded, or found in the cache at a start)
+    /// cannot be kept, or empty when it can: not a regular file, empty, over kMaxFileBytes; an
+    /// image kind (icon, interstitial) that is not a PNG or JPEG decoding within
+    /// kMaxImageSide; a video that is not an MP4/MOV clip whose first frame decodes. Other
+    /// kinds are never opened by a decoder and get the file checks only.
+    static std::string Refusal(const std::filesystem::path& path, int adType);
 
     /// The image at `path` decoded to RGBA at its own size, or null when it cannot be read,
-    /// is over the caps or does not decode.
+    /// is not a PNG or JPEG, is over the caps or does not decode.
     static std::shared_ptr<engine::Texture2D> Decode(const std::filesystem::path& path);
 
     const std::filesystem::path& dataFolder() const { return data_; }

@@ -180,9 +180,8 @@ engine::Routine TovaniAds::DownloadAds() {
     const CreativeCache files = cache();
     for (std::size_t i = 0; i < crossPromoURLs.size(); ++i) {
         const CrossPromoURL entry = crossPromoURLs[i];
-        const bool isImage = entry.AdType == kIconKind || entry.AdType == kInterstitialKind;
         if (files.Has(entry.FileLink)) {
-            const std::string refusal = CreativeCache::Refusal(files.PathOf(entry.FileLink), isImage);
+            const std::string refusal = CreativeCache::Refusal(files.PathOf(entry.FileLink), entry.AdType);
             if (refusal.empty()) continue;
             SharedUtils::ShowWarning_AW("Cached creative " + entry.FileLink + " dropped: " + refusal);
             std::error_code ec;
@@ -215,8 +214,7 @@ engine::Routine TovaniAds::DownloadAds() {
 }
 
 void TovaniAds::TakeDownload(const CrossPromoURL& entry, const fs::path& incoming) {
-    const bool isImage = entry.AdType == kIconKind || entry.AdType == kInterstitialKind;
-    const std::string refusal = CreativeCache::Refusal(incoming, isImage);
+    const std::string refusal = CreativeCache::Refusal(incoming, entry.AdType);
     std::error_code ec;
     if (!refusal.empty()) {
         SharedUtils::ShowWarning_AW("Ads download Failed." + entry.FileLink + ": " + refusal);
