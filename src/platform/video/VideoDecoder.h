@@ -16,6 +16,21 @@ struct SwsContext;
 
 namespace engine {
 
+/// What one clip opened by VideoDecoder may cost; the defaults are the caps the game plays
+/// with (docs/hostile-files.md).
+struct VideoLimits {
+    /// Largest frame side played; a larger stream is refused at Open, and the decoder refuses
+    /// a frame of more than maxSide * maxSide pixels should the stream change size midway.
+    int maxSide = 4096;
+    /// Largest file opened, in bytes (the house-ad creative cache keeps nothing larger).
+    std::int64_t maxFileBytes = std::int64_t{64} << 20;
+    /// Most frames a clip may hold (ten minutes at 30 frames a second): a header claiming
+    /// more is refused at Open, and decoding stops after this many frames in one pass.
+    long maxFrames = 18000;
+    /// Largest compressed frame read, in bytes; a larger one ends the clip as broken.
+    int maxPacketBytes = 16 << 20;
+};
+
 /// Reads the video stream of a local file frame by frame into RGBA textures (FFmpeg:
 /// libavformat demuxes, libavcodec decodes, libswscale converts). Main thread only.
 ///
@@ -28,30 +43,17 @@ namespace engine {
 /// FFmpeg allocates. docs/hostile-files.md lists the bounds.
 class VideoDecoder {
 public:
-    /// Largest frame side played; a larger stream is refused at Open, and the decoder refuses
-    /// a frame of more than kMaxSide * kMaxSide pixels should the stream change size midway.
-    static constexpr int kMaxSide = 4096;
-    /// Largest file opened, in bytes (the house-ad creative cache keeps nothing larger).
-    static constexpr std::int64_t kMaxFileBytes = std::int64_t{64} << 20;
-    /// Most frames a clip may hold (ten minutes at 30 frames a second): a header claiming
-    /// more is refused at Open, and decoding stops after this many frames in one pass.
-    static constexpr long kMaxFrames = 18000;
-    /// Largest compressed frame read; a larger one ends the clip as broken.
-    static constexpr int kMaxPacketBytes = 16 << 20;
+    using Limits = VideoLimits;
+    static constexpr int kMaxSide = VideoLimits{}.maxSide;
+    static constexpr std::int64_t kMaxFileBytes = VideoLimits{}.maxFileBytes;
+    static constexpr long kMaxFrames = VideoLimits{}.maxFrames;
+    static constexpr int kMaxPacketBytes = VideoLimits{}.maxPacketBytes;
     /// Largest single block FFmpeg may allocate in this process (av_max_alloc, set at the
     /// first Open): a header that claims huge tables fails to allocate instead of exhausting
     /// the machine. A 4096 x 4096 frame plane of 16-bit samples is 32 MiB.
     static constexpr std::size_t kMaxAllocBytes = std::size_t{64} << 20;
     /// The libavformat names of the only container family opened.
     static constexpr const char* kFormats = "mov,mp4,m4a,3gp,3g2,mj2";
-
-    /// What one opened clip may cost; the defaults are the caps above.
-    struct Limits {
-        int maxSide = kMaxSide;                 ///< frame side, pixels [1, kMaxSide]
-        std::int64_t maxFileBytes = kMaxFileBytes;  ///< file size, bytes
-        long maxFrames = kMaxFrames;            ///< frames claimed by the header, and decoded in one pass
-        int maxPacketBytes = kMaxPacketBytes;   ///< one compressed frame, bytes
-    };
 
     VideoDecoder() = default;
     ~VideoDecoder();
