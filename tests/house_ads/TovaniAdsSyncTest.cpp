@@ -336,18 +336,18 @@ TEST_P(HostileVideos, AreRefusedWhenDownloadedAndNotKept) {
     EXPECT_TRUE(fs::is_regular_file(Folder() / "7/icon.png"));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, HostileVideos,
-    ::testing::Values(
-        // Names itself as a variant: FFmpeg's playlist reader then allocates without end.
-        HostileVideo{"SelfReferencingPlaylist", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\nclip.mp4\n"},
-        HostileVideo{"PlaylistNamingALocalFile", "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\n" +
-                                                     fs::absolute(kClip).lexically_normal().string() +
-                                                     "\n#EXT-X-ENDLIST\n"},
-        HostileVideo{"ConcatList", "ffconcat version 1.0\nfile icon.png\n"},
-        HostileVideo{"RadianceHdr", Bytes(kCreatives / "radiance-truncated.hdr")},
-        HostileVideo{"Picture", HouseAdsFixture::Png(8, 8)}),
-    [](const auto& c) { return std::string(c.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, HostileVideos,
+                         ::testing::Values(
+                             // Names itself as a variant: FFmpeg's playlist reader then allocates without end.
+                             HostileVideo{"SelfReferencingPlaylist",
+                                          "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\nclip.mp4\n"},
+                             HostileVideo{"PlaylistNamingALocalFile",
+                                          "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\n" +
+                                              fs::absolute(kClip).lexically_normal().string() + "\n#EXT-X-ENDLIST\n"},
+                             HostileVideo{"ConcatList", "ffconcat version 1.0\nfile icon.png\n"},
+                             HostileVideo{"RadianceHdr", Bytes(kCreatives / "radiance-truncated.hdr")},
+                             HostileVideo{"Picture", HouseAdsFixture::Png(8, 8)}),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(TovaniAdsSyncTest, ACachedPlaylistIsDroppedAtTheStartAndTheRealClipTakesItsPlace) {
     const std::string clip = Bytes(kClip);

@@ -43,7 +43,8 @@ ImageDecoder::Result ImageDecoder::Decode(std::string_view bytes, int maxSide) {
 
 ImageDecoder::Result ImageDecoder::DecodeFile(const std::filesystem::path& path, std::size_t maxBytes, int maxSide) {
     const Files::ReadResult read = Files::Read(path, maxBytes);
-    if (read.status == Files::ReadStatus::TooLarge) return Refused("larger than " + std::to_string(maxBytes) + " bytes");
+    if (read.status == Files::ReadStatus::TooLarge)
+        return Refused("larger than " + std::to_string(maxBytes) + " bytes");
     if (read.status != Files::ReadStatus::Ok) return Refused("unreadable");
     if (read.content.empty()) return Refused("empty file");
     return Decode(read.content, maxSide);

@@ -141,7 +141,8 @@ bool VideoDecoder::OpenContainer(const std::filesystem::path& path) {
     if (rc < 0) return Fail(path.string() + " is not an MP4 or MOV file", rc == AVERROR(EINVAL) ? 0 : rc);
     // Only the video is read; sound and metadata tracks are skipped by the demuxer.
     for (unsigned i = 0; i < format_->nb_streams; ++i)
-        if (format_->streams[i]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO) format_->streams[i]->discard = AVDISCARD_ALL;
+        if (format_->streams[i]->codecpar->codec_type != AVMEDIA_TYPE_VIDEO)
+            format_->streams[i]->discard = AVDISCARD_ALL;
     std::vector<AVDictionary*> perStream(format_->nb_streams, nullptr);
     for (AVDictionary*& d : perStream) av_dict_set_int(&d, "max_pixels", MaxPixels(), 0);
     const int found = avformat_find_stream_info(format_, perStream.data());

@@ -129,7 +129,8 @@ TEST(ImageDecoderTest, FilesAreReadWithoutBlockingAndWithinTheirCap) {
         std::string refusal;
     } cases[] = {
         {"picture", write("ok.png", png), png.size(), ""},
-        {"over the cap", write("big.png", png), png.size() - 1, "larger than " + std::to_string(png.size() - 1) + " bytes"},
+        {"over the cap", write("big.png", png), png.size() - 1,
+         "larger than " + std::to_string(png.size() - 1) + " bytes"},
         {"empty", write("empty.png", ""), 100, "empty file"},
         {"missing", folder / "missing.png", 100, "unreadable"},
         {"fifo", fifo, 100, "unreadable"},
