@@ -1,14 +1,19 @@
 #include "house_ads/CreativeCache.h"
 
-#include <stb/stb_image.h>
-
 #include <charconv>
 #include <system_error>
 
 #include "platform/files/Files.h"
 #include "platform/json/JsonFields.h"
+#include "house_ads/CrossPromoRecords.h"
+#include "platform/image/ImageDecoder.h"
+#include "platform/video/VideoDecoder.h"
 
 namespace fs = std::filesystem;
+
+static_assert(TovaniInteractive::TovaniAds::CreativeCache::kMaxFileBytes <=
+                  static_cast<std::size_t>(engine::VideoDecoder::kMaxFileBytes),
+              "the video decoder opens every clip the cache keeps");
 
 namespace TovaniInteractive::TovaniAds {
 
@@ -73,25 +78,23 @@ void CreativeCache::DeleteProjectsExcept(const std::set<int>& keep) const {
     }
 }
 
-std::optional<CreativeCache::Refusal> CreativeCache::Check(const fs::path& path, bool isImage) {
+std::optional<CreativeCache::Refusal> CreativeCache::Check(const fs::path& path, int adType) {
     std::error_code ec;
     if (fs::symlink_status(path, ec).type() != fs::file_type::regular) return Refusal{"not a file"};
     const auto size = fs::file_size(path, ec);
     if (ec) return Refusal{"unreadable"};
     if (size == 0) return Refusal{"empty file"};
     if (size > kMaxFileBytes) return Refusal{"larger than " + std::to_string(kMaxFileBytes) + " bytes", true};
-    if (!isImage) return std::nullopt;
-    const auto bytes = engine::Files::ReadAll(path, kMaxFileBytes);
-    if (!bytes) return Refusal{"unreadable"};
-    int w = 0, h = 0, channels = 0;
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
-    const int length = static_cast<int>(bytes->size());
-    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return Refusal{"not an image"};
-    if (w > kMaxImageSide || h > kMaxImageSide) return Refusal{"image larger than the cap", true};
-    stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-    if (!pixels) return Refusal{"image does not decode"};
-    stbi_image_free(pixels);
-    return std::nullopt;
+    if (adType == kVideoKind) {
+        std::string refusal = engine::VideoDecoder::Probe(path);
+        if (refusal.empty()) return std::nullopt;
+        return Refusal{std::move(refusal)};
+    }
+    if (adType != kIconKind && adType != kInterstitialKind) return std::nullopt;
+    std::string refusal = engine::ImageDecoder::DecodeFile(path, kMaxFileBytes, kMaxImageSide).refusal;
+    if (refusal.empty()) return std::nullopt;
+    const bool overCap = refusal.find("larger than") != std::string::npos;
+    return Refusal{std::move(refusal), overCap};
 }
 
 namespace {
@@ -131,21 +134,7 @@ std::optional<std::string> CreativeCache::OverCapBefore(const std::string& fileL
 std::shared_ptr<engine::Texture2D> CreativeCache::Decode(const fs::path& path) {
     std::error_code ec;
     if (fs::symlink_status(path, ec).type() != fs::file_type::regular) return nullptr;
-    const auto bytes = engine::Files::ReadAll(path, kMaxFileBytes);
-    if (!bytes || bytes->empty()) return nullptr;
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes->data());
-    const int length = static_cast<int>(bytes->size());
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(data, length, &w, &h, &channels) || w > kMaxImageSide || h > kMaxImageSide)
-        return nullptr;
-    stbi_uc* pixels = stbi_load_from_memory(data, length, &w, &h, &channels, 4);
-    if (!pixels) return nullptr;
-    auto texture = std::make_shared<engine::Texture2D>();
-    texture->width = w;
-    texture->height = h;
-    texture->pixels.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(pixels);
-    return texture;
+    return engine::ImageDecoder::DecodeFile(path, kMaxFileBytes, kMaxImageSide).texture;
 }
 
 }  // namespace TovaniInteractive::TovaniAds

@@ -55,9 +55,12 @@ public:
         /// never be taken, however often it is fetched.
         bool overCap = false;
     };
-    /// Why the file at `path` cannot become a creative, or none when it can: empty, over
-    /// kMaxFileBytes, or (for an image) not a decodable image or over kMaxImageSide.
-    static std::optional<Refusal> Check(const std::filesystem::path& path, bool isImage);
+    /// Why a creative file at `path` (freshly downloaded, or found in the cache at a start)
+    /// cannot be kept, or none when it can: not a regular file, empty, over kMaxFileBytes; an
+    /// image kind (icon, interstitial) that is not a PNG or JPEG decoding within
+    /// kMaxImageSide; a video that is not an MP4/MOV clip whose first frame decodes. Other
+    /// kinds are never opened by a decoder and get the file checks only.
+    static std::optional<Refusal> Check(const std::filesystem::path& path, int adType);
 
     /// Remembers, in a hidden file beside where the creative would be, that the creative at
     /// `fileLink` was refused as over a cap while downloads were capped at `capBytes`.
@@ -68,7 +71,7 @@ public:
     std::optional<std::string> OverCapBefore(const std::string& fileLink, std::size_t capBytes) const;
 
     /// The image at `path` decoded to RGBA at its own size, or null when it cannot be read,
-    /// is over the caps or does not decode.
+    /// is not a PNG or JPEG, is over the caps or does not decode.
     static std::shared_ptr<engine::Texture2D> Decode(const std::filesystem::path& path);
 
     const std::filesystem::path& dataFolder() const { return data_; }

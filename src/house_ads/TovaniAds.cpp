@@ -25,10 +25,6 @@ namespace {
 
 constexpr const char* kNoPromoMessage = "No Promo Message Synced";
 
-bool IsImage(const CrossPromoURL& entry) {
-    return entry.AdType == kIconKind || entry.AdType == kInterstitialKind;
-}
-
 /// The file name part of a safe FileLink, percent-encoded for the request path.
 std::string EncodedLink(const std::string& fileLink) {
     static const char* hex = "0123456789ABCDEF";
@@ -183,7 +179,7 @@ void TovaniAds::CleanExtraAds() {
 bool TovaniAds::NeedsDownload(const CrossPromoURL& entry, std::size_t capBytes) const {
     const CreativeCache files = cache();
     if (files.Has(entry.FileLink)) {
-        const auto refused = CreativeCache::Check(files.PathOf(entry.FileLink), IsImage(entry));
+        const auto refused = CreativeCache::Check(files.PathOf(entry.FileLink), entry.AdType);
         if (!refused) return false;
         SharedUtils::ShowWarning_AW("Cached creative " + entry.FileLink + " dropped: " + refused->reason);
         std::error_code ec;
@@ -231,7 +227,7 @@ engine::Routine TovaniAds::DownloadAds() {
 
 void TovaniAds::TakeDownload(const CrossPromoURL& entry, const fs::path& incoming, std::size_t capBytes) {
     std::error_code ec;
-    if (const auto refused = CreativeCache::Check(incoming, IsImage(entry))) {
+    if (const auto refused = CreativeCache::Check(incoming, entry.AdType)) {
         SharedUtils::ShowWarning_AW("Ads download Failed." + entry.FileLink + ": " + refused->reason);
         fs::remove(incoming, ec);
         if (refused->overCap) cache().RememberOverCap(entry.FileLink, refused->reason, capBytes);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stb/stb_image_write.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -13,6 +15,15 @@ namespace fs = std::filesystem;
 namespace {
 
 using testsupport::HouseAdsFixture;
+
+std::string Bytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+/// The clip of the local backend, made by tools/creative_maker.
+const fs::path kClip = fs::path(TILECHASE_RESOURCES) / "../tools/backend/tovaniads/ads/101/promo.mp4";
+const fs::path kCreatives = fs::path(TILECHASE_FIXTURES) / "creatives";
 
 class TovaniAdsSyncTest : public HouseAdsFixture {
 protected:
@@ -109,7 +120,7 @@ TEST_F(TovaniAdsSyncTest, ProjectsWithoutBothImagesAreDroppedWithOneWarningPerEn
                                        Creative("Five", 5, 4, "5/v.mp4")})});
     Serve("5/i.png", Png(4, 4));
     Serve("5/s.png", Png(4, 4));
-    Serve("5/v.mp4", "video bytes");
+    Serve("5/v.mp4", Bytes(kClip));
     Write("3/old.png", "x");
     Write("42/leftover.png", "x");
     Write("abc/keep.txt", "x");
@@ -276,7 +287,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadDownload{"Truncated", 200, Truncated(),
                                   "Coinweave: Ads download Failed.7/inter.png: image does not decode"},
                       BadDownload{"NotAnImage", 200, "<html>hello</html>",
-                                  "Coinweave: Ads download Failed.7/inter.png: not an image"},
+                                  "Coinweave: Ads download Failed.7/inter.png: not a PNG or JPEG image"},
+                      BadDownload{"RadianceHdr", 200, Bytes(kCreatives / "radiance-truncated.hdr"),
+                                  "Coinweave: Ads download Failed.7/inter.png: not a PNG or JPEG image"},
                       BadDownload{"TooLarge", 200, ClaimsGigapixels(),
                                   "Coinweave: Ads download Failed.7/inter.png: image larger than the cap"}),
     [](const auto& c) { return std::string(c.param.name); });
@@ -345,7 +358,71 @@ TEST_F(TovaniAdsSyncTest, ACachedImageThatNoLongerDecodesIsFetchedAgain) {
     Write("7/icon.png", "garbage");
     Sync();
     EXPECT_EQ(Downloads().front(), "7/icon.png");
-    EXPECT_TRUE(Logged("Coinweave: Cached creative 7/icon.png dropped: not an image"));
+    EXPECT_TRUE(Logged("Coinweave: Cached creative 7/icon.png dropped: not a PNG or JPEG image"));
+}
+
+TEST_F(TovaniAdsSyncTest, AJpegPictureIsKeptAsACreative) {
+    ServeTwoProjects();
+    std::string jpeg;
+    const unsigned char rgb[3 * 4] = {10, 20, 30, 10, 20, 30, 10, 20, 30, 10, 20, 30};
+    stbi_write_jpg_to_func(
+        [](void* out, void* data, int size) {
+            static_cast<std::string*>(out)->append(static_cast<const char*>(data), static_cast<std::size_t>(size));
+        },
+        &jpeg, 2, 2, 3, rgb, 90);
+    Serve("7/inter.png", jpeg);
+    Sync();
+    EXPECT_TRUE(client->FetchCompleted());
+    EXPECT_EQ(Bytes(Folder() / "7/inter.png"), jpeg);
+}
+
+struct HostileVideo {
+    const char* name;
+    std::string body;
+};
+
+class HostileVideos : public TovaniAdsSyncTest, public ::testing::WithParamInterface<HostileVideo> {};
+
+TEST_P(HostileVideos, AreRefusedWhenDownloadedAndNotKept) {
+    ServeTwoProjects(GetParam().body);
+    Sync();
+    EXPECT_TRUE(client->FetchCompleted());
+    for (const char* link : {"7/clip.mp4", "9/clip.mp4"}) {
+        const fs::path incoming = Folder() / (std::string(link) + ".incoming");
+        EXPECT_TRUE(Logged(std::string("Coinweave: Ads download Failed.") + link + ": " + incoming.string() +
+                           " is not an MP4 or MOV file"))
+            << link;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(Folder() / link))) << link;
+        EXPECT_FALSE(fs::exists(fs::symlink_status(incoming))) << link;
+    }
+    EXPECT_TRUE(fs::is_regular_file(Folder() / "7/icon.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileVideos,
+                         ::testing::Values(
+                             // Names itself as a variant: FFmpeg's playlist reader then allocates without end.
+                             HostileVideo{"SelfReferencingPlaylist",
+                                          "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\nclip.mp4\n"},
+                             HostileVideo{"PlaylistNamingALocalFile",
+                                          "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2,\n" +
+                                              fs::absolute(kClip).lexically_normal().string() + "\n#EXT-X-ENDLIST\n"},
+                             HostileVideo{"ConcatList", "ffconcat version 1.0\nfile icon.png\n"},
+                             HostileVideo{"RadianceHdr", Bytes(kCreatives / "radiance-truncated.hdr")},
+                             HostileVideo{"Picture", HouseAdsFixture::Png(8, 8)}),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(TovaniAdsSyncTest, ACachedPlaylistIsDroppedAtTheStartAndTheRealClipTakesItsPlace) {
+    const std::string clip = Bytes(kClip);
+    ServeTwoProjects(clip);
+    Write("7/clip.mp4", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=1\nclip.mp4\n");
+    Write("9/clip.mp4", clip);
+    Sync();
+    EXPECT_TRUE(Logged("Coinweave: Cached creative 7/clip.mp4 dropped: " + (Folder() / "7/clip.mp4").string() +
+                       " is not an MP4 or MOV file"));
+    const auto downloads = Downloads();
+    EXPECT_NE(std::find(downloads.begin(), downloads.end(), "7/clip.mp4"), downloads.end());
+    EXPECT_EQ(std::find(downloads.begin(), downloads.end(), "9/clip.mp4"), downloads.end());  // a clip stays
+    EXPECT_EQ(Bytes(Folder() / "7/clip.mp4"), clip);
 }
 
 }  // namespace

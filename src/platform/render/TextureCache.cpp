@@ -1,11 +1,10 @@
 #include "platform/render/TextureCache.h"
 
-#include <stb/stb_image.h>
-
 #include <algorithm>
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/image/ImageDecoder.h"
 #include "platform/resources/Resources.h"
 
 namespace engine::render {
@@ -51,11 +50,9 @@ GLuint TextureCache::ForResource(const std::string& name) {
     GLuint id = 0;
     for (const char* ext : {".png", ".jpg"}) {
         const std::filesystem::path path = Resources::Root() / (name + ext);
-        int w = 0, h = 0, channels = 0;
-        unsigned char* rgba = stbi_load(path.c_str(), &w, &h, &channels, 4);
-        if (!rgba) continue;
-        id = Upload(0, w, h, rgba);
-        stbi_image_free(rgba);
+        const ImageDecoder::Result picture = ImageDecoder::DecodeFile(path);
+        if (!picture.texture) continue;
+        id = Upload(0, picture.texture->width, picture.texture->height, picture.texture->pixels.data());
         break;
     }
     if (!id) Log::Warning("UI: picture \"" + name + "\" not found under the resources; drawn as a flat panel");

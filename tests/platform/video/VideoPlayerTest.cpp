@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+extern "C" {
+#include <libavutil/mem.h>
+}
 
 #include <cstdlib>
 #include <fstream>
@@ -61,6 +66,87 @@ TEST(VideoDecoderTest, AStreamWiderThanTheCapIsNotPlayed) {
     engine::VideoDecoder decoder;
     EXPECT_FALSE(decoder.Open(wide));
     EXPECT_EQ(decoder.error(), "video size 4112x16 outside 1..4096");
+}
+
+const std::string kCreatives = std::string(TILECHASE_FIXTURES) + "/creatives";
+
+TEST(VideoDecoderTest, OnlyAnMp4OrMovFileIsOpenedAndNothingItNames) {
+    testsupport::TempFolder folder{"video-playlists"};
+    std::filesystem::copy_file(kClip, folder / "promo.mp4");
+    const auto concat = folder / "list.mp4";
+    std::ofstream(concat) << "ffconcat version 1.0\nfile promo.mp4\n";
+    // hls-self names itself as a variant (FFmpeg's playlist reader then allocates without end);
+    // hls-local plays a clip elsewhere on the disk through the playlist.
+    for (const std::string& path :
+         {kCreatives + "/hls-self.mp4", kCreatives + "/hls-local.mp4", concat.string(),
+          kCreatives + "/radiance-truncated.hdr",
+          std::string(TILECHASE_RESOURCES) + "/../tools/backend/tovaniads/ads/101/icon.png"}) {
+        engine::VideoDecoder decoder;
+        EXPECT_FALSE(decoder.Open(path)) << path;
+        EXPECT_EQ(decoder.error(), path + " is not an MP4 or MOV file");
+        EXPECT_FALSE(engine::VideoDecoder::Probe(path).empty()) << path;
+    }
+}
+
+TEST(VideoDecoderTest, AFifoOrAFolderAtThePathIsRefusedWithoutWaiting) {
+    testsupport::TempFolder folder{"video-fifo"};
+    const auto fifo = folder / "clip.mp4";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const auto& path : {fifo, folder.path()}) {
+        engine::VideoDecoder decoder;
+        EXPECT_FALSE(decoder.Open(path));
+        EXPECT_EQ(decoder.error(), path.string() + " is not a regular file");
+    }
+}
+
+TEST(VideoDecoderTest, AClipOverAnyOfItsLimitsIsNotPlayed) {
+    // The clip: 320 x 180, 50 frames, one file of about 64 KB.
+    using Limits = engine::VideoDecoder::Limits;
+    const struct {
+        const char* name;
+        Limits limits;
+        std::string openError;  // empty: opens, and the first frame then fails with frameError
+        std::string frameError;
+    } cases[] = {
+        {"within every limit", Limits{}, "", ""},
+        {"exactly its frames", Limits{.maxFrames = 50}, "", ""},
+        {"one frame too many", Limits{.maxFrames = 49}, "video of 50 frames, more than 49", ""},
+        {"one pixel too wide", Limits{.maxSide = 319}, "video size 320x180 outside 1..319", ""},
+        {"file too large", Limits{.maxFileBytes = 1000}, kClip + " is larger than 1000 bytes", ""},
+        {"frames too large", Limits{.maxPacketBytes = 64}, "", "a frame of more than 64 bytes"},
+    };
+    for (const auto& c : cases) {
+        engine::VideoDecoder decoder;
+        EXPECT_EQ(decoder.Open(kClip, c.limits), c.openError.empty()) << c.name;
+        EXPECT_EQ(decoder.error(), c.openError) << c.name;
+        if (!decoder.isOpen()) continue;
+        engine::Texture2D frame;
+        EXPECT_EQ(decoder.NextFrame(frame), c.frameError.empty()) << c.name;
+        EXPECT_EQ(decoder.error(), c.frameError) << c.name;
+        EXPECT_EQ(engine::VideoDecoder::Probe(kClip, c.limits), c.frameError) << c.name;
+    }
+}
+
+TEST(VideoDecoderTest, OpeningAClipCapsEveryBlockFFmpegAllocates) {
+    engine::VideoDecoder decoder;
+    ASSERT_TRUE(decoder.Open(kClip)) << decoder.error();
+    void* over = av_malloc(engine::VideoDecoder::kMaxAllocBytes + 1);
+    EXPECT_EQ(over, nullptr);
+    av_free(over);
+    void* within = av_malloc(std::size_t{1} << 20);
+    EXPECT_NE(within, nullptr);
+    av_free(within);
+}
+
+TEST(VideoDecoderTest, AProbeOpensTheClipAndDecodesItsFirstFrame) {
+    testsupport::TempFolder folder{"video-probe"};
+    std::ifstream in(kClip, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    const auto cut = folder / "cut.mp4";
+    std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() / 2);  // its index is at the end
+    EXPECT_EQ(engine::VideoDecoder::Probe(kClip), "");
+    EXPECT_NE(engine::VideoDecoder::Probe(cut), "");
+    EXPECT_NE(engine::VideoDecoder::Probe(folder / "missing.mp4"), "");
 }
 
 class VideoPlayerTest : public testsupport::HeadlessWorld {
