@@ -270,7 +270,19 @@ void AIComponent::SetPoint() {
         agent->SetStopped(true);
         return;
     }
+    WriteOffGivenUpTiles(*grid);
     if (currentState != States::escape) StartEscape();
+}
+
+void AIComponent::WriteOffGivenUpTiles(GridManager& grid) {
+    // Every locked tile left is given up and out of every runner's reach (walled in by holes,
+    // or cut off by taken zones): they count as unlocked, so the gates open with no tile left,
+    // as after the last tile, and a runner who escapes then has left nothing behind.
+    for (TileBehavior* tile : grid.Tiles) {
+        if (!tile || tile->IsUnlocked()) continue;
+        tile->SetIsUnlocked(true);
+        grid.LevelTiles -= 1;
+    }
 }
 
 bool AIComponent::PointSetFunctionality(int i) {

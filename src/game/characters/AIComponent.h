@@ -34,7 +34,8 @@ class TileBehavior;
 /// Beyond the plain rules it never stalls: a tile it cannot reach (its path ends short, or
 /// the tile lies off the walkable area) is passed over for `unreachableRetrySeconds`, and
 /// after three such tries dropped only when no runner can reach it on the mesh (RunnerReach);
-/// while a locked tile can be reached it never escapes, so the gates stay shut. An escape
+/// while a locked tile can be reached it never escapes, so the gates stay shut; once every
+/// locked tile left is given up, they count as unlocked and it escapes. An escape
 /// point it cannot reach is exchanged for another; it never waits on a stopping distance
 /// below what its agent is sure to reach; a runner
 /// back in `run` with its agent off (it settled in a zone once the floor was done) leaves the
@@ -130,6 +131,8 @@ private:
     /// A locked tile is left that is only passed over for now, or that was given up but some
     /// runner can reach again (it is taken back).
     bool LockedTileWaiting(const GridManager& grid);
+    /// Counts every locked tile left as unlocked; called once all are given up.
+    void WriteOffGivenUpTiles(GridManager& grid);
     /// Some runner in play can walk to tile `tile` on the mesh now.
     bool Reachable(const GridManager& grid, int tile) const;
     float Now() const;

@@ -343,7 +343,8 @@ TEST_F(RunnerAI, PassesOverATileItCannotReachAndEscapesWhenOnlySuchTilesAreLeft)
         EXPECT_TRUE(StepUntil([&] { return grid->Tiles[open]->IsUnlocked(); }, 30)) << "it went on to the other tile";
         EXPECT_TRUE(StepUntil([&] { return r.currentState == States::escape; }, 40))
             << "with only an unreachable tile left it gives up on it and escapes";
-        EXPECT_FALSE(grid->Tiles[blocked]->IsUnlocked());
+        EXPECT_TRUE(grid->Tiles[blocked]->IsUnlocked()) << "the given-up tile counts as unlocked";
+        EXPECT_EQ(grid->LevelTiles, 0);
         world().Destroy(&grid->gameObject());
         for (GameObject* o : world().FindGameObjectsWithTag("Untagged"))
             if (o->name() == "Block") world().Destroy(o);
@@ -353,7 +354,7 @@ TEST_F(RunnerAI, PassesOverATileItCannotReachAndEscapesWhenOnlySuchTilesAreLeft)
 
 TEST_F(RunnerAI, GivesUpOnlyATileNoRunnerCanReachAndKeepsTheGatesShutWhileOneCan) {
     // One locked tile is left and this runner's way to it is blocked. Ringed by obstacles,
-    // nobody reaches the tile: given up, and the runner escapes. With the runner itself boxed
+    // nobody reaches the tile: given up (it counts as unlocked), and the runner escapes. With the runner itself boxed
     // in, the tile is still walkable for another runner: the gates stay shut, and once the box
     // is taken away the runner unlocks the tile.
     enum class Other { None, ComputerRunner, PlayerRunner };
@@ -393,7 +394,8 @@ TEST_F(RunnerAI, GivesUpOnlyATileNoRunnerCanReachAndKeepsTheGatesShutWhileOneCan
         const bool escaped = StepUntil([&] { return r.currentState == States::escape; }, 25);
         EXPECT_EQ(escaped, c.givesUp);
         EXPECT_EQ(grid->OpenGate, c.givesUp) << "the gates open only once nobody can reach the last tile";
-        EXPECT_FALSE(grid->Tiles[locked]->IsUnlocked());
+        EXPECT_EQ(grid->Tiles[locked]->IsUnlocked(), c.givesUp) << "a given-up tile counts as unlocked";
+        EXPECT_EQ(grid->LevelTiles, c.givesUp ? 0 : 1) << "the gates never open with a tile left";
         if (!c.givesUp) {
             for (GameObject* o : world().FindGameObjectsWithTag("Untagged"))
                 if (o->name() == "Block") world().Destroy(o);
