@@ -8,6 +8,7 @@
 #include "game/characters/CharacterSounds.h"
 #include "game/characters/Gates.h"
 #include "game/characters/PlaneDistance.h"
+#include "game/characters/RunnerReach.h"
 #include "game/pieces/Safezone.h"
 #include "game/pieces/TileBehavior.h"
 #include "platform/animation/Animator.h"
@@ -24,7 +25,7 @@ namespace {
 const std::string kIdle = "Idle";
 const std::string kRun = "Run";
 const std::string kCaught = "Caught";
-/// Tries after which a tile whose way is blocked is given up for the rest of the match.
+/// Tries after which a tile whose way is blocked is given up, when no runner can reach it.
 constexpr std::uint8_t kGiveUpAfter = 3;
 /// Seconds before another escape point is tried when the way to the chosen one is blocked.
 constexpr float kEscapeRetrySeconds = 1.0f;
@@ -269,7 +270,19 @@ void AIComponent::SetPoint() {
         agent->SetStopped(true);
         return;
     }
+    WriteOffGivenUpTiles(*grid);
     if (currentState != States::escape) StartEscape();
+}
+
+void AIComponent::WriteOffGivenUpTiles(GridManager& grid) {
+    // Every locked tile left is given up and out of every runner's reach (walled in by holes,
+    // or cut off by taken zones): they count as unlocked, so the gates open with no tile left,
+    // as after the last tile, and a runner who escapes then has left nothing behind.
+    for (TileBehavior* tile : grid.Tiles) {
+        if (!tile || tile->IsUnlocked()) continue;
+        tile->SetIsUnlocked(true);
+        grid.LevelTiles -= 1;
+    }
 }
 
 bool AIComponent::PointSetFunctionality(int i) {
@@ -351,17 +364,41 @@ void AIComponent::MarkUnreachable(int tile) {
     if (tile >= static_cast<int>(unreachable_.size())) return;
     Unreachable& u = unreachable_[tile];
     if (u.failures < kGiveUpAfter) ++u.failures;
+    // A tile some runner can still walk to (the crowd held this one up, or its own way is cut
+    // off for now) is only passed over again, never given up.
+    if (u.failures >= kGiveUpAfter && Reachable(*grid, tile)) u.failures = kGiveUpAfter - 1;
     u.retryAt = Now() + unreachableRetrySeconds;
     currentTileIndex_ = -1;
 }
 
-bool AIComponent::LockedTileWaiting(const GridManager& grid) const {
+bool AIComponent::LockedTileWaiting(const GridManager& grid) {
+    bool givenUp = false;
     for (std::size_t i = 0; i < unreachable_.size() && i < grid.Tiles.size(); ++i) {
         const TileBehavior* tile = grid.Tiles[i];
-        if (tile && !tile->IsUnlocked() && unreachable_[i].failures > 0 && unreachable_[i].failures < kGiveUpAfter)
-            return true;
+        if (!tile || tile->IsUnlocked() || unreachable_[i].failures == 0) continue;
+        if (unreachable_[i].failures < kGiveUpAfter) return true;
+        givenUp = true;
     }
-    return false;
+    if (!givenUp) return false;
+    // Only given-up tiles are left. The mesh changes as safe zones are taken and freed, so each
+    // is asked again: one a runner can reach now is taken back and waited for, and the gates
+    // stay shut while any locked tile can be reached.
+    bool waiting = false;
+    for (std::size_t i = 0; i < unreachable_.size() && i < grid.Tiles.size(); ++i) {
+        const TileBehavior* tile = grid.Tiles[i];
+        Unreachable& u = unreachable_[i];
+        if (!tile || tile->IsUnlocked() || u.failures < kGiveUpAfter || !Reachable(grid, static_cast<int>(i)))
+            continue;
+        u.failures = kGiveUpAfter - 1;
+        u.retryAt = Now() + unreachableRetrySeconds;
+        waiting = true;
+    }
+    return waiting;
+}
+
+bool AIComponent::Reachable(const GridManager& grid, int tile) const {
+    const TileBehavior* t = grid.Tiles[tile];
+    return t && RunnerReach::AnyRunnerReaches(world(), t->gameObject().position(), grid.tileB * 0.5f);
 }
 
 // --- Contacts and capture ----------------------------------------------------------------

@@ -32,9 +32,12 @@ class TileBehavior;
 /// When the player is the Neighbor, a runner reaching an exit loses the match for the player.
 ///
 /// Beyond the plain rules it never stalls: a tile it cannot reach (its path ends short, or
-/// the tile lies off the walkable area) is passed over for `unreachableRetrySeconds` and
-/// dropped after three such tries; an escape point it cannot reach is exchanged for another;
-/// it never waits on a stopping distance below what its agent is sure to reach; a runner
+/// the tile lies off the walkable area) is passed over for `unreachableRetrySeconds`, and
+/// after three such tries dropped only when no runner can reach it on the mesh (RunnerReach);
+/// while a locked tile can be reached it never escapes, so the gates stay shut; once every
+/// locked tile left is given up, they count as unlocked and it escapes. An escape
+/// point it cannot reach is exchanged for another; it never waits on a stopping distance
+/// below what its agent is sure to reach; a runner
 /// back in `run` with its agent off (it settled in a zone once the floor was done) leaves the
 /// zone. It frees only a zone it occupied itself, and never settles in a zone taken meanwhile.
 ///
@@ -125,8 +128,13 @@ private:
     bool Blocked(float distance);
     bool Skipped(int tile) const;
     void MarkUnreachable(int tile);
-    /// A locked tile is left that is only passed over for now.
-    bool LockedTileWaiting(const GridManager& grid) const;
+    /// A locked tile is left that is only passed over for now, or that was given up but some
+    /// runner can reach again (it is taken back).
+    bool LockedTileWaiting(const GridManager& grid);
+    /// Counts every locked tile left as unlocked; called once all are given up.
+    void WriteOffGivenUpTiles(GridManager& grid);
+    /// Some runner in play can walk to tile `tile` on the mesh now.
+    bool Reachable(const GridManager& grid, int tile) const;
     float Now() const;
     bool InState(const std::string& state) const;
     void Trigger(const std::string& name);

@@ -199,8 +199,17 @@ void EnemyAI::GiveUpIfOutOfReach(float distance) {
     }
 }
 
+void EnemyAI::StartChaseClock() {
+    // Measured from where this chase begins: the first chase of a Neighbor spawned at the
+    // origin, or one begun a while into the match, is not taken for a chase that got nowhere.
+    standingAt_ = self->position();
+    standingSince_ = static_cast<float>(world().time().time);
+    chaseStarted_ = true;
+}
+
 bool EnemyAI::NewLeg() {
     chasing_ = false;
+    chaseStarted_ = false;
     engine::Vector3 point;
     if (!SetRandomPoint(point)) {
         agent->ResetPath();  // nowhere to wander: stand
@@ -251,10 +260,12 @@ void EnemyAI::Chase(int idx) {
         randomPointSet = false;
         currentTarget = characters[idx];
         chasing_ = false;
+        chaseStarted_ = false;
     }
     currentTargetIndex = idx;
     engine::GameObject* target = currentTarget.get();
     if (!target) return;
+    if (!chaseStarted_) StartChaseClock();
     const engine::Vector3 at = target->position();
     const float distance = PlaneDistance(self->position(), at);
     // A new path each step the runner moves would be planned in vain: the way is asked for

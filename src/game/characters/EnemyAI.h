@@ -78,10 +78,12 @@ private:
     int ChooseRunner();
     void Wander(GridManager& grid);
     void Chase(int idx);
-    /// Starts walking to a new wander point; false without points.
     /// Leaves a runner it cannot get at for a wander leg, once the chase got nowhere for
     /// `kOutOfReachSeconds`.
     void GiveUpIfOutOfReach(float distance);
+    /// The getting-nowhere clock of a chase that begins now, from where the Neighbor stands.
+    void StartChaseClock();
+    /// Starts walking to a new wander point; false without points.
     bool NewLeg();
     bool InState(const std::string& state) const;
     void Trigger(const std::string& name);
@@ -96,6 +98,7 @@ private:
     float legSeconds_ = 0;  ///< longest the current wander leg may take
     float standingSince_ = 0;     ///< game time of the last progress in a chase
     engine::Vector3 standingAt_;  ///< where it was then
+    bool chaseStarted_ = false;   ///< the clock above runs for the chase under way
     float legStartedAt_ = 0;
     /// Where the chased runner stood when its way was last asked for.
     engine::Vector3 chasedAt_;

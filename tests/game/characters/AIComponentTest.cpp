@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <set>
 
 #include "game/characters/PlaneDistance.h"
+#include "game/characters/PlayerControls.h"
 #include "game/pieces/Safezone.h"
 #include "game/pieces/TileBehavior.h"
 #include "platform/core/Random.h"
@@ -340,7 +343,66 @@ TEST_F(RunnerAI, PassesOverATileItCannotReachAndEscapesWhenOnlySuchTilesAreLeft)
         EXPECT_TRUE(StepUntil([&] { return grid->Tiles[open]->IsUnlocked(); }, 30)) << "it went on to the other tile";
         EXPECT_TRUE(StepUntil([&] { return r.currentState == States::escape; }, 40))
             << "with only an unreachable tile left it gives up on it and escapes";
-        EXPECT_FALSE(grid->Tiles[blocked]->IsUnlocked());
+        EXPECT_TRUE(grid->Tiles[blocked]->IsUnlocked()) << "the given-up tile counts as unlocked";
+        EXPECT_EQ(grid->LevelTiles, 0);
+        world().Destroy(&grid->gameObject());
+        for (GameObject* o : world().FindGameObjectsWithTag("Untagged"))
+            if (o->name() == "Block") world().Destroy(o);
+        Step();
+    }
+}
+
+TEST_F(RunnerAI, GivesUpOnlyATileNoRunnerCanReachAndKeepsTheGatesShutWhileOneCan) {
+    // One locked tile is left and this runner's way to it is blocked. Ringed by obstacles,
+    // nobody reaches the tile: given up (it counts as unlocked), and the runner escapes. With the runner itself boxed
+    // in, the tile is still walkable for another runner: the gates stay shut, and once the box
+    // is taken away the runner unlocks the tile.
+    enum class Other { None, ComputerRunner, PlayerRunner };
+    struct Case {
+        const char* name;
+        bool ringTile;  // else the runner is boxed in
+        Other other;
+        bool givesUp;
+    };
+    const Case cases[] = {
+        {"tile ringed, nobody reaches it", true, Other::None, true},
+        {"tile ringed, not even the player's runner reaches it", true, Other::PlayerRunner, true},
+        {"runner boxed in, another computer runner reaches the tile", false, Other::ComputerRunner, false},
+        {"runner boxed in, the player's runner reaches the tile", false, Other::PlayerRunner, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Arena(PlayerType::Runner, 12, 3, 5);
+        const int start = TileNear({-3, 0, -3});
+        const int locked = TileNear({3, 0, 3});
+        const int otherAt = TileNear({0, 0, 3}, {locked});
+        UnlockAllBut({locked});
+        // A ring of blocks `r` cells out: at 1 it leaves no way onto the cell, at 2 a small room.
+        const auto ring = [&](Vector3 centre, int r) {
+            for (int dx = -r; dx <= r; ++dx)
+                for (int dz = -r; dz <= r; ++dz)
+                    if (std::max(std::abs(dx), std::abs(dz)) == r)
+                        Block(centre + Vector3{static_cast<float>(dx), 0, static_cast<float>(dz)}, 1.0f);
+        };
+        ring(grid->Tiles[c.ringTile ? locked : start]->gameObject().position(), c.ringTile ? 1 : 2);
+        AIComponent& r = Runner(OnFloor(grid->Tiles[start]->gameObject()));
+        const Vector3 otherPosition = OnFloor(grid->Tiles[otherAt]->gameObject());
+        if (c.other == Other::ComputerRunner) Runner(otherPosition).SetEnabled(false);  // it stands still
+        if (c.other == Other::PlayerRunner) PlayerRunner(otherPosition);
+        Step();
+        grid->GameStart = true;
+        const bool escaped = StepUntil([&] { return r.currentState == States::escape; }, 25);
+        EXPECT_EQ(escaped, c.givesUp);
+        EXPECT_EQ(grid->OpenGate, c.givesUp) << "the gates open only once nobody can reach the last tile";
+        EXPECT_EQ(grid->Tiles[locked]->IsUnlocked(), c.givesUp) << "a given-up tile counts as unlocked";
+        EXPECT_EQ(grid->LevelTiles, c.givesUp ? 0 : 1) << "the gates never open with a tile left";
+        if (!c.givesUp) {
+            for (GameObject* o : world().FindGameObjectsWithTag("Untagged"))
+                if (o->name() == "Block") world().Destroy(o);
+            EXPECT_TRUE(StepUntil([&] { return grid->Tiles[locked]->IsUnlocked(); }, 25))
+                << "the way open again, it goes for the tile it never gave up";
+            EXPECT_TRUE(StepUntil([&] { return r.currentState == States::escape; }, 2));
+        }
         world().Destroy(&grid->gameObject());
         for (GameObject* o : world().FindGameObjectsWithTag("Untagged"))
             if (o->name() == "Block") world().Destroy(o);

@@ -181,6 +181,34 @@ TEST_F(NeighborAI, AWanderLegEndsWhenItsPointCannotBeReachedOrTakesTooLong) {
     }
 }
 
+TEST_F(NeighborAI, SpawnedAtTheOriginItChasesFromItsFirstSecondThoughTheMatchStartedLate) {
+    // The chase's getting-nowhere clock starts with the chase, where the Neighbor stands: a
+    // Neighbor at (0, 0, 0) whose match began after 3 s of countdown keeps its first runner.
+    Arena(PlayerType::Runner, 12, 3, 7);
+    const Vector3 origin{0, kFloor, 0};
+    bool floorAtOrigin = false;
+    for (TileBehavior* t : grid->Tiles) floorAtOrigin |= PlaneDistance(t->gameObject().position(), origin) < 0.01f;
+    ASSERT_TRUE(floorAtOrigin) << "the seeded arena has a floor tile at the origin";
+    // A runner some four units off: not caught within the second.
+    GameObject* far = nullptr;
+    for (TileBehavior* t : grid->Tiles)
+        if (const float d = PlaneDistance(t->gameObject().position(), origin); d > 3.5f && d < 4.5f) far = &t->gameObject();
+    ASSERT_NE(far, nullptr);
+    AIComponent& runner = StillRunner(OnFloor(*far));
+    EnemyAI& neighbor = Neighbor(origin);
+    Step(static_cast<int>(4.0f / kStep));  // the countdown: the match starts at 4 game seconds
+    ASSERT_LT(PlaneDistance(neighbor.gameObject().position(), {0, 0, 0}), 0.01f);
+    grid->GameStart = true;
+    const float before = PlaneDistance(neighbor.gameObject().position(), runner.gameObject().position());
+    for (int i = 0; i < static_cast<int>(1.0f / kStep); ++i) {
+        Step();
+        ASSERT_EQ(neighbor.currentTarget.get(), &runner.gameObject()) << "step " << i;
+        ASSERT_FALSE(neighbor.overide) << "no wander leg at step " << i;
+    }
+    EXPECT_LT(PlaneDistance(neighbor.gameObject().position(), runner.gameObject().position()), before - 1.0f)
+        << "it ran at its runner";
+}
+
 TEST_F(NeighborAI, WithNoRunnerOrNoWanderPointItStands) {
     for (bool runners : {false, true}) {
         SCOPED_TRACE(runners ? "runners hidden, no wander point" : "no runner at all");
