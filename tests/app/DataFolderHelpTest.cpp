@@ -28,9 +28,7 @@ std::set<std::string> ListedFiles(const std::string& help) {
     return names;
 }
 
-bool AllDigits(const std::string& s) {
-    return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos;
-}
+bool AllDigits(const std::string& s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
 
 TEST(DataFolderHelpTest, EveryFileAGameLeavesInTheDataFolderIsListedInTheHelp) {
     testsupport::TempFolder temp{"datahelp"};
@@ -40,7 +38,8 @@ TEST(DataFolderHelpTest, EveryFileAGameLeavesInTheDataFolderIsListedInTheHelp) {
     for (const std::string& run : {std::string("--headless --frames 30 --ad-latency 0.2"),
                                    "--headless --ui-script " + (scripts / "store_buy.ui").string(),
                                    std::string("simulate --matches 1 --jobs 1")}) {
-        const testsupport::Outcome outcome = testsupport::RunTilechase(run + " --seed 3 --data-dir " + data.string(), temp);
+        const testsupport::Outcome outcome = testsupport::RunTilechase(run + " --seed 3 --data-dir " + data.string(),
+                                                                       temp);
         ASSERT_EQ(outcome.status, 0) << run << "\n" << outcome.err;
     }
     const testsupport::Outcome help = testsupport::RunTilechase("--help", temp);

@@ -20,8 +20,8 @@ using testsupport::ReadText;
 /// Runs `command` through the shell with its output in `scratch`/out and `scratch`/err; true on
 /// exit status 0.
 bool Shell(const std::string& command, const fs::path& scratch) {
-    const std::string line =
-        command + " >" + (scratch / "out").string() + " 2>" + (scratch / "err").string() + " </dev/null";
+    const std::string line = command + " >" + (scratch / "out").string() + " 2>" + (scratch / "err").string() +
+                             " </dev/null";
     return std::system(line.c_str()) == 0;
 }
 
@@ -88,22 +88,25 @@ TEST_F(CmakeInstallTest, TheManualPageIsMadeFromTheHelpWithEverySubcommandAndThe
         ASSERT_EQ(help.status, 0) << command;
         const std::regex flag("--[a-z][a-z-]*");
         int flags = 0;
-        for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), flag); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(help.out.begin(), help.out.end(), flag); it != std::sregex_iterator();
+             ++it) {
             ++flags;
             const std::string roffFlag = std::regex_replace(it->str(), std::regex("-"), "\\-");
             EXPECT_NE(roff.find(roffFlag), std::string::npos) << command << it->str();
         }
         EXPECT_GT(flags, 3) << command;
     }
-    for (const char* text : {".SS \"Subcommands:\"", ".SS \"Options of tilechase arena:\"",
-                             ".SS \"Options of tilechase simulate:\"", ".SH FILES", ".B SavedGame.json", ".B Player.log",
-                             ".B sandbox\\-billing.json"})
+    for (const char* text :
+         {".SS \"Subcommands:\"", ".SS \"Options of tilechase arena:\"", ".SS \"Options of tilechase simulate:\"",
+          ".SH FILES", ".B SavedGame.json", ".B Player.log", ".B sandbox\\-billing.json"})
         EXPECT_NE(roff.find(text), std::string::npos) << text;
 }
 
 TEST_F(CmakeInstallTest, TheDocumentsOfAPackageAreInstalled) {
     const fs::path doc = usr / "share/doc/tilechase";
-    EXPECT_EQ(ReadText(doc / "copyright").rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+    EXPECT_EQ(ReadText(doc / "copyright")
+                  .rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0),
+              0u);
     EXPECT_EQ(Gunzipped(doc / "changelog.gz").rfind("tilechase (", 0), 0u);
     const std::string metainfo = ReadText(usr / "share/metainfo/com.pulsargames.tilechase.metainfo.xml");
     for (const char* text : {"<id>com.pulsargames.tilechase</id>", "<launchable type=\"desktop-id\">tilechase.desktop",

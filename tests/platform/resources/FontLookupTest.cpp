@@ -28,7 +28,10 @@ TEST(FontLookupTest, AFontInTheResourcesWinsThenTheSystemFontThenNothing) {
     } const cases[] = {
         {"the system font alone", {}, true, "system"},
         {"a packaged font over the system font", {"Packaged.ttf"}, true, "fonts/Packaged.ttf"},
-        {"the first of several by name", {"Hotel.ttf", "Delta.ttf", "Golf.ttf", "Bravo.ttf", "Echo.ttf", "Charlie.ttf"}, true, "fonts/Bravo.ttf"},
+        {"the first of several by name",
+         {"Hotel.ttf", "Delta.ttf", "Golf.ttf", "Bravo.ttf", "Echo.ttf", "Charlie.ttf"},
+         true,
+         "fonts/Bravo.ttf"},
         {"files that are not .ttf are passed over", {"Readme.txt", "Font.otf", "Font.TTF.bak"}, true, "system"},
         {"a folder named like a font is passed over", {"Folder.ttf/"}, true, "system"},
         {"no font anywhere", {"Readme.txt"}, false, ""},
@@ -46,7 +49,7 @@ TEST(FontLookupTest, AFontInTheResourcesWinsThenTheSystemFontThenNothing) {
         places.resourceFonts = root / "fonts";
         places.systemFont = root / "system/DejaVuSans.ttf";
         places.askFontconfig = false;
-        const fs::path expected = c.expected.empty()        ? fs::path{}
+        const fs::path expected = c.expected.empty()       ? fs::path{}
                                   : c.expected == "system" ? places.systemFont
                                                            : root / c.expected;
         EXPECT_EQ(FontLookup::Find(places), expected);
