@@ -124,5 +124,9 @@ void AddArenaCommand(CLI::App& app);
 /// (app/SimulateCommand.cpp)
 void AddSimulateCommand(CLI::App& app);
 
+/// Adds the list of the files in the data folder to the end of `tilechase --help` (the manual
+/// page's FILES section is made from it). (app/DataFolderHelp.cpp)
+void AddDataFolderHelp(CLI::App& app);
+
 /// True when a display is there to open a window on ($DISPLAY or $WAYLAND_DISPLAY set).
 bool DisplayAvailable();

@@ -12,7 +12,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
-#include "platform/resources/Resources.h"
+#include "platform/resources/FontLookup.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
@@ -33,27 +33,6 @@ ImU32 Pack(Color c, float brightness = 1, float alpha = 1) {
 }
 
 ImTextureID AsImGui(GLuint id) { return reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(id)); }
-
-/// The first .ttf in `folder`, or none.
-std::filesystem::path FirstFont(const std::filesystem::path& folder) {
-    std::error_code ec;
-    if (!std::filesystem::is_directory(folder, ec)) return {};
-    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
-        if (entry.path().extension() == ".ttf") return entry.path();
-    return {};
-}
-
-/// The UI font: one packaged with the resources, else the one the build copies next to the
-/// executable (DejaVu Sans from fonts-dejavu-core), else the system's copy of it.
-std::filesystem::path FindFont() {
-    if (auto f = FirstFont(Resources::Root() / "fonts"); !f.empty()) return f;
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec)
-        if (auto f = FirstFont(exe.parent_path() / "fonts"); !f.empty()) return f;
-    const std::filesystem::path system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    return std::filesystem::exists(system, ec) ? system : std::filesystem::path{};
-}
 
 /// A filled disc sector from 12 o'clock clockwise, covering `fill` of the turn, textured with
 /// `texture` mapped onto the rectangle (or flat with ImGui's white pixel).
@@ -129,7 +108,7 @@ bool UiRenderer::Init(SDL_Window* window, SDL_GLContext context) {
         return false;
     }
     initialised_ = true;
-    fontFile_ = FindFont();
+    fontFile_ = FontLookup::Find(FontLookup::Default());
     if (fontFile_.empty()) Log::Warning("UI: no TrueType font found; using ImGui's built-in font");
     LoadFont(kFontPixels);
     return true;

@@ -27,9 +27,8 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
     ~UiRenderer();
 
-    /// Creates the ImGui context and its backends, and loads the UI font: the first .ttf in
-    /// <resources>/fonts, else in "fonts" next to the executable (the build puts DejaVu Sans
-    /// there), else DejaVu Sans from the system, else ImGui's built-in font.
+    /// Creates the ImGui context and its backends, and loads the UI font that FontLookup finds
+    /// (DejaVu Sans from the system as a rule), else ImGui's built-in font.
     bool Init(SDL_Window* window, SDL_GLContext context);
     void Shutdown();
     void ProcessEvent(const SDL_Event& event);

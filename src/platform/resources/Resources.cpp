@@ -34,7 +34,7 @@ std::filesystem::path Resources::DefaultRoot(const char* argv0) {
     if (!ec) {
         auto beside = exe.parent_path() / "resources";
         if (std::filesystem::is_directory(beside, ec)) return beside;
-        // Installed: <prefix>/bin/tilechase with <prefix>/share/tilechase/resources.
+        // Installed: <prefix>/games/tilechase (or bin/) with <prefix>/share/tilechase/resources.
         auto installed = exe.parent_path().parent_path() / "share" / "tilechase" / "resources";
         if (std::filesystem::is_directory(installed, ec)) return installed;
     }

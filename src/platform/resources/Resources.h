@@ -23,7 +23,7 @@ public:
     static void SetRoot(std::filesystem::path root);
     static const std::filesystem::path& Root();
     /// "resources" next to the executable, else the installed <prefix>/share/tilechase/resources
-    /// (the executable in <prefix>/bin), else the working directory's "resources".
+    /// (the executable in <prefix>/games or <prefix>/bin), else the working directory's "resources".
     static std::filesystem::path DefaultRoot(const char* argv0);
 
     /// The file of the resource at `path`: <root>/<path>.json.
