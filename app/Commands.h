@@ -67,6 +67,11 @@ struct StartOptions {
     bool dataDirGiven = false;
     /// --ui-script: a UI script to follow (docs/ui-scripts.md); its end ends the run.
     std::string uiScript;
+    /// --window-size: the window's size in points at the start.
+    int windowWidth = 1280;
+    int windowHeight = 720;
+    /// --screenshot-dir: where a UI script's `screenshot` steps write their pictures.
+    std::string screenshotDir;
 };
 
 /// Adds --data-dir, --resources, --seed, --backend and --region-url to the top-level app and applies them once parsing

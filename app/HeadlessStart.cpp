@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 #include <optional>
 
@@ -107,6 +108,17 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
                    "names a failed line. Without --data-dir it runs on a temporary data folder")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
+    app.add_option("--window-size", "The window's size in points at the start, WxH (320x240 to 7680x4320)")
+        ->type_name("WxH")
+        ->check(appcli::WindowSize())
+        ->each([&options](const std::string& text) {
+            std::sscanf(text.c_str(), "%dx%d", &options.windowWidth, &options.windowHeight);
+        })
+        ->capture_default_str();
+    app.add_option("--screenshot-dir", options.screenshotDir,
+                   "Folder for the pictures of a UI script's screenshot steps (NAME-WxH.png)")
+        ->type_name("DIR")
+        ->check(appcli::ExistingFolder());
 }
 
 int RunHeadlessStart(const StartOptions& options) {

@@ -6,6 +6,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -39,6 +40,20 @@ inline CLI::Validator ExistingFolder() {
             return {};
         },
         "existing folder");
+}
+
+/// "WxH": a window size in points, W from 320 to 7680 and H from 240 to 4320.
+inline CLI::Validator WindowSize() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 320 || w > 7680 ||
+                h < 240 || h > 4320)
+                return "expects WxH with W from 320 to 7680 and H from 240 to 4320, got '" + text + "'";
+            return {};
+        },
+        "WxH window size");
 }
 
 }  // namespace appcli

@@ -20,10 +20,13 @@
 #include "platform/render/DesktopNative.h"
 #include "platform/render/RunWindowed.h"
 #include "platform/render/Window.h"
+#include "platform/ui/DisplayRequests.h"
 #include "platform/ui/UiScriptRunner.h"
 
 std::optional<int> RunWindowedStart(const StartOptions& options) {
     engine::render::WindowOptions window;
+    window.width = options.windowWidth;
+    window.height = options.windowHeight;
     engine::render::Window screen;
     // Open the window before anything game-wide exists, so a headless start can follow.
     if (!screen.Open(window.title, window.width, window.height)) return std::nullopt;
@@ -37,6 +40,7 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     world.MakeActive();
     world.time().targetFrameRate = 60;
     engine::render::InstallDesktopNativeServices(world);
+    world.Service<engine::DisplayRequests>().screenshotFolder = options.screenshotDir;
     // The script is checked before anything is written.
     engine::UiScriptRunner* runner = nullptr;
     if (!options.uiScript.empty() && !(runner = AddUiScript(world, options, true))) return 1;

@@ -76,6 +76,12 @@ int main(int argc, char** argv) {
     app.add_option("--frames", frames, "Frame of the screenshot (default: enough for the state)");
     app.add_option("--seed", seed, "Seed of the random source");
     app.add_option("--data-dir", dataDir, "Folder for the save file (default: a fresh temporary one)");
+    std::string custom;
+    app.add_option("--custom", custom, "Play a custom match on this side instead of an arcade match")
+        ->check(CLI::IsMember({"runner", "neighbor"}));
+    engine::render::WindowOptions options;
+    app.add_option("--width", options.width, "Window width in points")->check(CLI::Range(320, 7680));
+    app.add_option("--height", options.height, "Window height in points")->check(CLI::Range(240, 4320));
     CLI11_PARSE(app, argc, argv);
 
     std::optional<engine::TempDataFolder> scratch;
@@ -94,19 +100,19 @@ int main(int argc, char** argv) {
     GameManager::Instance().InitializeGame();
     GamePlayScene::Register(world);
     world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
-    GamePlayScene::PlayArcade(world);
+    if (custom.empty()) GamePlayScene::PlayArcade(world);
+    else GamePlayScene::PlayCustom(world, custom == "runner" ? PlayerType::Runner : PlayerType::Neighbor, 2, 3, 1);
     const State target = states.at(state);
     if (target == State::Revive)
         if (LMF_GamePlay* screen = GamePlayScene::Screen(world))  // as if a rewarded video were ready
             screen->adGate.IsRewardVideoAvailable = [] { return true; };
     world.CreateObject("ScreenCheckDriver").AddComponent<Driver>().target = target;
 
-    engine::render::WindowOptions options;
     const int defaultFrames = target == State::Tap ? 90 : target == State::Countdown ? 150 : 520;
     options.screenshotAfterFrames = frames > 0 ? frames : defaultFrames;
     options.maxFrames = options.screenshotAfterFrames;
     options.screenshotPath = shot;
-    options.targetFrameRate = 60;
+    options.fixedFrameSeconds = 1.0f / 60.0f;  // frame N of a seeded run is one picture
     const int status = engine::render::RunWindowed(world, options);
     if (status == 0) std::cout << "wrote " << shot.string() << "\n";
     return status;

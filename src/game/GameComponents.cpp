@@ -3,6 +3,7 @@
 #include "framework/FadeEvents.h"
 #include "framework/FadeVisual.h"
 #include "framework/LMF_Demo.h"
+#include "framework/MenuWallet.h"
 #include "framework/LMF_GamePlay.h"
 #include "framework/LMF_GameSettings.h"
 #include "framework/LMF_InAppController.h"
@@ -62,6 +63,7 @@ void RegisterGameComponents() {
     ComponentTypes::Register<LMF_InterfaceController>("LMF_InterfaceController");
     ComponentTypes::Register<LMF_MainMenu>("LMF_MainMenu");
     ComponentTypes::Register<LMF_Demo>("LMF_Demo");
+    ComponentTypes::Register<MenuWallet>("MenuWallet");
     ComponentTypes::Register<GameSelection>("GameSelection");
     {
         using namespace TovaniInteractive::TovaniAds;

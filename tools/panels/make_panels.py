@@ -11,7 +11,7 @@ OUT = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "Game")
 
 INK = [1, 1, 1]
 DIM = [0.02, 0.03, 0.06, 0.72]
-WINDOW = [0.11, 0.13, 0.21, 0.97]
+WINDOW = [0.11, 0.13, 0.21, 1]  # opaque: nothing behind a dialogue shows through it
 GREEN = [0.18, 0.62, 0.3]
 BLUE = [0.2, 0.42, 0.78]
 ORANGE = [0.86, 0.5, 0.16]
@@ -80,13 +80,14 @@ def overlay(name, title, width, height, children, order):
 
 
 def main_menu():
-    col = [("PlayButton", "PLAY", GREEN, 20), ("CharactersButton", "CHARACTERS", BLUE, -72),
-           ("SettingsButton", "SETTINGS", GREY, -164)]
+    col = [("PlayButton", "PLAY", GREEN, 36), ("CharactersButton", "CHARACTERS", BLUE, -56),
+           ("SettingsButton", "SETTINGS", GREY, -148)]
     big = [button(n, l, c, rect(offset=(0, y), size=(420, 80)), font=38) for n, l, c, y in col]
     row = [("ShareButton", "SHARE"), ("RateButton", "RATE"), ("MoreGamesButton", "MORE GAMES"),
            ("LeaderboardButton", "LEADERBOARD"), ("RemoveAdsButton", "REMOVE ADS"),
            ("RestoreButton", "RESTORE"), ("PrivacyButton", "PRIVACY"), ("ResetButton", "RESET")]
-    small = [button(n, l, GREY, rect((0.5, 0), (-(len(row) - 1) * 75 + i * 150, 84), (140, 52)), font=18)
+    # Two rows of four, so the row fits a 4:3 window.
+    small = [button(n, l, GREY, rect((0.5, 0), (-240 + (i % 4) * 160, 136 - (i // 4) * 56), (150, 52)), font=18)
              for i, (n, l) in enumerate(row)]
     social = [button(n, l, c, rect((0.5, 0), (-170 + i * 170, 22), (160, 44)), font=18)
               for i, (n, l, c) in enumerate([("FacebookButton", "FACEBOOK", [0.23, 0.35, 0.6]),
@@ -137,6 +138,12 @@ def main_menu():
         text("Title", "TILECHASE", 96, rect((0.5, 1), (0, -100), (900, 110), (0.5, 1)), color=GOLD),
         text("Subtitle", "Unlock every tile. Escape the Neighbor.", 28, rect((0.5, 1), (0, -208), (900, 40), (0.5, 1))),
         *big, *small, *social,
+        # The player's coins and level, kept up to date by MenuWallet.
+        obj("Wallet", [image([0.02, 0.03, 0.06, 0.75], rect((0, 1), (24, -172), (170, 64), (0, 1)), raycast=False),
+                       {"type": "MenuWallet"}], [
+            text("Coins", "0", 22, rect((0, 1), (12, -4), (150, 28), (0, 1)), color=GOLD, align="MiddleLeft"),
+            text("Level", "LEVEL 1", 22, rect((0, 0), (12, 4), (150, 28), (0, 0)), align="MiddleLeft"),
+        ]),
         button("ExitButton", "EXIT", RED, rect((1, 1), (-24, -110), (120, 52), (1, 1)), font=22),
         button("StoreButton", "STORE", [0.85, 0.62, 0.12], rect((0, 1), (24, -110), (160, 52), (0, 1)), font=22),
         settings, exit_screen,
@@ -157,7 +164,7 @@ def mode_selection():
 def custom_setup():
     side = [button(n, l, c, rect(offset=(-110 + i * 220, 140), size=(200, 70)), font=28, highlight=True)
             for i, (n, l, c) in enumerate([("RunnerButton", "RUNNER", BLUE), ("NeighborButton", "NEIGHBOR", RED)])]
-    diff = [button("Difficulty%d" % (i + 1), l, GREY, rect(offset=(-255 + i * 170, 45), size=(150, 64)), font=24,
+    diff = [button("Difficulty%d" % (i + 1), l, GREY, rect(offset=(-220 + i * 160, 45), size=(140, 64)), font=24,
                    highlight=True) for i, l in enumerate(["EASY", "NORMAL", "HARD", "EXPERT"])]
     controller = {
         "type": "GameSelection",
@@ -172,14 +179,14 @@ def custom_setup():
     }
     return obj("CustomGameSelection", [backdrop(), controller], [
         text("Title", "CUSTOM MATCH", 56, rect((0.5, 1), (0, -96), (900, 70), (0.5, 1))),
-        text("SideLabel", "SIDE", 26, rect(offset=(-440, 140), size=(200, 40)), align="MiddleLeft"),
+        text("SideLabel", "SIDE", 26, rect(offset=(-385, 140), size=(170, 40)), align="MiddleLeft"),
         *side,
-        text("DifficultyLabel", "DIFFICULTY", 26, rect(offset=(-440, 45), size=(200, 40)), align="MiddleLeft"),
+        text("DifficultyLabel", "DIFFICULTY", 26, rect(offset=(-385, 45), size=(170, 40)), align="MiddleLeft"),
         *diff,
-        text("RunnersLabel", "RUNNERS", 26, rect(offset=(-440, -45), size=(200, 40)), align="MiddleLeft"),
+        text("RunnersLabel", "RUNNERS", 26, rect(offset=(-385, -45), size=(170, 40)), align="MiddleLeft"),
         slider("RunnerCountSlider", 1, 10, rect(offset=(-10, -45), size=(520, 28))),
         text("RunnerCountText", "1", 34, rect(offset=(330, -45), size=(140, 44)), color=GOLD),
-        text("MapSizeLabel", "MAP SIZE", 26, rect(offset=(-440, -125), size=(200, 40)), align="MiddleLeft"),
+        text("MapSizeLabel", "MAP SIZE", 26, rect(offset=(-385, -125), size=(170, 40)), align="MiddleLeft"),
         slider("MapSizeSlider", 1, 5, rect(offset=(-10, -125), size=(520, 28))),
         text("MapSizeText", "SMALL", 34, rect(offset=(330, -125), size=(140, 44)), color=GOLD),
         button("StartButton", "START", GREEN, rect((0.5, 0), (0, 30), (360, 90), (0.5, 0)), font=44),

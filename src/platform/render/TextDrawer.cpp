@@ -40,9 +40,12 @@ void WrapParagraph(ImFont* font, float size, const std::string& plain, std::size
 
 }  // namespace
 
+float TextDrawer::PixelSize(const Text& text) const { return static_cast<float>(std::max(text.fontSize, 1)) * scale_; }
+
 void TextDrawer::Draw(ImDrawList& list, const Text& text, ImVec2 min, ImVec2 max) const {
-    if (text.text().empty() || !font_) return;
-    const float size = static_cast<float>(std::max(text.fontSize, 1)) * scale_;
+    ImFont* font = fonts_.For(PixelSize(text));
+    if (text.text().empty() || !font) return;
+    const float size = fonts_.DrawSize(PixelSize(text));
     const auto spans = text.richText ? RichText::Parse(text.text(), text.color)
                                      : std::vector<RichText::Span>{{text.text(), text.color}};
     std::string plain;
@@ -57,7 +60,7 @@ void TextDrawer::Draw(ImDrawList& list, const Text& text, ImVec2 min, ImVec2 max
     for (std::size_t begin = 0; begin <= plain.size();) {
         std::size_t end = plain.find('\n', begin);
         if (end == std::string::npos) end = plain.size();
-        WrapParagraph(font_, size, plain, begin, end, maxWidth, lines);
+        WrapParagraph(font, size, plain, begin, end, maxWidth, lines);
         begin = end + 1;
     }
 
@@ -75,10 +78,10 @@ void TextDrawer::Draw(ImDrawList& list, const Text& text, ImVec2 min, ImVec2 max
             std::size_t e = b;
             while (e < line.end && colours[e] == colours[b]) ++e;
             if (shadow)
-                list.AddText(font_, size, {x + shadowOffset, y + shadowOffset}, shadowColour, plain.data() + b,
+                list.AddText(font, size, {x + shadowOffset, y + shadowOffset}, shadowColour, plain.data() + b,
                              plain.data() + e);
-            list.AddText(font_, size, {x, y}, colours[b], plain.data() + b, plain.data() + e);
-            x += font_->CalcTextSizeA(size, FLT_MAX, 0, plain.data() + b, plain.data() + e).x;
+            list.AddText(font, size, {x, y}, colours[b], plain.data() + b, plain.data() + e);
+            x += font->CalcTextSizeA(size, FLT_MAX, 0, plain.data() + b, plain.data() + e).x;
             b = e;
         }
         y += size;

@@ -2,6 +2,8 @@
 
 #include <imgui.h>
 
+#include "platform/render/FontSet.h"
+
 namespace engine {
 class Text;
 }
@@ -13,14 +15,18 @@ namespace engine::render {
 /// Text that does not fit vertically overflows its rectangle, centred by its alignment.
 class TextDrawer {
 public:
-    /// `scale`: window points per canvas unit; a Text's fontSize is in canvas units.
-    explicit TextDrawer(ImFont* font, float scale = 1) : font_(font), scale_(scale) {}
+    /// `scale`: window points per canvas unit; a Text's fontSize is in canvas units. Each
+    /// text is drawn with the font of `fonts` baked at its drawn size.
+    explicit TextDrawer(const FontSet& fonts, float scale = 1) : fonts_(fonts), scale_(scale) {}
+
+    /// The pixel size `text` is drawn at.
+    float PixelSize(const Text& text) const;
 
     /// `min` and `max` are the rectangle in ImGui coordinates (top-left origin, y down).
     void Draw(ImDrawList& list, const Text& text, ImVec2 min, ImVec2 max) const;
 
 private:
-    ImFont* font_;
+    const FontSet& fonts_;
     float scale_;
 };
 

@@ -25,8 +25,6 @@
 namespace engine::render {
 namespace {
 
-constexpr float kFontPixels = 32;
-
 ImU32 Pack(Color c, float brightness = 1, float alpha = 1) {
     return ImGui::ColorConvertFloat4ToU32({std::min(c.r * brightness, 1.0f), std::min(c.g * brightness, 1.0f),
                                            std::min(c.b * brightness, 1.0f), c.a * alpha});
@@ -108,26 +106,21 @@ bool UiRenderer::Init(SDL_Window* window, SDL_GLContext context) {
         return false;
     }
     initialised_ = true;
-    fontFile_ = FontLookup::Find(FontLookup::Default());
-    if (fontFile_.empty()) Log::Warning("UI: no TrueType font found; using ImGui's built-in font");
-    LoadFont(kFontPixels);
+    const auto file = FontLookup::Find(FontLookup::Default());
+    if (file.empty()) Log::Warning("UI: no TrueType font found; using ImGui's built-in font");
+    fonts_.SetFile(file);
+    // The backend's objects exist from here on, so a later rebuild of the atlas replaces its texture.
+    fonts_.Update();
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
     return true;
 }
 
-void UiRenderer::LoadFont(float pixels) {
-    ImGuiIO& io = ImGui::GetIO();
-    io.Fonts->Clear();
-    font_ = fontFile_.empty() ? nullptr : io.Fonts->AddFontFromFileTTF(fontFile_.c_str(), pixels);
-    if (!font_) font_ = io.Fonts->AddFontDefault();
-    fontPixels_ = pixels;
-}
-
-void UiRenderer::FitFont(float scale) {
-    // Text is rasterised at the size it is drawn at, so it stays sharp on a big window; the
-    // atlas is rebuilt only when the scale moved by more than a tenth.
-    const float want = std::round(kFontPixels * std::max(scale, 1.0f));
-    if (std::abs(want - fontPixels_) <= fontPixels_ * 0.1f) return;
-    LoadFont(want);
+void UiRenderer::FitFonts(const std::vector<ScreenLayout::Placed>& placed) {
+    fonts_.BeginFrame(canvas_.scale);
+    const TextDrawer drawer(fonts_, canvas_.scale);
+    for (const auto& p : placed)
+        if (const auto* text = dynamic_cast<const Text*>(p.widget)) fonts_.Want(drawer.PixelSize(*text));
+    if (!fonts_.Update()) return;
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();
 }
@@ -147,7 +140,8 @@ void UiRenderer::ProcessEvent(const SDL_Event& event) {
 void UiRenderer::Draw(World& world, int width, int height) {
     if (!initialised_) return;
     canvas_ = UiCanvas::ForWindow(width, height);
-    FitFont(canvas_.scale);
+    const auto placed = ScreenLayout::Collect(world, canvas_.size);
+    FitFonts(placed);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
@@ -155,7 +149,7 @@ void UiRenderer::Draw(World& world, int width, int height) {
     hovered_ = pointer ? pointer->hovered() : nullptr;
     pressed_ = pointer ? pointer->pressed() : nullptr;
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
-    for (const auto& placed : ScreenLayout::Collect(world, canvas_.size)) DrawWidget(list, *placed.widget, placed.rect);
+    for (const auto& p : placed) DrawWidget(list, *p.widget, p.rect);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     textures_.Prune();
@@ -175,7 +169,7 @@ void UiRenderer::DrawWidget(ImDrawList& list, Widget& w, const Rect& r) {
                                                       : textures_.ForResource(raw->textureName);
         DrawPicture(list, min, max, tex, Pack(raw->color));
     } else if (auto* text = dynamic_cast<Text*>(&w)) {
-        TextDrawer(font_, canvas_.scale).Draw(list, *text, min, max);
+        TextDrawer(fonts_, canvas_.scale).Draw(list, *text, min, max);
     } else if (auto* button = dynamic_cast<Button*>(&w)) {
         const float alpha = button->interactable ? 1.0f : 0.5f;
         if (!button->gameObject().GetComponent<Image>()) {
@@ -195,7 +189,7 @@ void UiRenderer::DrawWidget(ImDrawList& list, Widget& w, const Rect& r) {
         const float knobX = min.x + (max.x - min.x) * std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
         list.AddRectFilled({min.x, midY - track}, {max.x, midY + track}, Pack({0.3f, 0.3f, 0.3f, 1}, 1, alpha), track);
         list.AddRectFilled({min.x, midY - track}, {knobX, midY + track}, Pack(slider->color, 1, alpha), track);
-        list.AddCircleFilled({knobX, midY}, (max.y - min.y) * 0.45f, Pack({0.95f, 0.95f, 0.95f, 1}, shade, alpha));
+        list.AddCircleFilled({knobX, midY}, (max.y - min.y) * Slider::kKnobRadius, Pack({0.95f, 0.95f, 0.95f, 1}, shade, alpha));
     } else if (auto* toggle = dynamic_cast<Toggle*>(&w)) {
         const float alpha = toggle->interactable ? 1.0f : 0.5f;
         const float side = std::min(max.x - min.x, max.y - min.y);

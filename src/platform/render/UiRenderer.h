@@ -3,10 +3,12 @@
 #include <SDL.h>
 #include <imgui.h>
 
-#include <filesystem>
+#include <vector>
 
+#include "platform/render/FontSet.h"
 #include "platform/render/TextDrawer.h"
 #include "platform/render/TextureCache.h"
+#include "platform/ui/ScreenLayout.h"
 #include "platform/ui/UiCanvas.h"
 
 namespace engine {
@@ -38,13 +40,11 @@ public:
 
 private:
     void DrawWidget(ImDrawList& list, Widget& w, const Rect& r);
-    void LoadFont(float pixels);
-    void FitFont(float scale);
+    /// Bakes every text size `placed` draws before ImGui's frame begins.
+    void FitFonts(const std::vector<ScreenLayout::Placed>& placed);
 
     bool initialised_ = false;
-    ImFont* font_ = nullptr;
-    std::filesystem::path fontFile_;
-    float fontPixels_ = 0;
+    FontSet fonts_;
     UiCanvas canvas_;
     TextureCache textures_;
     const Widget* hovered_ = nullptr;

@@ -192,6 +192,12 @@ void Window::ToggleFullscreen() {
         Log::Warning(std::string("Window: cannot switch fullscreen: ") + SDL_GetError());
 }
 
+void Window::Resize(int width, int height) {
+    if (!s_) return;
+    if (SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) SDL_SetWindowFullscreen(s_->window, 0);
+    SDL_SetWindowSize(s_->window, width, height);
+}
+
 void Window::Draw(World& world) {
     if (!s_) return;
     int pw = 0, ph = 0;

@@ -40,6 +40,8 @@ public:
 
     /// Between a window and fullscreen on the desktop's resolution.
     void ToggleFullscreen();
+    /// A window of `width` x `height` points (leaving fullscreen first).
+    void Resize(int width, int height);
 
     /// Window size in points. Screen, Input and the UI work in canvas units (UiCanvas): 720 high,
     /// scaled to the window's height.

@@ -4,19 +4,25 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Widget.h"
 
 namespace engine {
 
 Rect ScreenLayout::Place(const Widget& w, Rect parent) {
+    Vector2 offset = w.offset;
+    if (const GameObject* up = w.gameObject().parent())
+        if (const auto* group = up->GetComponent<LayoutGroup>())
+            if (const std::optional<float> along = group->OffsetOf(w.gameObject()))
+                (group->vertical ? offset.y : offset.x) = *along;
     const float boxMinX = parent.x + w.anchorMin.x * parent.width;
     const float boxMinY = parent.y + w.anchorMin.y * parent.height;
     const float boxW = (w.anchorMax.x - w.anchorMin.x) * parent.width;
     const float boxH = (w.anchorMax.y - w.anchorMin.y) * parent.height;
     const float width = boxW + w.size.x;
     const float height = boxH + w.size.y;
-    const float pivotX = boxMinX + boxW * w.pivot.x + w.offset.x;
-    const float pivotY = boxMinY + boxH * w.pivot.y + w.offset.y;
+    const float pivotX = boxMinX + boxW * w.pivot.x + offset.x;
+    const float pivotY = boxMinY + boxH * w.pivot.y + offset.y;
     return {pivotX - width * w.pivot.x, pivotY - height * w.pivot.y, width, height};
 }
 

@@ -5,6 +5,12 @@
 
 namespace engine {
 
+Rect Slider::TouchRect(const Rect& r) {
+    const float grow = std::abs(r.height) * kKnobRadius;
+    return {std::min(r.x, r.xMax()) - grow, r.y, std::abs(r.width) + 2 * grow, r.height};
+}
+
+
 float Slider::Constrain(float v) const {
     const float lo = std::min(min_, max_);
     const float hi = std::max(min_, max_);

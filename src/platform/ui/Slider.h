@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Color.h"
+#include "platform/ui/Rect.h"
 #include "platform/ui/UiEvent.h"
 #include "platform/ui/Widget.h"
 
@@ -11,6 +12,13 @@ namespace engine {
 /// integer (halves to even). Listeners hear the new value only when it actually changes.
 class Slider : public Widget {
 public:
+    /// The knob is a disc of this fraction of the slider's height as radius, centred on the
+    /// value's point of the track: at either end half of it lies beyond the slider's rect.
+    static constexpr float kKnobRadius = 0.45f;
+    /// Where a press takes the slider: its rect widened by the knob's radius on both sides, so
+    /// the knob can be grabbed over its whole width at the minimum and at the maximum.
+    static Rect TouchRect(const Rect& r);
+
     bool interactable = true;
     Color color{1, 1, 1, 1};
 

@@ -2,6 +2,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/KeyButton.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -19,6 +20,7 @@ void RegisterUiComponents() {
     ComponentTypes::Register<RawImage>("RawImage");
     ComponentTypes::Register<VideoPlayer>("VideoPlayer");
     ComponentTypes::Register<KeyButton>("KeyButton");
+    ComponentTypes::Register<LayoutGroup>("LayoutGroup");
 }
 
 }  // namespace engine

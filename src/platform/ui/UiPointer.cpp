@@ -22,8 +22,11 @@ bool IsHandler(Component* c) {
 
 Widget* UiPointer::HitTest(const World& world, Vector2 point, Vector2 screenSize) {
     const auto placed = ScreenLayout::Collect(world, screenSize);
-    for (auto it = placed.rbegin(); it != placed.rend(); ++it)
-        if (it->widget->raycastTarget && it->rect.Contains(point)) return it->widget;
+    for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+        const bool slider = dynamic_cast<const Slider*>(it->widget) != nullptr;
+        const Rect area = slider ? Slider::TouchRect(it->rect) : it->rect;
+        if (it->widget->raycastTarget && area.Contains(point)) return it->widget;
+    }
     return nullptr;
 }
 

@@ -1,11 +1,15 @@
 #include "platform/ui/UiScript.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "platform/sdk/native/AnswerScript.h"
+#include "platform/ui/DisplayRequests.h"
 
 namespace engine {
 
@@ -89,6 +93,25 @@ std::optional<UiScript::Step> UiScript::ParseLine(std::string_view raw, std::str
     } else if (verb == "dump") {
         if (!needs(rest.empty(), "nothing after it")) return std::nullopt;
         step.verb = Verb::Dump;
+    } else if (verb == "resize") {
+        int w = 0, h = 0;
+        char x = 0, rest2 = 0;
+        const std::string size(rest);
+        const bool ok = std::sscanf(size.c_str(), "%d%c%d%c", &w, &x, &h, &rest2) == 3 && (x == 'x' || x == 'X') &&
+                        w >= DisplayRequests::kMinWidth && w <= DisplayRequests::kMaxWidth &&
+                        h >= DisplayRequests::kMinHeight && h <= DisplayRequests::kMaxHeight;
+        if (!needs(ok, "WxH, from 320x240 to 7680x4320")) return std::nullopt;
+        step.verb = Verb::Resize;
+        step.width = w;
+        step.height = h;
+    } else if (verb == "screenshot") {
+        const bool ok = !rest.empty() && rest.size() <= 100 &&
+                        std::all_of(rest.begin(), rest.end(), [](char c) {
+                            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+                        });
+        if (!needs(ok, "a name of letters, digits, '-' and '_' (at most 100)")) return std::nullopt;
+        step.verb = Verb::Screenshot;
+        step.name = std::string(rest);
     } else if (native::AnswerScript::IsAnswerVerb(verb)) {
         native::AnswerScript check;  // the answer line is checked now, queued when its step runs
         if (!check.ParseLine(line, error)) return std::nullopt;

@@ -23,6 +23,8 @@ namespace engine {
 ///                        review, notification lines of the native answer script)
 ///   autopilot on|off     the bot plays the player's side
 ///   dump                 one JSON line per visible widget
+///   resize WxH           the window becomes W x H points (headless: the screen's canvas)
+///   screenshot NAME      the window writes its next frame as NAME-WxH.png
 class UiScript {
 public:
     static constexpr std::size_t kMaxLineLength = 1000;
@@ -30,7 +32,7 @@ public:
     /// Longest wait a step may ask for, in seconds.
     static constexpr double kMaxWaitSeconds = 3600;
 
-    enum class Verb { Wait, Press, PressText, Slide, Expect, ExpectNone, ExpectText, Answer, Autopilot, Dump };
+    enum class Verb { Wait, Press, PressText, Slide, Expect, ExpectNone, ExpectText, Answer, Autopilot, Dump, Resize, Screenshot };
 
     struct Step {
         int line = 0;  ///< 1-based line of the script
@@ -38,6 +40,7 @@ public:
         std::string name;    ///< widget name or path, label text, or the answer line
         std::string text;    ///< expected text
         double number = 0;   ///< seconds or slider value
+        int width = 0, height = 0;  ///< resize
         bool on = false;     ///< autopilot
         std::string source;  ///< the line as written
     };

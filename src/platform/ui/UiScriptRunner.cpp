@@ -11,6 +11,7 @@
 #include "platform/json/JsonFields.h"
 #include "platform/sdk/native/NativeServices.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DisplayRequests.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RawImage.h"
 #include "platform/ui/ScreenLayout.h"
@@ -239,6 +240,14 @@ bool UiScriptRunner::Run(const UiScript::Step& step) {
             if (!error.empty()) return Fail(step, error);
             return true;
         }
+        case Verb::Resize:
+            // The new size is drawn from the next frame; the step after it sees it laid out.
+            if (first) world().Service<DisplayRequests>().RequestSize(step.width, step.height);
+            return !first;
+        case Verb::Screenshot:
+            if (!world().Service<DisplayRequests>().RequestScreenshot(step.name))
+                return Fail(step, "screenshots need the window (this run is headless)");
+            return true;
         case Verb::Dump:
             if (dumpOut) {
                 for (const Seen& s : Visible()) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/Screen.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/LayoutGroup.h"
 #include "platform/ui/ScreenLayout.h"
 #include "platform/ui/Text.h"
 #include "support/HeadlessWorld.h"
@@ -70,6 +72,43 @@ TEST_F(ScreenLayoutTest, ScreenRectFollowsTheWorldScreen) {
     EXPECT_EQ(w.ScreenRect(), (Rect{0, 0, 1024, 768}));
     world().Service<engine::Screen>().SetSize(0, -5);  // a minimised window
     EXPECT_EQ(w.ScreenRect(), (Rect{0, 0, 1, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScreenLayoutTest, ALayoutGroupCentresTheActiveItemsWithNoGapForAHiddenOne) {
+    // A 600 x 400 window in the middle of 800 x 600; three buttons of 100 and 200 in a row, 20 apart.
+    auto& window = world().CreateObject("Window");
+    auto& frame = window.AddComponent<engine::Image>();
+    frame.size = {600, 400};
+    auto& group = window.AddComponent<engine::LayoutGroup>();
+    group.spacing = 20;
+    group.items = {"Menu", "Replay", "Next"};
+    auto button = [&](const char* name, float width) -> engine::Image& {
+        auto& w = world().CreateObject(name, &window).AddComponent<engine::Image>();
+        w.size = {width, 50};
+        w.offset = {999, -100};  // replaced along the row; kept across it
+        return w;
+    };
+    auto& menu = button("Menu", 100);
+    auto& replay = button("Replay", 200);
+    auto& next = button("Next", 100);
+    const Vector2 screen{800, 600};
+    // All three: 100 + 20 + 200 + 20 + 100 = 440 wide, from 180 to 620.
+    EXPECT_EQ(engine::ScreenLayout::RectOf(menu, screen), (Rect{180, 175, 100, 50}));
+    EXPECT_EQ(engine::ScreenLayout::RectOf(replay, screen), (Rect{300, 175, 200, 50}));
+    EXPECT_EQ(engine::ScreenLayout::RectOf(next, screen), (Rect{520, 175, 100, 50}));
+    // Replay hidden (a custom match): the other two close up around the middle.
+    replay.gameObject().SetActive(false);
+    EXPECT_EQ(engine::ScreenLayout::RectOf(menu, screen), (Rect{290, 175, 100, 50}));
+    EXPECT_EQ(engine::ScreenLayout::RectOf(next, screen), (Rect{410, 175, 100, 50}));
+    // A column runs top to bottom around `center`.
+    group.vertical = true;
+    group.center = 10;
+    EXPECT_EQ(engine::ScreenLayout::RectOf(menu, screen), (Rect{1349, 320, 100, 50}));
+    EXPECT_EQ(engine::ScreenLayout::RectOf(next, screen), (Rect{1349, 250, 100, 50}));
 }
 
 }  // namespace

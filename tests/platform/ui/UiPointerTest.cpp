@@ -167,3 +167,31 @@ TEST_F(UiPointerTest, ARootWithAHigherSortingOrderIsDrawnAndHitAboveLaterRoots) 
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UiPointerTest, ASliderAtEitherEndTakesAPressAnywhereOnItsKnob) {
+    // 400 x 40 at (200, 300): the knob's radius is 0.45 of 40 = 18, centred on the track's end.
+    auto& slider = Place<engine::Slider>(world().CreateObject("Volume"), {200, 300}, {400, 40});
+    struct Case {
+        float value, x;
+        bool grabbed;
+    };
+    const Case cases[] = {
+        {1, 615, true},   // the right half of the knob at the maximum, beyond the slider's rect
+        {0, 185, true},   // the left half at the minimum
+        {1, 620, false},  // just past the knob
+    };
+    for (const Case& c : cases) {
+        slider.SetValue(c.value);
+        input().PointerDown({c.x, 320});
+        Frames(1);
+        const bool grabbed = world().Service<engine::UiPointer>().pressed() == &slider;
+        input().PointerUp({c.x, 320});
+        Frames(1);
+        EXPECT_EQ(grabbed, c.grabbed) << "value " << c.value << " at x " << c.x;
+        EXPECT_FLOAT_EQ(slider.value(), c.grabbed ? (c.x > 400 ? 1.0f : 0.0f) : c.value) << "at x " << c.x;
+    }
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "platform/core/World.h"
+#include "platform/input/Screen.h"
 #include "platform/sdk/native/NativeServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -40,7 +41,10 @@ INSTANTIATE_TEST_SUITE_P(Lines, UiScriptParse,
                                            BadLine{"expect-text Title", "text"},
                                            BadLine{"autopilot maybe", "on or off"},
                                            BadLine{"dump everything", "nothing"}, BadLine{"answer", ""},
-                                           BadLine{"share sometimes", ""}, BadLine{"press A\x01", "control"}));
+                                           BadLine{"share sometimes", ""}, BadLine{"press A\x01", "control"},
+                                           BadLine{"resize 1280", "WxH"}, BadLine{"resize 100x100", "WxH"},
+                                           BadLine{"resize 1280x720x2", "WxH"}, BadLine{"screenshot", "name"},
+                                           BadLine{"screenshot ../menu", "name"}, BadLine{"screenshot a b", "name"}));
 
 TEST(UiScriptParseGood, ReadsEveryStepWithItsLineAndSkipsComments) {
     std::vector<UiScript::Problem> problems;
@@ -198,5 +202,20 @@ TEST_F(UiScriptRun, AnswerQueuesTheNextAlertsAnswer) {
 }
 
 TEST_F(UiScriptRun, AutopilotWithoutABotFails) { EXPECT_TRUE(Run("autopilot on\n").failed()); }
+
+}  // namespace
+
+namespace {
+
+TEST_F(UiScriptRun, ResizeLaysTheScreenOutAsTheWindowWouldAndAScreenshotNeedsTheWindow) {
+    engine::UiScriptRunner& r = Run("resize 640x480\n");
+    EXPECT_FALSE(r.failed()) << r.failure();
+    const auto& screen = world().Service<engine::Screen>();
+    EXPECT_EQ(screen.width(), 960) << "a 4:3 window's canvas is 960 x 720";
+    EXPECT_EQ(screen.height(), 720);
+    engine::UiScriptRunner& shot = Run("screenshot menu\n");
+    EXPECT_TRUE(shot.failed());
+    EXPECT_NE(shot.failure().find("need the window"), std::string::npos) << shot.failure();
+}
 
 }  // namespace
