@@ -37,9 +37,7 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     world.MakeActive();
     world.time().targetFrameRate = 60;
     engine::render::InstallDesktopNativeServices(world);
-    // The script is checked before anything is written.
-    engine::UiScriptRunner* runner = nullptr;
-    if (!options.uiScript.empty() && !(runner = AddUiScript(world, options, true))) return 1;
+    engine::UiScriptRunner* runner = options.uiScript.empty() ? nullptr : AddUiScript(world, options, true);
     GameManager::Instance().InitializeGame();
     StartAdLayer(world, false);
     StartupObjects::Create(world);
