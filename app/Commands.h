@@ -20,7 +20,10 @@
 #include <optional>
 #include <string>
 
+#include <vector>
+
 #include "platform/files/FolderLock.h"
+#include "platform/ui/UiScript.h"
 
 namespace CLI {
 class App;
@@ -72,6 +75,8 @@ struct StartOptions {
     int windowHeight = 720;
     /// --screenshot-dir: where a UI script's `screenshot` steps write their pictures.
     std::string screenshotDir;
+    /// The script's steps, read and checked (ReadUiScript) before the start writes anything.
+    std::vector<engine::UiScript::Step> uiSteps;
 };
 
 /// Adds --data-dir, --resources, --seed, --backend and --region-url to the top-level app and applies them once parsing
@@ -94,6 +99,11 @@ std::uint64_t RunSeed();
 /// save (`arena`, `--help`) do not claim the folder. (app/StartClaim.cpp)
 std::optional<int> ClaimStart(std::optional<engine::FolderLock>& claim);
 
+/// The data folder part of ClaimStart: a data folder, and the lock on it. `simulate --data-dir`
+/// claims the folder it plays on this way, so it and a running game never overwrite each
+/// other's save. (app/StartClaim.cpp)
+std::optional<int> ClaimDataFolder(std::optional<engine::FolderLock>& claim);
+
 /// Adds --headless and --frames, the options of starting the game. (app/HeadlessStart.cpp)
 void AddStartOptions(CLI::App& app, StartOptions& options);
 
@@ -114,9 +124,13 @@ std::optional<int> RunWindowedStart(const StartOptions& options);
 /// (app/GameStart.cpp)
 void LoadGameStart(engine::World& world);
 
-/// Reads and checks the UI script of `options` and puts its runner into `world`, with the
-/// autopilot switch of `autopilot on|off`. Returns the runner, or none after printing the
-/// script's bad lines (the run then ends with 1). (app/GameStart.cpp)
+/// Reads and checks the UI script at `path`: its steps, or none after printing why it cannot
+/// be read or its bad lines on stderr (the run then ends with 1, having written nothing: no
+/// log, no lock). A FIFO or device is refused at once, never waited on. (app/GameStart.cpp)
+std::optional<std::vector<engine::UiScript::Step>> ReadUiScript(const std::string& path);
+
+/// Puts a runner of the checked script of `options` (uiSteps) into `world`, with the autopilot
+/// switch of `autopilot on|off`. Returns the runner. (app/GameStart.cpp)
 engine::UiScriptRunner* AddUiScript(engine::World& world, const StartOptions& options, bool windowed);
 
 /// Exit status of a finished script run: 0, or 1 after printing the failed line. (app/GameStart.cpp)

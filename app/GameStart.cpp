@@ -16,22 +16,23 @@ void LoadGameStart(engine::World& world) {
     world.Service<engine::SceneManager>().LoadScene(GameScenes::kSplash);
 }
 
-engine::UiScriptRunner* AddUiScript(engine::World& world, const StartOptions& options, bool windowed) {
+std::optional<std::vector<engine::UiScript::Step>> ReadUiScript(const std::string& path) {
     std::string error;
-    const std::optional<std::string> text = engine::UiScript::ReadFile(options.uiScript, error);
+    const std::optional<std::string> text = engine::UiScript::ReadFile(path, error);
     if (!text) {
         std::cerr << "tilechase: --ui-script: " << error << "\n";
-        return nullptr;
+        return std::nullopt;
     }
     std::vector<engine::UiScript::Problem> problems;
     std::optional<std::vector<engine::UiScript::Step>> steps = engine::UiScript::Parse(*text, problems);
-    if (!steps) {
-        for (const auto& p : problems)
-            std::cerr << "tilechase: " << options.uiScript << ":" << p.line << ": " << p.message << "\n";
-        return nullptr;
-    }
+    if (!steps)
+        for (const auto& p : problems) std::cerr << "tilechase: " << path << ":" << p.line << ": " << p.message << "\n";
+    return steps;
+}
+
+engine::UiScriptRunner* AddUiScript(engine::World& world, const StartOptions& options, bool windowed) {
     auto& runner = world.CreateObject("UiScript").AddComponent<engine::UiScriptRunner>();
-    runner.Load(std::move(*steps), options.uiScript);
+    runner.Load(options.uiSteps, options.uiScript);
     runner.dumpOut = &std::cout;
     runner.quitWhenDone = windowed;
     engine::World* in = &world;

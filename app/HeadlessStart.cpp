@@ -7,6 +7,8 @@
 #include "AdLayerStart.h"
 #include "Commands.h"
 #include "Validators.h"
+#include "framework/LMF_SaveSystem.h"
+#include "framework/SaveData.h"
 #include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
@@ -33,6 +35,15 @@ struct StartScreen {
     }
 };
 
+/// After a loop that a quit request (SIGINT, SIGTERM, the game's quit) may end: when it did,
+/// keeps the progress as closing the window does, and says so. True when it did.
+bool QuitByRequest() {
+    if (!engine::Application::quitRequested()) return false;
+    if (SaveData::Instance()) LMF_SaveSystem::SaveProgress();
+    engine::Log::Info("Quit requested; the progress is saved");
+    return true;
+}
+
 /// One arcade match with the bot as the player, told on stdout as it goes.
 int RunAutopilotMatch(const StartOptions& options) {
     std::optional<engine::TempDataFolder> scratch;
@@ -50,6 +61,11 @@ int RunAutopilotMatch(const StartOptions& options) {
     plan.seed = RunSeed();
     const MatchReport report = MatchSimulation::Play(
         plan, [](const std::string& line) { std::cout << "  " << line << "\n"; });
+    if (QuitByRequest()) {
+        std::cout << "Stopped before the end of the match (save: level " << report.level << ", sub-level "
+                  << report.sublevel << ", " << report.coins << " coins)\n";
+        return 0;
+    }
     std::cout << "Result: " << report.outcome << " as the " << report.side << " on a " << report.gridWidth << " x "
               << report.gridHeight << " arena after " << static_cast<int>(report.gameSeconds) << " game seconds; "
               << report.caught << " caught, " << report.escaped << " escaped, reward " << report.reward
@@ -64,9 +80,7 @@ int RunScript(const StartOptions& options) {
     RegisterGameComponents();
     engine::World world;
     world.MakeActive();
-    // The script is checked before anything is written.
     engine::UiScriptRunner* runner = AddUiScript(world, options, false);
-    if (!runner) return 1;
     GameManager::Instance().InitializeGame();
     StartAdLayer(world, true);
     StartupObjects::Create(world);
@@ -77,6 +91,10 @@ int RunScript(const StartOptions& options) {
         // length, so the backend's answers (house-ad creatives too) arrive within the script.
         if (auto* web = world.FindService<engine::WebClient>()) web->WaitForActivity(kHeadlessFrameMs);
         world.Frame(kHeadlessFrameSeconds);
+    }
+    if (QuitByRequest()) {
+        std::cerr << "tilechase: stopped before the UI script " << options.uiScript << " ended\n";
+        return 1;
     }
     if (!alive) return 1;
     engine::Log::Info("UI script " + options.uiScript + (alive->failed() ? " failed" : " passed"));
@@ -145,6 +163,7 @@ int RunHeadlessStart(const StartOptions& options) {
         world.Frame(kHeadlessFrameSeconds);
         ++frames;
     }
+    QuitByRequest();
     engine::Log::Info("Headless start finished after " + std::to_string(frames) + " frames");
     return 0;
 }

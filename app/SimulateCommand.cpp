@@ -110,6 +110,11 @@ int Simulate(SimulateOptions& o) {
     Validate(o);
     RegisterGameComponents();
     const fs::path dataDir = engine::Application::persistentDataPath();
+    // Matches start from the folder's save and leave the last one there: the folder is the
+    // simulation's while it runs, as it is a running game's.
+    std::optional<engine::FolderLock> claim;
+    if (o.dataDirGiven)
+        if (const std::optional<int> refused = ClaimDataFolder(claim)) return *refused;
     const engine::TempDataFolder scratchFolder;  // match folders; children never remove it (they _exit)
     if (!scratchFolder.ok()) return 1;
     const fs::path& scratch = scratchFolder.path();

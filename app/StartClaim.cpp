@@ -15,6 +15,10 @@ std::optional<int> ClaimStart(std::optional<engine::FolderLock>& claim) {
         std::cerr << "tilechase: " << missing << "\n";
         return 2;
     }
+    return ClaimDataFolder(claim);
+}
+
+std::optional<int> ClaimDataFolder(std::optional<engine::FolderLock>& claim) {
     const std::filesystem::path& folder = engine::Application::persistentDataPath();
     if (folder.empty()) {
         std::cerr << "tilechase: no data folder for the save file: neither XDG_DATA_HOME nor HOME is an absolute "

@@ -41,9 +41,7 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     world.time().targetFrameRate = 60;
     engine::render::InstallDesktopNativeServices(world);
     world.Service<engine::DisplayRequests>().screenshotFolder = options.screenshotDir;
-    // The script is checked before anything is written.
-    engine::UiScriptRunner* runner = nullptr;
-    if (!options.uiScript.empty() && !(runner = AddUiScript(world, options, true))) return 1;
+    engine::UiScriptRunner* runner = options.uiScript.empty() ? nullptr : AddUiScript(world, options, true);
     GameManager::Instance().InitializeGame();
     StartAdLayer(world, false);
     StartupObjects::Create(world);

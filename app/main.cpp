@@ -24,7 +24,16 @@ int ReportBadArguments(const CLI::ParseError& error) {
 
 /// Default action, when no subcommand is given: the window when a display exists, headless
 /// otherwise or with --headless.
-int Start(const StartOptions& options) {
+int Start(StartOptions& options) {
+    // A script is checked before anything is written: a refused one leaves no log and no lock.
+    if (!options.uiScript.empty()) {
+        auto steps = ReadUiScript(options.uiScript);
+        if (!steps) return 1;
+        options.uiSteps = std::move(*steps);
+    }
+    // SIGINT and SIGTERM end the run as closing the window does: the save written, the
+    // temporary folder below removed.
+    engine::Application::QuitOnSignals();
     // A script never plays on the player's own data unless --data-dir names it.
     std::optional<engine::TempDataFolder> scratch;
     if (!options.uiScript.empty() && !options.dataDirGiven) {

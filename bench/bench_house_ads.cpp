@@ -5,11 +5,13 @@
 #include <httplib.h>
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "game/GameComponents.h"
+#include "house_ads/CrossPromoAnswer.h"
 #include "house_ads/TovaniAds.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
@@ -141,5 +143,34 @@ void SyncFiftyProjects(benchmark::State& state) {
     fs::remove_all(data);
 }
 BENCHMARK(SyncFiftyProjects)->Arg(0)->Arg(1)->ArgName("cached")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+/// A project answer of `ids` projects and `texts` texts spread over them, as the backend sends it.
+std::string ProjectAnswer(int ids, int texts) {
+    std::string line1 = "{\"Data\":[", line2 = "{\"Data\":[";
+    for (int i = 0; i < ids; ++i) line1 += (i ? ",{\"Id\":" : "{\"Id\":") + std::to_string(100 + i) + "}";
+    for (int i = 0; i < texts; ++i)
+        line2 += (i ? ",{\"Project\":" : "{\"Project\":") + std::to_string(100 + i % std::max(ids, 1)) +
+                 ",\"PromoMessage\":\"Run faster than ever before\"}";
+    return line1 + "]}\n" + line2 + "]}";
+}
+
+/// Reading a project answer as the sync does: split, rename, parse, drop repeats, join. Arg 0:
+/// a catalogue at the bounds (200 projects, 2000 texts). Arg 1: an answer filling the 4 MiB
+/// answer cap with ids (about 290,000, refused after reading); every step must stay linear, so
+/// this costs milliseconds, not the tens of seconds a quadratic step took.
+void ReadProjectAnswer(benchmark::State& state) {
+    using TovaniInteractive::TovaniAds::CrossPromoAnswer;
+    const std::string answer = state.range(0) ? ProjectAnswer(290000, 1) : ProjectAnswer(200, 2000);
+    for (auto _ : state) {
+        auto lines = CrossPromoAnswer::FirstLines(answer, 2);
+        lines[0] = CrossPromoAnswer::RenameIds(lines[0]);
+        auto ids = CrossPromoAnswer::Ids(lines[0]);
+        const auto texts = CrossPromoAnswer::Texts(lines[1]);
+        CrossPromoAnswer::DropRepeats(*ids);
+        benchmark::DoNotOptimize(CrossPromoAnswer::Join(*ids, *texts));
+    }
+    state.counters["answer_bytes"] = static_cast<double>(answer.size());
+}
+BENCHMARK(ReadProjectAnswer)->Arg(0)->Arg(1)->ArgName("capfull")->Unit(benchmark::kMillisecond);
 
 }  // namespace

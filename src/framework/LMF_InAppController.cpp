@@ -183,7 +183,27 @@ void LMF_InAppController::OnDidFinishProductPurchase(const BillingTransaction& t
     }
     if (transaction.verification != VerificationState::Success) return;
     if (transaction.state == TransactionState::Purchased && !DeliverNonConsumeable(transaction.productIdentifier))
-        ConsumeableItemPurchasedCallback(transaction.productIdentifier);
+        DeliverCoinPack(transaction);
+}
+
+void LMF_InAppController::DeliverCoinPack(const BillingTransaction& transaction) {
+    const std::string& id = transaction.transactionIdentifier;
+    const SaveData* save = SaveData::Instance();
+    if (save && !id.empty() && save->HoldsPurchase(id)) {
+        // Delivered again (a crash came after the save and before the store heard of it).
+        engine::Log::Info("LMF_InAppController: purchase " + id + " is in the save already; not credited again");
+        BillingOf(world()).FinishTransaction(id);
+        return;
+    }
+    LMF_StoreManager* store = LMF_StoreManager::Instance();
+    if (!store) {
+        Warn("coin pack " + transaction.productIdentifier + " delivered with no store to credit it; kept open");
+        return;
+    }
+    // Finished only once the coins are on disk: until then the store keeps it open and
+    // delivers it again at the next start.
+    if (store->CreditCoinPack(transaction.productIdentifier, id) == LMF_StoreManager::Credit::Saved && !id.empty())
+        BillingOf(world()).FinishTransaction(id);
 }
 
 void LMF_InAppController::PurchaseFailed(const std::string& productIdentifier) {

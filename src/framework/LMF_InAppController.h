@@ -84,6 +84,9 @@ private:
     };
     void PurchaseFailed(const std::string& productIdentifier);
     bool DeliverNonConsumeable(const std::string& productIdentifier);
+    /// Credits a delivered coin pack once per transaction and finishes the transaction with the
+    /// store once the save holding its coins is on disk.
+    void DeliverCoinPack(const engine::native::BillingTransaction& transaction);
     void Subscribe();
     void Unsubscribe();
 

@@ -285,19 +285,27 @@ const CurrencyItem* LMF_StoreManager::PackFor(const std::string& identifier) con
 }
 
 void LMF_StoreManager::CurrencyItemPurchased(const std::string& item_identifier) {
+    CreditCoinPack(item_identifier, "");
+}
+
+LMF_StoreManager::Credit LMF_StoreManager::CreditCoinPack(const std::string& item_identifier,
+                                                          const std::string& transaction) {
     tempID = 0;
     const CurrencyItem* found = PackFor(item_identifier);
     SaveData* save = SaveData::Instance();
     if (!found || !save) {
         Warn("no coin pack sells \"" + item_identifier + "\"; nothing credited");
-        return;
+        return Credit::NotCredited;
     }
     const CurrencyItem pack = *found;
     if (pack.CurrencyType == CurrencyTypes::Coins) save->Coins += pack.AmountToGive;
-    LMF_SaveSystem::SaveProgress();
+    save->RecordPurchase(transaction);
+    const bool saved = LMF_SaveSystem::SaveProgress();
     frameworkcalls::ShowAlert(world(), "Item Purchased", pack.DisplayMessage);
+    if (!saved) frameworkcalls::ShowAlert(world(), kNotSavedTitle, kNotSavedMessage);
     frameworkcalls::PlaySound(SoundType::CurrencyItemPurchase);
     UpdateCoins();
+    return saved ? Credit::Saved : Credit::NotSaved;
 }
 
 void LMF_StoreManager::CurrencyPurchaseFailed(const std::string&) { tempID = 0; }

@@ -61,6 +61,20 @@ public:
     void PurchaseCurrencyItem(int ID);
     /// Credits the coin pack sold as `item_identifier` (see the class note).
     void CurrencyItemPurchased(const std::string& item_identifier);
+    static constexpr const char* kNotSavedTitle = "Purchase Not Saved";
+    static constexpr const char* kNotSavedMessage =
+        "Your coins could not be saved (the disk may be full). The purchase is kept and is delivered again at "
+        "the next start if it is still not saved.";
+    /// What became of a coin-pack delivery.
+    enum class Credit {
+        Saved,        ///< credited, and the save holding the coins is on disk
+        NotSaved,     ///< credited in play, but the save failed (said in an alert)
+        NotCredited,  ///< no pack sells the product, or there is no save record
+    };
+    /// Credits the coin pack sold as `item_identifier` for the purchase `transaction` (noted in
+    /// the save with the coins, so a later delivery of it is known) and saves. A failed save is
+    /// said to the player in an alert, "Purchase Not Saved", after "Item Purchased".
+    Credit CreditCoinPack(const std::string& item_identifier, const std::string& transaction);
     /// A coin-pack purchase failed: nothing is pending any more.
     void CurrencyPurchaseFailed(const std::string& item_identifier);
     bool CurrencyCheck(int amount, CurrencyTypes currency) const;

@@ -39,6 +39,19 @@ void ReadPlayers(const engine::OrderedJson& j, std::vector<PlayerData>& out) {
     out = std::move(players);
 }
 
+/// The transaction list: an array of at most kMaxDeliveredPurchases texts of at most 100
+/// characters. Anything else is not read (the digest then tells a hand-edited file).
+void ReadPurchases(const engine::OrderedJson& j, std::vector<std::string>& out) {
+    auto it = j.find("DeliveredPurchases");
+    if (it == j.end() || !it->is_array() || it->size() > SaveData::kMaxDeliveredPurchases) return;
+    std::vector<std::string> ids;
+    for (const auto& entry : *it) {
+        if (!entry.is_string() || entry.get_ref<const std::string&>().size() > 100) return;
+        ids.push_back(entry.get<std::string>());
+    }
+    out = std::move(ids);
+}
+
 }  // namespace
 
 SaveData::SaveData(bool removeAds, int level, int coins, std::vector<PlayerData> players, int tovaniAdsCounter,
@@ -58,8 +71,20 @@ SaveData::SaveData(bool removeAds, int level, int coins, std::vector<PlayerData>
 }
 
 SaveData SaveData::SaveObjectCreator() const {
-    return SaveData(RemoveAds, Level, Coins, PlayersData, TovaniAdsCounter, TovaniAdsConditionalCounter, Sublevel,
-                    CurrentRunner, CurrentNeighbor, HighScore);
+    SaveData copy(RemoveAds, Level, Coins, PlayersData, TovaniAdsCounter, TovaniAdsConditionalCounter, Sublevel,
+                  CurrentRunner, CurrentNeighbor, HighScore);
+    copy.DeliveredPurchases = DeliveredPurchases;  // guarded with the coins they account for
+    return copy;
+}
+
+bool SaveData::HoldsPurchase(const std::string& transaction) const {
+    return std::find(DeliveredPurchases.begin(), DeliveredPurchases.end(), transaction) != DeliveredPurchases.end();
+}
+
+void SaveData::RecordPurchase(const std::string& transaction) {
+    if (transaction.empty() || HoldsPurchase(transaction)) return;
+    DeliveredPurchases.push_back(transaction);
+    if (DeliveredPurchases.size() > kMaxDeliveredPurchases) DeliveredPurchases.erase(DeliveredPurchases.begin());
 }
 
 engine::OrderedJson SaveData::ToJson() const {
@@ -79,6 +104,7 @@ engine::OrderedJson SaveData::ToJson() const {
     j["TovaniAdsCounter"] = TovaniAdsCounter;
     j["TovaniAdsConditionalCounter"] = TovaniAdsConditionalCounter;
     j["hashOfSaveData"] = hashOfSaveData;
+    if (!DeliveredPurchases.empty()) j["DeliveredPurchases"] = DeliveredPurchases;
     return j;
 }
 
@@ -104,6 +130,7 @@ void SaveData::ReadFrom(const engine::OrderedJson& j) {
     engine::Read(j, "TovaniAdsCounter", TovaniAdsCounter);
     engine::Read(j, "TovaniAdsConditionalCounter", TovaniAdsConditionalCounter);
     engine::Read(j, "hashOfSaveData", hashOfSaveData);
+    ReadPurchases(j, DeliveredPurchases);
 }
 
 std::unique_ptr<SaveData>& SaveData::Live() {

@@ -37,13 +37,28 @@ public:
     int TovaniAdsCounter = 0;             ///< House-ad counter; carried, never advanced.
     int TovaniAdsConditionalCounter = 0;  ///< Rotation counter of the conditional house-ad placement.
     std::string hashOfSaveData;           ///< 64 lower-case hex digits; empty until the first save.
+    /// Transaction identifiers of the coin packs whose coins this record holds, oldest first,
+    /// at most kMaxDeliveredPurchases. A store delivers a coin pack again until the game
+    /// finishes it, which it does once this record is on disk; a delivery found here is not
+    /// credited again. Written (last, and into the digest) only when not empty, so files and
+    /// digests of players who never bought a pack stay as they were.
+    std::vector<std::string> DeliveredPurchases;
+
+    static constexpr std::size_t kMaxDeliveredPurchases = 64;
+
+    /// Whether the coins of purchase `transaction` are in this record.
+    bool HoldsPurchase(const std::string& transaction) const;
+    /// Notes that this record holds the coins of `transaction` (the oldest note dropped past
+    /// kMaxDeliveredPurchases: a store finishes a purchase long before 64 more are bought).
+    void RecordPurchase(const std::string& transaction);
 
     /// The record with the digest-relevant members of this one and the rest at their defaults
     /// (volumes 1, CurrentRunner = CurrentNeighbor, empty digest). LMF_SaveSystem calls it on
     /// the live record.
     SaveData SaveObjectCreator() const;
 
-    /// The thirteen members in declaration order, PlayersData as an array of {"isUnlocked": b}.
+    /// The thirteen members in declaration order, PlayersData as an array of {"isUnlocked": b},
+    /// then DeliveredPurchases when it is not empty.
     engine::OrderedJson ToJson() const;
     /// The fixed pretty-printed text of ToJson: the form of the file and of the digest input.
     std::string ToPrettyJson() const;

@@ -41,7 +41,11 @@ std::optional<int> CreativeCache::ProjectNumber(const std::string& folderName) {
 
 bool CreativeCache::Has(const std::string& fileLink) const {
     std::error_code ec;
-    return fs::symlink_status(PathOf(fileLink), ec).type() == fs::file_type::regular;
+    const fs::path file = PathOf(fileLink);
+    // The project folder as well as the file: a folder that is a link would make a file
+    // outside the data folder read as cached.
+    return fs::symlink_status(file.parent_path(), ec).type() == fs::file_type::directory &&
+           fs::symlink_status(file, ec).type() == fs::file_type::regular;
 }
 
 bool CreativeCache::PrepareProjectFolder(int project) const {

@@ -37,7 +37,8 @@ public:
 
     /// data folder / fileLink (fileLink must have passed IsSafeFileLink).
     std::filesystem::path PathOf(const std::string& fileLink) const { return data_ / fileLink; }
-    /// A regular file (not a link) is at PathOf(fileLink).
+    /// A regular file (not a link) is at PathOf(fileLink), in a project folder that is a real
+    /// folder (not a link).
     bool Has(const std::string& fileLink) const;
     /// Makes data folder / project a real folder: a link there is removed first. False when
     /// something else (a file) is in the way or the folder cannot be made.

@@ -1,5 +1,8 @@
 #include "house_ads/CrossPromoAnswer.h"
 
+#include <unordered_map>
+#include <unordered_set>
+
 #include "platform/json/JsonFields.h"
 
 namespace TovaniInteractive::TovaniAds {
@@ -35,19 +38,31 @@ std::optional<std::vector<Record>> Records(const std::string& text, Fill fill) {
 
 }  // namespace
 
-std::vector<std::string> CrossPromoAnswer::Lines(const std::string& answer) {
-    std::vector<std::string> lines(1);
-    for (char c : answer) {
-        if (c == '\n') lines.emplace_back();
-        else lines.back() += c;
+std::vector<std::string> CrossPromoAnswer::FirstLines(const std::string& answer, std::size_t count) {
+    std::vector<std::string> lines;
+    std::size_t from = 0;
+    while (lines.size() < count) {
+        const std::size_t end = answer.find('\n', from);
+        lines.push_back(answer.substr(from, end == std::string::npos ? std::string::npos : end - from));
+        if (end == std::string::npos) break;
+        from = end + 1;
     }
     return lines;
 }
 
-std::string CrossPromoAnswer::RenameIds(std::string line) {
-    for (std::size_t at = line.find("Id"); at != std::string::npos; at = line.find("Id", at + 7))
-        line.replace(at, 2, "Project");
-    return line;
+std::string CrossPromoAnswer::RenameIds(const std::string& line) {
+    // Built afresh rather than replaced in place: each in-place replacement moves the rest of
+    // the line, which made a line of many ids quadratic.
+    std::string out;
+    out.reserve(line.size());
+    std::size_t from = 0;
+    for (std::size_t at = line.find("Id"); at != std::string::npos; at = line.find("Id", from)) {
+        out.append(line, from, at - from);
+        out += "Project";
+        from = at + 2;
+    }
+    out.append(line, from, std::string::npos);
+    return out;
 }
 
 std::optional<std::vector<CrossPromoId>> CrossPromoAnswer::Ids(const std::string& line) {
@@ -72,16 +87,31 @@ std::optional<std::vector<CrossPromoURL>> CrossPromoAnswer::Creatives(const std:
     });
 }
 
+std::size_t CrossPromoAnswer::DropRepeats(std::vector<CrossPromoId>& ids) {
+    std::unordered_set<int> seen;
+    const std::size_t before = ids.size();
+    std::erase_if(ids, [&](const CrossPromoId& id) { return !seen.insert(id.Project).second; });
+    return before - ids.size();
+}
+
 std::vector<CrossPromoData> CrossPromoAnswer::Join(const std::vector<CrossPromoId>& ids,
                                                    const std::vector<PromoText>& texts) {
+    std::unordered_map<int, std::vector<std::string>> byProject;
+    for (const auto& t : texts) byProject[t.Project].push_back(t.PromoMessage);
     std::vector<CrossPromoData> out;
+    out.reserve(ids.size());
     for (const auto& id : ids) {
         CrossPromoData entry(id.Project);
-        for (const auto& t : texts)
-            if (t.Project == id.Project) entry.PromoMessage.push_back(t.PromoMessage);
+        if (auto it = byProject.find(id.Project); it != byProject.end()) entry.PromoMessage = it->second;
         out.push_back(std::move(entry));
     }
     return out;
+}
+
+std::optional<std::string> CrossPromoAnswer::OverBound(const char* what, std::size_t count, std::size_t max) {
+    if (count <= max) return std::nullopt;
+    return "Catalogue refused: it lists " + std::to_string(count) + " " + what + ", more than the " +
+           std::to_string(max) + " it may hold. Check the server";
 }
 
 }  // namespace TovaniInteractive::TovaniAds

@@ -4,9 +4,11 @@
 #include <optional>
 #include <set>
 #include <system_error>
+#include <unordered_map>
 
 #include "house_ads/CrossPromoAnswer.h"
 #include "platform/app/Application.h"
+#include "platform/core/Log.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/resources/Resources.h"
@@ -24,6 +26,25 @@ namespace TovaniInteractive::TovaniAds {
 namespace {
 
 constexpr const char* kNoPromoMessage = "No Promo Message Synced";
+
+/// A warning about refused input from outside (a catalogue, a creative): always written, with
+/// the house-ads prefix, whatever the log switch says, so a backend cannot hide what it sent.
+void Refused(const std::string& message) { engine::Log::Warning(std::string("Coinweave: ") + message); }
+
+/// Which kinds of image each project has among `list`.
+struct ImageKinds {
+    bool icon = false;
+    bool interstitial = false;
+};
+std::unordered_map<int, ImageKinds> ImageKindsByProject(const std::vector<CrossPromoURL>& list) {
+    std::unordered_map<int, ImageKinds> kinds;
+    for (const auto& entry : list) {
+        ImageKinds& k = kinds[entry.Project];
+        k.icon = k.icon || entry.AdType == kIconKind;
+        k.interstitial = k.interstitial || entry.AdType == kInterstitialKind;
+    }
+    return kinds;
+}
 
 /// The file name part of a safe FileLink, percent-encoded for the request path.
 std::string EncodedLink(const std::string& fileLink) {
@@ -96,20 +117,28 @@ engine::Routine TovaniAds::InitializeTovaniAds() {
     const std::optional<std::string> reply = TakeAnswer(request);
     if (!reply) co_return;
     const std::string& answer = *reply;
-    std::vector<std::string> lines = CrossPromoAnswer::Lines(answer);
+    std::vector<std::string> lines = CrossPromoAnswer::FirstLines(answer, 2);
     if (lines.front().find("Id") != std::string::npos) lines.front() = CrossPromoAnswer::RenameIds(lines.front());
     if (answer.find(kNoPromoMessage) != std::string::npos) co_return;
     if (lines.size() < 2) {
-        SharedUtils::ShowWarning_AW("Promo projects answer has " + std::to_string(lines.size()) +
-                                    " line(s), expected 2. Check the server");
+        Refused("Promo projects answer has " + std::to_string(lines.size()) + " line(s), expected 2. Check the server");
         co_return;
     }
-    const auto ids = CrossPromoAnswer::Ids(lines[0]);
+    auto ids = CrossPromoAnswer::Ids(lines[0]);
     const auto texts = CrossPromoAnswer::Texts(lines[1]);
     if (!ids || !texts) {
-        SharedUtils::ShowWarning_AW("Promo projects answer could not be read. Check the server");
+        Refused("Promo projects answer could not be read. Check the server");
         co_return;
     }
+    std::optional<std::string> over = CrossPromoAnswer::OverBound("projects", ids->size(), CrossPromoAnswer::kMaxProjects);
+    if (!over) over = CrossPromoAnswer::OverBound("texts", texts->size(), CrossPromoAnswer::kMaxTexts);
+    if (over) {
+        Refused(*over);
+        co_return;
+    }
+    if (const std::size_t repeats = CrossPromoAnswer::DropRepeats(*ids))
+        Refused("Promo projects answer lists a project more than once; " + std::to_string(repeats) +
+                " repeated listing(s) left out");
     crossPromoData = CrossPromoAnswer::Join(*ids, *texts);
     StartCoroutine(ConfigureBaseAds());
 }
@@ -130,7 +159,11 @@ engine::Routine TovaniAds::ConfigureBaseAds() {
     const std::string& answer = *reply;
     const auto creatives = CrossPromoAnswer::Creatives(answer);
     if (!creatives) {
-        SharedUtils::ShowWarning_AW("Creatives answer could not be read. Check the server");
+        Refused("Creatives answer could not be read. Check the server");
+        co_return;
+    }
+    if (const auto over = CrossPromoAnswer::OverBound("creatives", creatives->size(), CrossPromoAnswer::kMaxCreatives)) {
+        Refused(*over);
         co_return;
     }
     AcceptCreatives(*creatives);
@@ -146,28 +179,23 @@ void TovaniAds::AcceptCreatives(const std::vector<CrossPromoURL>& answer) {
     std::vector<CrossPromoURL> safe;
     for (const auto& entry : answer) {
         if (CreativeCache::IsSafeFileLink(entry.Project, entry.FileLink)) safe.push_back(entry);
-        else
-            SharedUtils::ShowWarning_AW("Refused creative path \"" + entry.FileLink + "\" of project " +
-                                        std::to_string(entry.Project));
+        else Refused("Refused creative path \"" + entry.FileLink + "\" of project " + std::to_string(entry.Project));
     }
-    for (const auto& entry : safe)
-        if (IsAdEligible(entry.Project, safe)) crossPromoURLs.push_back(entry);
-}
-
-bool TovaniAds::IsAdEligible(int project, const std::vector<CrossPromoURL>& list) {
-    bool icon = false, interstitial = false;
-    for (const auto& entry : list) {
-        if (entry.Project != project) continue;
-        icon = icon || entry.AdType == kIconKind;
-        interstitial = interstitial || entry.AdType == kInterstitialKind;
-        if (icon && interstitial) return true;
+    // One pass to learn each project's images, one to keep the eligible entries: the answer
+    // may hold up to kMaxCreatives entries, and a test per entry over the whole list was
+    // quadratic.
+    const auto kinds = ImageKindsByProject(safe);
+    for (const auto& entry : safe) {
+        const ImageKinds& k = kinds.at(entry.Project);
+        if (k.icon && k.interstitial) {
+            crossPromoURLs.push_back(entry);
+            continue;
+        }
+        std::string warning;
+        if (!k.icon) warning += "Icon Ad";
+        if (!k.interstitial) warning += "Interstitial Ad";
+        SharedUtils::ShowWarning_AW(warning + " Hasn't Been Synced");
     }
-    std::string warning;
-    if (!icon) warning += "Icon Ad";
-    if (!interstitial) warning += "Interstitial Ad";
-    warning += " Hasn't Been Synced";
-    SharedUtils::ShowWarning_AW(warning);
-    return false;
 }
 
 void TovaniAds::CleanExtraAds() {
@@ -181,12 +209,12 @@ bool TovaniAds::NeedsDownload(const CrossPromoURL& entry, std::size_t capBytes) 
     if (files.Has(entry.FileLink)) {
         const auto refused = CreativeCache::Check(files.PathOf(entry.FileLink), entry.AdType);
         if (!refused) return false;
-        SharedUtils::ShowWarning_AW("Cached creative " + entry.FileLink + " dropped: " + refused->reason);
+        Refused("Cached creative " + entry.FileLink + " dropped: " + refused->reason);
         std::error_code ec;
         fs::remove(files.PathOf(entry.FileLink), ec);
     }
     if (const auto before = files.OverCapBefore(entry.FileLink, capBytes)) {
-        SharedUtils::ShowWarning_AW("Ads download skipped." + entry.FileLink + ": " + *before + " on an earlier try");
+        Refused("Ads download skipped." + entry.FileLink + ": " + *before + " on an earlier try");
         return false;
     }
     return true;
@@ -199,12 +227,13 @@ engine::Routine TovaniAds::DownloadAds() {
         engine::WebClient& web = world().Service<engine::WebClient>();
         const std::size_t cap = web.limits.maxDownloadBytes;
         const std::size_t creativeCap = std::min(cap, CreativeCache::kMaxFileBytes);
-        if (!NeedsDownload(entry, creativeCap)) continue;
+        // The project folder first: a link planted there is removed before any file in it
+        // is looked at, so a cached creative is never one read through a link.
         if (!files.PrepareProjectFolder(entry.Project)) {
-            SharedUtils::ShowWarning_AW("Ads download Failed.cannot make the folder of project " +
-                                        std::to_string(entry.Project));
+            Refused("Ads download Failed.cannot make the folder of project " + std::to_string(entry.Project));
             continue;
         }
+        if (!NeedsDownload(entry, creativeCap)) continue;
         files.RemoveStray(entry.FileLink);
         const fs::path incoming = files.PathOf(entry.FileLink + ".incoming");
         web.limits.maxDownloadBytes = creativeCap;
@@ -214,7 +243,8 @@ engine::Routine TovaniAds::DownloadAds() {
         const engine::WaitForRequest downloaded{request};
         co_await downloaded;
         if (request->isError()) {
-            SharedUtils::ShowWarning_AW("Ads download Failed." + request->error());
+            if (request->overCap()) Refused("Ads download Failed." + request->error());
+            else SharedUtils::ShowWarning_AW("Ads download Failed." + request->error());
             std::error_code ec;
             fs::remove(incoming, ec);
             if (request->overCap()) files.RememberOverCap(entry.FileLink, request->error(), creativeCap);
@@ -228,7 +258,7 @@ engine::Routine TovaniAds::DownloadAds() {
 void TovaniAds::TakeDownload(const CrossPromoURL& entry, const fs::path& incoming, std::size_t capBytes) {
     std::error_code ec;
     if (const auto refused = CreativeCache::Check(incoming, entry.AdType)) {
-        SharedUtils::ShowWarning_AW("Ads download Failed." + entry.FileLink + ": " + refused->reason);
+        Refused("Ads download Failed." + entry.FileLink + ": " + refused->reason);
         fs::remove(incoming, ec);
         if (refused->overCap) cache().RememberOverCap(entry.FileLink, refused->reason, capBytes);
         return;

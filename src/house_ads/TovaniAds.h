@@ -61,8 +61,6 @@ public:
     bool ShowNativeAdWithPosition(float PosX, float PosY) override;
     void DestroyAd(Shared::AdTypes adtype) override;
 
-    /// Whether `list` holds an icon and an interstitial of `project`; warns when not.
-    static bool IsAdEligible(int project, const std::vector<CrossPromoURL>& list);
     /// Deletes the project folders of projects not in crossPromoURLs.
     void CleanExtraAds();
     /// Loads the five view templates for the screen's orientation.
@@ -89,7 +87,8 @@ private:
     engine::Routine InitializeTovaniAds();
     engine::Routine ConfigureBaseAds();
     engine::Routine DownloadAds();
-    /// Takes an answer's creatives: unsafe paths refused, then the eligible ones kept.
+    /// Takes an answer's creatives: unsafe paths refused, then those of projects with both an
+    /// icon and an interstitial kept (the others warned, once per entry).
     void AcceptCreatives(const std::vector<CrossPromoURL>& answer);
     /// Whether the entry's creative is to be fetched: not in the cache (a cached file that fails
     /// its check is dropped first), and not refused as over the caps on an earlier try. A

@@ -54,6 +54,7 @@ TEST_F(StartClaimTest, ASecondCopyOnAFolderInUseSaysWhichAndStopsWithStatusTwo) 
     } const starts[] = {
         {"headless start", "--headless --frames 1" + folder, kNoDisplay},
         {"window start", "--frames 1" + folder, "env -u WAYLAND_DISPLAY DISPLAY=:4242"},
+        {"simulation on the folder", "simulate --matches 1" + folder, kNoDisplay},
     };
     for (const Case& c : starts) {
         SCOPED_TRACE(c.name);

@@ -1,6 +1,7 @@
 // The game driven from outside by UI scripts, as the CI and a tester run it.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -65,6 +66,31 @@ TEST_F(UiScriptStartTest, ABadLineIsRefusedBeforeTheGameStarts) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("steps.ui:2: unknown step \"fly\""), std::string::npos) << run.err;
     EXPECT_FALSE(fs::exists(data / "SavedGame.json")) << "nothing ran";
+}
+
+TEST_F(UiScriptStartTest, ARefusedScriptWritesNothingInTheDataFolderAndAFifoIsNeverWaitedOn) {
+    struct Case {
+        const char* name;
+        fs::path script;
+        const char* said;
+    };
+    const fs::path fifo = dir / "steps.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const Case cases[] = {
+        {"bad line", Script("wait 1\nfly away\n"), "steps.ui:2: unknown step \"fly\""},
+        {"FIFO", fifo, "steps.fifo is not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(data);
+        // Opening a FIFO waits for a writer unless told not to; the time-out turns a hang into
+        // a failure (status 124) instead of a stuck suite.
+        const Outcome run = Run("--headless --ui-script " + c.script.string() + " --data-dir " + data.string(),
+                                "timeout 60 env -u DISPLAY -u WAYLAND_DISPLAY");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_TRUE(!fs::exists(data) || fs::is_empty(data)) << "no Player.log, no lock, no save";
+    }
 }
 
 TEST_F(UiScriptStartTest, WithoutADataFolderTheScriptNeverTouchesThePlayers) {

@@ -240,6 +240,119 @@ TEST_F(TovaniAdsSyncTest, SymlinksPlantedInTheCacheAreNeverFollowed) {
     fs::remove_all(outside);
 }
 
+TEST_F(TovaniAdsSyncTest, APlantedProjectFolderLinkIsRemovedBeforeAnyFileBehindItIsUsed) {
+    // The files behind the link are good creatives, so only the folder check can refuse them.
+    const fs::path outside = Folder().parent_path() / (Folder().filename().string() + "-planted");
+    fs::create_directories(outside);
+    const std::string theirs = Png(5, 5, 1, 1, 1);
+    std::ofstream(outside / "icon.png", std::ios::binary) << theirs;
+    std::ofstream(outside / "inter.png", std::ios::binary) << Png(6, 6, 2, 2, 2);
+    ServeTwoProjects();
+    fs::create_directory_symlink(outside, Folder() / "7");
+    Sync();
+    EXPECT_TRUE(client->FetchCompleted());
+    EXPECT_FALSE(fs::is_symlink(Folder() / "7"));
+    EXPECT_EQ(Downloads(), (std::vector<std::string>{"7/icon.png", "7/inter.png", "9/icon.png", "9/inter.png"}));
+    std::ifstream in(outside / "icon.png", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), theirs);
+
+    // A link planted while the game runs is not shown from either.
+    fs::remove_all(Folder() / "7");
+    fs::create_directory_symlink(outside, Folder() / "7");
+    EXPECT_TRUE(client->ShowInterstitial());
+    EXPECT_EQ(client->currentInterstitialProject, 9);
+    EXPECT_EQ(client->GetIcon(7), nullptr);
+    fs::remove(Folder() / "7");
+    fs::remove_all(outside);
+}
+
+/// A catalogue answer that holds more than the catalogue may, refused whole with one line.
+struct OversizedCatalogue {
+    const char* name;
+    int projects;  ///< ids listed, each a different project
+    int texts;     ///< promotional texts, all of the first project
+    int creatives; ///< icons of the first project (it has no interstitial, so none is downloaded)
+    const char* line;  ///< the refusal, or nullptr when the catalogue is taken
+};
+
+class OversizedCatalogues : public TovaniAdsSyncTest, public ::testing::WithParamInterface<OversizedCatalogue> {};
+
+TEST_P(OversizedCatalogues, AreRefusedWholeWithOneLineAndNothingDownloaded) {
+    const OversizedCatalogue& c = GetParam();
+    std::vector<int> ids;
+    for (int i = 0; i < c.projects; ++i) ids.push_back(100 + i);
+    std::vector<std::pair<int, std::string>> texts;
+    for (int i = 0; i < c.texts; ++i) texts.emplace_back(100, "text " + std::to_string(i));
+    std::vector<std::string> records;
+    for (int i = 0; i < c.creatives; ++i) records.push_back(Creative("First", 100, 1, "100/i" + std::to_string(i) + ".png"));
+    server.Set(kProjects, {200, ProjectAnswer(ids, texts)});
+    server.Set(kCreatives, {200, Data(records)});
+    Sync();
+    int refusals = 0;
+    for (const auto& l : log.lines) refusals += l.text.rfind("Coinweave: Catalogue refused: ", 0) == 0;
+    const int tested = Count("Coinweave: Interstitial Ad Hasn't Been Synced");  // entries that got that far
+    if (!c.line) {
+        EXPECT_EQ(refusals, 0);
+        EXPECT_EQ(client->crossPromoData.size(), static_cast<std::size_t>(c.projects));
+        EXPECT_EQ(client->crossPromoData[0].PromoMessage.size(), static_cast<std::size_t>(c.texts));
+        EXPECT_EQ(tested, c.creatives);
+        return;
+    }
+    EXPECT_EQ(refusals, 1);
+    EXPECT_EQ(tested, 0);
+    EXPECT_TRUE(Logged(c.line)) << c.line;
+    EXPECT_TRUE(client->crossPromoURLs.empty());
+    EXPECT_TRUE(Downloads().empty());
+    EXPECT_FALSE(client->FetchCompleted());
+    if (c.creatives <= 1000) {
+        EXPECT_FALSE(Requested(kCreatives));
+        EXPECT_TRUE(client->crossPromoData.empty());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OversizedCatalogues,
+    ::testing::Values(
+        OversizedCatalogue{"AtEveryBound", 200, 2000, 1000, nullptr},
+        OversizedCatalogue{"OneProjectTooMany", 201, 1, 2,
+                           "Coinweave: Catalogue refused: it lists 201 projects, more than the 200 it may hold. "
+                           "Check the server"},
+        OversizedCatalogue{"OneTextTooMany", 1, 2001, 2,
+                           "Coinweave: Catalogue refused: it lists 2001 texts, more than the 2000 it may hold. "
+                           "Check the server"},
+        OversizedCatalogue{"OneCreativeTooMany", 1, 1, 1001,
+                           "Coinweave: Catalogue refused: it lists 1001 creatives, more than the 1000 it may hold. "
+                           "Check the server"}),
+    [](const auto& c) { return std::string(c.param.name); });
+
+TEST_F(TovaniAdsSyncTest, AProjectListedAgainIsTakenOnceWithItsTexts) {
+    server.Set(kProjects, {200, ProjectAnswer({7, 9, 7, 7}, {{7, "Run faster"}, {9, "Build towers"}})});
+    server.Set(kCreatives, {200, Data({})});
+    Sync();
+    ASSERT_EQ(client->crossPromoData.size(), 2u);
+    EXPECT_EQ(client->crossPromoData[0].Project, 7);
+    EXPECT_EQ(client->crossPromoData[0].PromoMessage, std::vector<std::string>{"Run faster"});
+    EXPECT_EQ(client->crossPromoData[1].Project, 9);
+    EXPECT_TRUE(Logged("Coinweave: Promo projects answer lists a project more than once; 2 repeated listing(s) left out"));
+    EXPECT_EQ(BodyOf(kCreatives), engine::WebClient::EncodeForm({{"ProjectId1", "7"},
+                                                                 {"ProjectId2", "9"},
+                                                                 {"Signature", kSignature},
+                                                                 {"Platform", "Google"},
+                                                                 {"Count", "2"}}));
+}
+
+TEST_F(TovaniAdsSyncTest, RefusalsOfOutsideInputAreWrittenEvenWithTheLogSwitchOff) {
+    TovaniInteractive::Shared::SharedUtils::EnableLogs = false;
+    ServeTwoProjects();
+    server.Set(kCreatives, {200, Data({Creative("Seven", 7, 1, "7/icon.png"), Creative("Seven", 7, 2, "7/inter.png"),
+                                       Creative("Seven", 7, 4, "../escape.mp4"), Creative("Nine", 9, 1, "9/icon.png")})});
+    Serve("7/inter.png", "<html>hello</html>");
+    Sync();
+    EXPECT_TRUE(Logged("Coinweave: Refused creative path \"../escape.mp4\" of project 7"));
+    EXPECT_TRUE(Logged("Coinweave: Ads download Failed.7/inter.png: not a PNG or JPEG image"));
+    EXPECT_FALSE(LoggedPart("Hasn't Been Synced"));  // an ordinary line, still behind the switch
+}
+
 struct BadDownload {
     const char* name;
     int status;

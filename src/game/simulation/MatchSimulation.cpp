@@ -6,6 +6,7 @@
 #include "game/GridManager.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/simulation/MatchObserver.h"
+#include "platform/app/Application.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
@@ -43,7 +44,7 @@ MatchReport MatchSimulation::Play(const MatchPlan& plan, const Progress& progres
     StartMatch(plan, world);
 
     MatchObserver observer(progress);
-    while (!observer.finished()) {
+    while (!observer.finished() && !engine::Application::quitRequested()) {
         world.Frame(plan.frameSeconds);
         observer.Observe(world);
         if (observer.playSeconds(world) > plan.stallSeconds) break;

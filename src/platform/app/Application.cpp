@@ -1,8 +1,10 @@
 #include "platform/app/Application.h"
 
 #include <pwd.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <vector>
 
@@ -19,8 +21,12 @@ struct AppState {
     std::filesystem::path persistent;
     bool persistentSet = false;
     ScreenOrientation orientation = ScreenOrientation::LandscapeLeft;
-    bool quit = false;
 };
+/// Outside AppState: a signal handler sets it, so it must be lock-free and constant-initialised.
+std::atomic<bool> gQuit{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void QuitOnSignal(int) { gQuit.store(true); }
 AppState& State() {
     static AppState s;
     return s;
@@ -106,8 +112,18 @@ void Application::SetOrientation(ScreenOrientation o) {
     if (World* w = World::Active()) w->Service<Screen>().SetOrientation(o);
 }
 
-void Application::RequestQuit() { State().quit = true; }
-bool Application::quitRequested() { return State().quit; }
-void Application::ClearQuitRequest() { State().quit = false; }
+void Application::RequestQuit() { gQuit.store(true); }
+bool Application::quitRequested() { return gQuit.load(); }
+void Application::ClearQuitRequest() { gQuit.store(false); }
+
+void Application::QuitOnSignals() {
+    struct sigaction action{};
+    action.sa_handler = QuitOnSignal;
+    sigemptyset(&action.sa_mask);
+    // A second signal ends the process at once, for a run that no longer reaches its frame loop.
+    action.sa_flags = SA_RESETHAND;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
 
 }  // namespace engine

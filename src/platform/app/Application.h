@@ -44,6 +44,10 @@ public:
     static bool quitRequested();
     /// Forgets a quit request (tests, a new run in the same process).
     static void ClearQuitRequest();
+    /// SIGINT and SIGTERM become a quit request, as closing the window is: the frame loop stops
+    /// after its frame and the run ends as it does at a close (the save written, temporary
+    /// folders removed). A second signal ends the process at once.
+    static void QuitOnSignals();
 };
 
 }  // namespace engine

@@ -232,4 +232,53 @@ std::optional<std::filesystem::path> Files::RenameAside(const std::filesystem::p
     return target;
 }
 
+namespace {
+
+/// Opens `path` for writing without following a link or waiting on a FIFO; -1 (errno kept)
+/// when it cannot, and -1 with errno EINVAL when what opened is not a regular file.
+int OpenRegularForWriting(const std::filesystem::path& path, Files::WriteMode mode) {
+    const int flags = O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC |
+                      (mode == Files::WriteMode::Append ? O_APPEND : 0);
+    const int fd = ::open(path.c_str(), flags, 0644);
+    if (fd < 0) return -1;
+    struct stat st{};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    if (mode == Files::WriteMode::Truncate && ::ftruncate(fd, 0) != 0) {
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return -1;
+    }
+    // Writes to a regular file never wait anyway; cleared so the descriptor behaves as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+}  // namespace
+
+int Files::OpenForWriting(const std::filesystem::path& path, WriteMode mode) {
+    const int fd = OpenRegularForWriting(path, mode);
+    if (fd >= 0) return fd;
+    struct stat st{};
+    if (::lstat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) {
+        // Nothing odd is in the way (a missing folder, a full disk, no permission).
+        Log::Warning("Files: cannot open " + path.string() + " for writing: " + std::strerror(errno));
+        return -1;
+    }
+    const auto aside = RenameAside(path, "refused");
+    if (!aside) {
+        Log::Warning("Files: " + path.string() + " is not a regular file and could not be set aside; not written");
+        return -1;
+    }
+    Log::Warning("Files: " + path.string() + " was not a regular file (a link, FIFO, device or folder); set aside as " +
+                 aside->string());
+    const int fresh = OpenRegularForWriting(path, mode);
+    if (fresh < 0) Log::Warning("Files: cannot open " + path.string() + " for writing: " + std::strerror(errno));
+    return fresh;
+}
+
 }  // namespace engine

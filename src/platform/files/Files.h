@@ -68,6 +68,18 @@ public:
     /// the rename failed (the file then stays where it was).
     static std::optional<std::filesystem::path> RenameAside(const std::filesystem::path& path, std::string_view tag);
 
+    /// How OpenForWriting treats what is already in the file.
+    enum class WriteMode { Truncate, Append };
+
+    /// A descriptor open for writing on the regular file at `path` (created when missing), or
+    /// -1. Opened as the save file is read: never through a symlink (O_NOFOLLOW) and never
+    /// waiting (O_NONBLOCK), with the type checked after opening. A link, FIFO, socket, device
+    /// or folder at the path is refused: it is set aside (RenameAside with the tag "refused")
+    /// with one warning, and a regular file made in its place; when it cannot be set aside,
+    /// -1 after one warning. The caller closes the descriptor. Used for the log and event
+    /// files the game keeps in its data folder.
+    static int OpenForWriting(const std::filesystem::path& path, WriteMode mode);
+
     /// The temporary name number `n` of this process for `path` (`<name>.tmp-<pid>-<n>`).
     static std::filesystem::path TemporaryPathFor(const std::filesystem::path& path, int n = 0);
 };

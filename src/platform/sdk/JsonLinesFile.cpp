@@ -16,11 +16,8 @@ namespace engine::sdk {
 
 bool JsonLinesFile::Append(const OrderedJson& record) const {
     const std::string line = record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        Log::Warning("Cannot open " + path_.string() + " for appending: " + std::strerror(errno));
-        return false;
-    }
+    const int fd = Files::OpenForWriting(path_, Files::WriteMode::Append);
+    if (fd < 0) return false;  // said by OpenForWriting
     std::size_t written = 0;
     while (written < line.size()) {
         const ssize_t n = ::write(fd, line.data() + written, line.size() - written);

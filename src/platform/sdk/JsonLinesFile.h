@@ -10,7 +10,9 @@ namespace engine::sdk {
 ///
 /// Each record is written with one write() on a file opened for appending, so records of one
 /// process never interleave and a crash loses at most the last, partial line (readers skip a
-/// line that does not parse). A symlink at the path is never followed. Main thread only.
+/// line that does not parse). The file is opened as Files::OpenForWriting opens: a symlink,
+/// FIFO or device at the path is set aside (one warning) instead of followed or waited on.
+/// Main thread only.
 class JsonLinesFile {
 public:
     explicit JsonLinesFile(std::filesystem::path path) : path_(std::move(path)) {}

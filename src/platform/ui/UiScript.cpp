@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/files/Files.h"
 #include "platform/sdk/native/AnswerScript.h"
 #include "platform/ui/DisplayRequests.h"
 
@@ -146,19 +147,15 @@ std::optional<std::vector<UiScript::Step>> UiScript::Parse(std::string_view text
 }
 
 std::optional<std::string> UiScript::ReadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
-        return std::nullopt;
+    // Read as the save file is: never waiting on a FIFO or device, never more than the cap.
+    Files::ReadResult read = Files::Read(path, kMaxFileBytes);
+    switch (read.status) {
+        case Files::ReadStatus::Ok: return std::move(read.content);
+        case Files::ReadStatus::TooLarge: error = path + " is larger than 1 MiB"; break;
+        case Files::ReadStatus::NotRegular: error = path + " is not a regular file (a FIFO, device or folder)"; break;
+        default: error = "cannot read " + path; break;
     }
-    std::string content(kMaxFileBytes + 1, '\0');
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    content.resize(static_cast<std::size_t>(in.gcount()));
-    if (content.size() > kMaxFileBytes) {
-        error = path + " is larger than 1 MiB";
-        return std::nullopt;
-    }
-    return content;
+    return std::nullopt;
 }
 
 }  // namespace engine

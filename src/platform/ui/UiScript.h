@@ -55,7 +55,8 @@ public:
     /// One line; none with `error` set when refused; a blank or comment line gives a Step of
     /// line 0 (skipped by Parse).
     static std::optional<Step> ParseLine(std::string_view line, std::string& error);
-    /// Reads a file of at most kMaxFileBytes; none with `error` set when it cannot be read.
+    /// Reads a regular file of at most kMaxFileBytes without ever waiting (a FIFO or device is
+    /// refused at once); none with `error` set when it cannot be read.
     static std::optional<std::string> ReadFile(const std::string& path, std::string& error);
 };
 

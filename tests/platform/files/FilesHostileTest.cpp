@@ -15,6 +15,7 @@
 #include <set>
 
 #include "platform/files/Files.h"
+#include "support/Binary.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 #include "support/Unprivileged.h"
@@ -178,6 +179,53 @@ TEST_F(FilesHostileTest, TwoWritersOnOneFolderNeverShowATornOrEmptyFile) {
     }
     for (int status : statuses) EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a write failed";
     EXPECT_EQ(Entries(), std::set<std::string>{"SavedGame.json"}) << "a temporary file was left";
+}
+
+/// The entries of `dir` named `name` followed by ".refused-".
+int SetAside(const fs::path& dir, const std::string& name) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename().string().rfind(name + ".refused-", 0) == 0;
+    return n;
+}
+
+TEST_F(FilesHostileTest, OpenForWritingSetsAsideWhatIsNotARegularFileNeverFollowingOrWaiting) {
+    const fs::path outside = dir / "outside.txt";
+    Plain(outside, "not yours");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+    fs::create_symlink(outside, dir / "link-to-file");
+    fs::create_symlink(dir / "fifo", dir / "link-to-fifo");
+    fs::create_symlink("/dev/null", dir / "link-to-device");
+    fs::create_directory(dir / "folder");
+    SocketAt socket(dir / "socket");
+    ASSERT_TRUE(socket.bound());
+    // Opening a FIFO for writing waits for a reader unless told not to: a hang here is the fault.
+    for (const char* name : {"fifo", "link-to-file", "link-to-fifo", "link-to-device", "folder", "socket"}) {
+        SCOPED_TRACE(name);
+        log.lines.clear();
+        const int fd = Files::OpenForWriting(dir / name, Files::WriteMode::Append);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "mine", 4), 4);
+        ::close(fd);
+        EXPECT_EQ(fs::symlink_status(dir / name).type(), fs::file_type::regular);
+        EXPECT_EQ(testsupport::ReadText(dir / name), "mine");
+        EXPECT_EQ(SetAside(dir, name), 1);
+        ASSERT_EQ(log.lines.size(), 1u);
+        EXPECT_NE(log.lines[0].text.find("set aside as"), std::string::npos) << log.lines[0].text;
+    }
+    EXPECT_EQ(testsupport::ReadText(outside), "not yours");
+}
+
+TEST_F(FilesHostileTest, OpenForWritingTruncatesOrAppendsARegularFileInPlace) {
+    for (const auto mode : {Files::WriteMode::Truncate, Files::WriteMode::Append}) {
+        Plain(dir / "Player.log", "old ");
+        const int fd = Files::OpenForWriting(dir / "Player.log", mode);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, "new", 3), 3);
+        ::close(fd);
+        EXPECT_EQ(testsupport::ReadText(dir / "Player.log"), mode == Files::WriteMode::Append ? "old new" : "new");
+    }
+    EXPECT_EQ(SetAside(dir, "Player.log"), 0);
+    EXPECT_TRUE(log.lines.empty());
 }
 
 }  // namespace

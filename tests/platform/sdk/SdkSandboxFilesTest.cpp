@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -92,6 +93,24 @@ TEST_F(SdkSandboxFilesTest, ASymlinkInPlaceOfTheFileIsNotFollowed) {
     std::filesystem::create_symlink(folder / "target.txt", folder / "attribution.jsonl");
     engine::sdk::AttributionSandbox().Connect("key", engine::sdk::AppOpen::Start);
     EXPECT_EQ(*engine::Files::ReadAll(folder / "target.txt"), "keep");
+}
+
+TEST_F(SdkSandboxFilesTest, AFifoOrALinkAtAnEventFileIsSetAsideAndTheRecordStillWritten) {
+    const std::filesystem::path outside = folder / "outside.txt";
+    std::ofstream(outside) << "not yours";
+    ASSERT_EQ(::mkfifo((folder / "analytics.jsonl").c_str(), 0644), 0);
+    std::filesystem::create_symlink(outside, folder / "attribution.jsonl");
+    // A FIFO opened for writing waits for a reader unless told not to: a hang here is the fault.
+    engine::sdk::AnalyticsSandbox a;
+    a.Initialize();
+    a.DesignEvent("Menu:Opened");
+    engine::sdk::AttributionSandbox().Connect("key", engine::sdk::AppOpen::Start);
+    EXPECT_EQ(Lines("analytics.jsonl").size(), 2u);  // the initialisation and the event
+    EXPECT_EQ(Lines("attribution.jsonl").size(), 1u);
+    EXPECT_EQ(std::filesystem::symlink_status(folder / "analytics.jsonl").type(),
+              std::filesystem::file_type::regular);
+    std::ifstream in(outside);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not yours");
 }
 
 }  // namespace

@@ -27,6 +27,12 @@ public:
     virtual bool IsProductPurchased(const std::string& identifier) const = 0;
     /// Asks for the owned non-consumables again; answered by DidFinishRestoringPurchases.
     virtual void RestorePurchases() = 0;
+    /// The game has delivered the purchase with this transaction identifier for good (a coin
+    /// pack's coins are in a save on disk). Until then a consumable purchase stays open in the
+    /// store's record: it is delivered again at the next launch, and the product cannot be
+    /// bought again meanwhile, as the stores do with unconsumed purchases. An identifier the
+    /// store does not hold open is ignored.
+    virtual void FinishTransaction(const std::string& transactionIdentifier) = 0;
 
     /// (products found, error text or empty).
     sdk::SdkEvent<const std::vector<BillingProduct>&, const std::string&> DidFinishRequestForBillingProducts;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "platform/core/Log.h"
 #include "platform/files/Files.h"
@@ -34,6 +35,8 @@ void ReadPending(const Json& j, BillingLedger& ledger, const FieldReader& read) 
         read.Warn("\"pending\" is not an array; no purchase pending");
         return;
     }
+    std::set<std::string> products, transactions;
+    std::size_t repeats = 0;
     for (std::size_t i = 0; i < it->size() && i < BillingLedger::kMaxEntries; ++i) {
         const Json& e = (*it)[i];
         const FieldReader entry(read.source() + ": pending entry " + std::to_string(i));
@@ -48,9 +51,21 @@ void ReadPending(const Json& j, BillingLedger& ledger, const FieldReader& read) 
             entry.Warn("needs \"product\", \"transaction\" and \"completesAt\"; skipped");
             continue;
         }
+        // A store holds one open purchase per product and never reuses a transaction: any
+        // other entry is a copy, and delivering it would pay the same purchase again.
+        if (products.count(p.product) || transactions.count(p.transaction)) {
+            ++repeats;
+            continue;
+        }
+        products.insert(p.product);
+        transactions.insert(p.transaction);
         p.completesAt = when;
         ledger.pending.push_back(std::move(p));
     }
+    if (repeats)
+        read.Warn(std::to_string(repeats) +
+                  " pending entries repeat a transaction or a product already open; skipped, each purchase is "
+                  "delivered once");
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 
 namespace engine::native {
 
-/// A purchase approved slowly: it completes at `completesAt`, in this run or a later one.
+/// An open purchase: one approved slowly, which completes at `completesAt` (in this run or a
+/// later one), or a consumable approved and delivered but not yet finished by the game.
 struct PendingPurchase {
     std::string product;
     std::string transaction;
@@ -23,7 +24,8 @@ struct PendingPurchase {
 ///     "pending": [{"product": "...", "transaction": "sandbox-11", "completesAt": 1767000000}] }
 /// Written atomically on every change. On load a file that is not JSON is moved aside
 /// ("<name>.corrupt-<time>", kept for a look) and the store starts with nothing owned; malformed
-/// entries are skipped with a warning and the rest is kept.
+/// entries are skipped with a warning and the rest is kept; so are pending entries that repeat a
+/// transaction or a product already open (one warning for all of them).
 struct BillingLedger {
     static constexpr const char* kFileName = "sandbox-billing.json";
     static constexpr std::size_t kMaxEntries = 1000;

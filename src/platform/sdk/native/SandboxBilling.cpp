@@ -40,6 +40,7 @@ SandboxBilling::SandboxBilling(ProductCatalogue catalogue, const SandboxConfig& 
       dialogs_(dialogs),
       answers_(answers),
       ledger_(BillingLedger::Load(ledgerFile_)) {
+    DropUnknownPending();
     if (!ledger_.pending.empty())
         Log::Info("Billing: " + std::to_string(ledger_.pending.size()) +
                   " purchase(s) awaiting approval from an earlier run");
@@ -95,10 +96,14 @@ void SandboxBilling::BuyProduct(const std::string& identifier) {
 void SandboxBilling::Resolve(const BillingProduct& product, PurchaseOutcome outcome) {
     const std::string& id = product.identifier;
     switch (outcome) {
-        case PurchaseOutcome::Approve:
+        case PurchaseOutcome::Approve: {
+            BillingTransaction t = Transaction(id, TransactionState::Purchased, VerificationState::Success);
             if (!product.consumable) ledger_.AddOwned(id);
-            purchases_.push_back(Transaction(id, TransactionState::Purchased, VerificationState::Success));
+            else ledger_.pending.push_back({id, t.transactionIdentifier, t.date});  // open until finished
+            raised_.insert(t.transactionIdentifier);
+            purchases_.push_back(std::move(t));
             break;
+        }
         case PurchaseOutcome::Decline: return Fail(id, "Purchase declined");
         case PurchaseOutcome::Cancel: return Fail(id, "Purchase cancelled");
         case PurchaseOutcome::SlowApproval:
@@ -158,19 +163,44 @@ void SandboxBilling::CompleteDue() {
     const double now = clock_();
     bool changed = false;
     for (auto it = ledger_.pending.begin(); it != ledger_.pending.end();) {
-        if (it->completesAt > now) {
+        if (it->completesAt > now || raised_.count(it->transaction)) {
             ++it;
             continue;
         }
         const BillingProduct* product = catalogue_.Find(it->product);
-        if (!product || !product->consumable) ledger_.AddOwned(it->product);
         BillingTransaction t = Transaction(it->product, TransactionState::Purchased, VerificationState::Success);
         t.transactionIdentifier = it->transaction;
         purchases_.push_back(std::move(t));
+        raised_.insert(it->transaction);
+        if (product && product->consumable) {
+            ++it;  // open until the game finishes it
+            continue;
+        }
+        ledger_.AddOwned(it->product);
         it = ledger_.pending.erase(it);
         changed = true;
     }
     if (changed) Save();
+}
+
+void SandboxBilling::FinishTransaction(const std::string& transactionIdentifier) {
+    const auto open = std::find_if(ledger_.pending.begin(), ledger_.pending.end(), [&](const PendingPurchase& p) {
+        return p.transaction == transactionIdentifier && raised_.count(p.transaction);
+    });
+    if (open == ledger_.pending.end()) return;
+    Log::Info("Billing: " + open->product + " " + transactionIdentifier + " finished");
+    ledger_.pending.erase(open);
+    Save();
+}
+
+void SandboxBilling::DropUnknownPending() {
+    const std::size_t before = ledger_.pending.size();
+    std::erase_if(ledger_.pending, [&](const PendingPurchase& p) { return !catalogue_.Find(p.product); });
+    if (const std::size_t dropped = before - ledger_.pending.size()) {
+        Log::Warning("Billing: " + std::to_string(dropped) +
+                     " open purchase(s) of products the store does not sell dropped from " + ledgerFile_.string());
+        Save();
+    }
 }
 
 void SandboxBilling::Fail(const std::string& identifier, const std::string& error) {

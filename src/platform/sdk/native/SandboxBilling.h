@@ -23,11 +23,14 @@ struct SandboxConfig;
 /// Buying asks for the outcome in a purchase dialog (DialogHost: drawn in the window, taken
 /// from the script or the configuration headless) with the buttons "Approve", "Decline",
 /// "Cancel", "Approve slowly" and "Unverified":
-/// - Approve: Purchased, verified; a non-consumable becomes owned (written before the event).
+/// - Approve: Purchased, verified; a non-consumable becomes owned, a consumable stays open in the
+///   record until FinishTransaction (both written before the event).
 /// - Decline / Cancel: Failed, with the error "Purchase declined" / "Purchase cancelled".
 /// - Approve slowly: nothing yet; the purchase is written as pending and completes as Approve
 ///   SandboxConfig::slowApprovalSeconds later. If the game quits first, the next run delivers
-///   it once someone listens (as stores redeliver unfinished transactions at launch).
+///   it once someone listens (as stores redeliver unfinished transactions at launch). A
+///   consumable stays open after that until FinishTransaction, so a crash before the game has
+///   saved its coins delivers it again at the next launch, once per run.
 /// - Unverified: Purchased, but the receipt fails verification; nothing becomes owned.
 /// Buying an unknown product, or one whose purchase is still open, fails at once without a
 /// dialog; buying an owned non-consumable delivers it again, verified, without a dialog.
@@ -49,6 +52,7 @@ public:
     void BuyProduct(const std::string& identifier) override;
     bool IsProductPurchased(const std::string& identifier) const override;
     void RestorePurchases() override;
+    void FinishTransaction(const std::string& transactionIdentifier) override;
 
     /// Once a frame: scripted refunds, slow approvals that came due, then the results waiting
     /// for delivery.
@@ -67,6 +71,8 @@ private:
     void Fail(const std::string& identifier, const std::string& error);
     BillingTransaction Transaction(const std::string& product, TransactionState state, VerificationState verification);
     void Save();
+    /// Drops open purchases the catalogue cannot have made (an unknown product), once, at load.
+    void DropUnknownPending();
 
     ProductCatalogue catalogue_;
     const SandboxConfig& config_;
@@ -76,6 +82,7 @@ private:
     AnswerScript& answers_;
     BillingLedger ledger_;
     std::set<std::string> asking_;  ///< products whose purchase dialog is open
+    std::set<std::string> raised_;  ///< open purchases already delivered in this run
     std::deque<BillingTransaction> purchases_;
     std::deque<std::function<void()>> results_;
 };

@@ -179,10 +179,38 @@ TEST_F(SandboxBillingTest, ASlowPurchaseThatCompletesAfterARestartIsDeliveredAtL
     EXPECT_EQ(purchases[0].productIdentifier, kCoins);
     EXPECT_EQ(purchases[0].transactionIdentifier, transaction);
     EXPECT_EQ(purchases[0].state, TransactionState::Purchased);
-    Restart();  // and never again
+    Restart();  // a coin pack the game has not finished is delivered again
     Listen();
     Frames(2);
-    EXPECT_EQ(purchases.size(), 1u);
+    ASSERT_EQ(purchases.size(), 2u);
+    EXPECT_EQ(purchases[1].transactionIdentifier, transaction);
+    billing().FinishTransaction(transaction);
+    Restart();  // and, finished, never again
+    Listen();
+    Frames(2);
+    EXPECT_EQ(purchases.size(), 2u);
+}
+
+TEST_F(SandboxBillingTest, AnApprovedCoinPackStaysOpenUntilTheGameFinishesIt) {
+    Buy(kCoins, "approve");
+    ASSERT_EQ(purchases.size(), 1u);
+    const std::string transaction = purchases[0].transactionIdentifier;
+    ASSERT_EQ(native().sandboxBilling().ledger().pending.size(), 1u);
+    EXPECT_NE(LedgerText().find(transaction), std::string::npos) << "on disk before the event";
+    Frames(3);
+    EXPECT_EQ(purchases.size(), 1u) << "delivered once in a run";
+    Buy(kCoins, "approve");
+    ASSERT_EQ(purchases.size(), 2u);
+    EXPECT_EQ(purchases[1].state, TransactionState::Failed);
+    EXPECT_EQ(purchases[1].error, "A purchase of this product is still open");
+    billing().FinishTransaction("sandbox-999");  // not open: nothing
+    EXPECT_EQ(native().sandboxBilling().ledger().pending.size(), 1u);
+    billing().FinishTransaction(transaction);
+    EXPECT_TRUE(native().sandboxBilling().ledger().pending.empty());
+    EXPECT_EQ(LedgerText().find(transaction), std::string::npos);
+    Buy(kCoins, "approve");
+    ASSERT_EQ(purchases.size(), 3u);
+    EXPECT_EQ(purchases[2].state, TransactionState::Purchased);
 }
 
 TEST_F(SandboxBillingTest, APurchaseStillOpenCannotBeStartedTwice) {
