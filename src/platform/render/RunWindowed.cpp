@@ -7,6 +7,7 @@
 #include "platform/app/Application.h"
 #include "platform/core/World.h"
 #include "platform/render/Window.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiPointer.h"
 
 namespace engine::render {
@@ -30,6 +31,7 @@ int RunWindowed(World& world, const WindowOptions& options) {
 
 int RunWindowed(World& world, Window& window, const WindowOptions& options) {
     world.Service<UiPointer>();  // UI presses are dispatched from the first frame on
+    world.Service<UiFocus>();    // and keys move the focus and press what it is on
     int status = 0;
     auto last = Clock::now();
     float frameSeconds = 1.0f / 60.0f;  // the first frame has nothing to measure

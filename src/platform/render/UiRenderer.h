@@ -39,6 +39,8 @@ public:
 
 private:
     void DrawWidget(ImDrawList& list, Widget& w, const Rect& r);
+    /// The keyboard focus (UiFocus) as a ring around its control, over everything.
+    void DrawFocus(ImDrawList& list, World& world);
     void LoadFont(float pixels);
     void FitFont(float scale);
 

@@ -21,6 +21,9 @@ namespace engine {
 ///   expect-text NAME TEXT  the text of NAME (a button: its label) reads TEXT
 ///   answer BUTTON        answer the next alert with BUTTON (also: purchase, restore, share,
 ///                        review, notification lines of the native answer script)
+///   key NAME             tap a key (Keyboard's names: "Escape", "Tab"); "Shift+Tab" holds
+///                        the keys before the last one while it is tapped
+///   expect-focus NAME    the keyboard focus is on the widget NAME
 ///   autopilot on|off     the bot plays the player's side
 ///   dump                 one JSON line per visible widget
 class UiScript {
@@ -30,7 +33,7 @@ public:
     /// Longest wait a step may ask for, in seconds.
     static constexpr double kMaxWaitSeconds = 3600;
 
-    enum class Verb { Wait, Press, PressText, Slide, Expect, ExpectNone, ExpectText, Answer, Autopilot, Dump };
+    enum class Verb { Wait, Press, PressText, Slide, Expect, ExpectNone, ExpectText, Answer, Autopilot, Dump, Key, ExpectFocus };
 
     struct Step {
         int line = 0;  ///< 1-based line of the script
@@ -39,6 +42,7 @@ public:
         std::string text;    ///< expected text
         double number = 0;   ///< seconds or slider value
         bool on = false;     ///< autopilot
+        std::vector<int> keys;  ///< key: the keys (as Key values), held in order, the last one tapped
         std::string source;  ///< the line as written
     };
 
