@@ -128,13 +128,13 @@ void UiFocus::FrameStep(float) {
     const Vector2 size = ScreenSize();
     const std::vector<Widget*> offered = Offered(world_, size);
     Widget* current = Settle(offered);
+    // The first key of a player coming from the mouse only shows where the focus is (and
+    // leaves a press to the screen's own shortcut, such as tap to play).
     const bool wasShown = shown_;
     shown_ = true;
-    if (!current) return;
+    if (!current || !wasShown) return;
     if (press) {
-        // The first key of a player coming from the mouse only shows where the focus is (and
-        // leaves the press to a screen's own shortcut).
-        if (wasShown && (keys.TakeKeyDown(Key::Return) || keys.TakeKeyDown(Key::Space))) Press(*current);
+        if (keys.TakeKeyDown(Key::Return) || keys.TakeKeyDown(Key::Space)) Press(*current);
         return;
     }
     if (tab) {

@@ -28,7 +28,9 @@ class World;
 /// The window feeds the gamepad's D-pad as the arrows and its A button as Return. Stepping back
 /// (Escape, the B button) is the screens' own business: their KeyButtons name their back
 /// buttons. The focus is drawn once one of the keys above was pressed, and hidden again by a
-/// press of the pointer (the player went back to the mouse). Exists once asked for.
+/// press of the pointer (the player went back to the mouse); the key that shows it does nothing
+/// else, so no control is pressed or left before the player sees where the focus is. Exists
+/// once asked for.
 class UiFocus : public WorldService {
 public:
     static constexpr ServicePhase kPhase = ServicePhase::UiEvents;
