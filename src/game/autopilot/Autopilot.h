@@ -74,6 +74,9 @@ private:
     bool ReviveOffered(const LMF_GamePlay& flow) const;
     /// Attract mode: closes the revive's rewarded video once it has paid; true while it shows.
     bool RevivedVideoShown();
+    /// Attract mode: closes a full-screen interstitial (the sandbox's or a house ad) after a
+    /// look at it; true while one is shown.
+    bool InterstitialShown();
     /// Taps the middle of `button` (its widget's rectangle, else the middle of the screen).
     void TapOn(const engine::GameObject& button);
     void FindCast(GridManager& arena);
@@ -138,6 +141,7 @@ private:
     std::vector<Avoided_> avoided_;  ///< targets given up on, left alone for a while
     double nextDecision_ = 0;
     double lastTap_ = -1;
+    double adSeenAt_ = -1;  ///< real time the shown interstitial was first seen; -1 while none
     double stayingSince_ = 0;  ///< game time the runner last came into a safe zone
     bool gatesOpen_ = false;   ///< the gates of this arena have sunk, or are sinking
     bool wasHidden_ = false;

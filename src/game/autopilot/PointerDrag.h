@@ -19,8 +19,9 @@ public:
     /// Depth at which the player's controls read the pointer back into the world.
     static constexpr float kControlsDepth = -105.0f;
 
-    /// Drag length in world units at the controls' depth for full speed. The controls cap a
-    /// drag at one unit, so anything above 1 runs at top speed.
+    /// Drag length in world units at the controls' depth that `direction` 1 asks for. The
+    /// controls run at top speed from their own full-speed drag on (PlayerControls::
+    /// FullSpeedDrag), so the bot sets this a little longer than that.
     float fullSpeedLength = 1.5f;
 
     /// Holds the pointer down and moves it so that the character runs along `direction`

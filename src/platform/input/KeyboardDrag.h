@@ -17,10 +17,11 @@ namespace engine {
 /// Releasing every key lifts it. A mouse or touch drag already under way keeps the pointer; keys
 /// pressed meanwhile are ignored until it is released.
 ///
-/// Template keys: "reach" (fraction of the screen height, [Limit: > 0], default 0.1).
+/// Template keys: "reach" (fraction of the screen height, [Limit: > 0], default 0.15: past the
+/// player's full-speed drag, so keys run at top speed).
 class KeyboardDrag : public Component {
 public:
-    float reach = 0.1f;
+    float reach = 0.15f;
 
     void Configure(const Json& j);
     /// Where the keys held now point, on the screen (x right, y up); length 1 or 0.
