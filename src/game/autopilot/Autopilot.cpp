@@ -566,8 +566,9 @@ void Autopilot::Steer(PlayerControls& player) {
     if (corner_ + 1 == path_.size() && length < 0.5f) direction = direction * std::max(0.3f, length * 2);
     auto& screen = world().Service<engine::Screen>();
     const engine::Vector2 anchor{screen.width() * 0.5f, screen.height() * 0.4f};
-    // Half as long again as the controls need for top speed: a drag a pixel short still runs flat out.
-    drag_.fullSpeedLength = 1.5f * player.FullSpeedDrag();
+    // A fifth longer than the controls need for top speed, so a drag a pixel short still runs
+    // flat out; no longer, or the finger strays far from its press as the camera follows.
+    drag_.fullSpeedLength = 1.2f * player.FullSpeedDrag();
     drag_.Steer(world().Service<engine::Input>(), *camera, anchor, direction);
 }
 

@@ -47,8 +47,10 @@ public:
 
 private:
     /// Longest drag from the press point, in pixels, before the finger is lifted and put down
-    /// again: far enough for any steering, short enough to stay on the screen.
-    static constexpr float kMaxDragPixels = 200;
+    /// again: far enough for any steering (a full-speed drag is a tenth of the screen's height)
+    /// as the camera following the character moves the press point's reading, short enough to
+    /// stay on the screen. Each new press costs a step without steering.
+    static constexpr float kMaxDragPixels = 280;
 
     bool held_ = false;
     bool beginKnown_ = false;
