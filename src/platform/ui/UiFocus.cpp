@@ -10,6 +10,7 @@
 #include "platform/input/Keyboard.h"
 #include "platform/input/Screen.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/KeyButton.h"
 #include "platform/ui/ScreenLayout.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
@@ -30,6 +31,16 @@ Widget* TopAt(const std::vector<ScreenLayout::Placed>& placed, Vector2 point) {
     for (auto it = placed.rbegin(); it != placed.rend(); ++it)
         if (it->widget->raycastTarget && it->rect.Contains(point)) return it->widget;
     return nullptr;
+}
+
+/// Whether an active Escape shortcut (KeyButton) lists `w`'s object.
+bool IsEscapeTarget(const World& world, const Widget& w) {
+    for (const KeyButton* k : world.FindObjectsOfType<KeyButton>()) {
+        if (k->key != Key::Escape || !k->isActiveAndEnabled()) continue;
+        for (const std::string& path : k->buttons)
+            if (k->gameObject().FindChildPath(path) == &w.gameObject()) return true;
+    }
+    return false;
 }
 
 /// Two controls whose middles lie closer than this in height read as one row.
@@ -101,9 +112,18 @@ Widget* UiFocus::Settle(const std::vector<Widget*>& offered) {
         const Rect r = ScreenLayout::RectOf(*w, size);
         return std::fabs(r.width * r.height);
     };
+    float biggest = 0;
+    for (Widget* w : offered) biggest = std::max(biggest, area(w));
+    // Among equals, the one Escape would press (a question's NO): a stray Return is harmless.
     Widget* best = nullptr;
-    for (Widget* w : offered)
-        if (!best || area(w) > area(best) * 1.01f) best = w;
+    for (Widget* w : offered) {
+        if (area(w) * 1.01f < biggest) continue;
+        if (!best) best = w;
+        if (IsEscapeTarget(world_, *w)) {
+            best = w;
+            break;
+        }
+    }
     focus_ = best;
     return best;
 }

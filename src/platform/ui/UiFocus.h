@@ -17,8 +17,9 @@ class World;
 /// The controls on offer are the interactable Buttons, Toggles and Sliders the pointer could
 /// press at their middle (nothing drawn over it takes the press): a dialogue's buttons, never
 /// the ones it covers. The focus stays on its control while that is on offer; otherwise it goes
-/// to the biggest control on offer (a screen's main action), the first in reading order (rows
-/// from the top, left to right) among equals.
+/// to the biggest control on offer (a screen's main action); among equals to the one an active
+/// Escape KeyButton lists (a question's NO, so a stray Return does no harm), else the first in
+/// reading order (rows from the top, left to right).
 ///
 ///   Up, Down, Left, Right  move to the nearest control on offer in that direction (Left and
 ///                          Right move a focused slider's value by kSliderStep of its range)
