@@ -45,8 +45,8 @@ public:
     float stuckSeconds = 1.5f;
 
     /// Attract mode: after each match the bot also presses on from the end dialogue (next
-    /// after a win, replay after a loss), so play goes on for ever. Off in simulations, where a
-    /// match ends at its dialogue.
+    /// after a win, replay after a loss) and closes every interstitial it meets, so play goes
+    /// on for ever. Off in simulations, where a match ends at its dialogue.
     bool playOn = false;
     /// Real seconds the bot looks at an end dialogue before pressing on.
     float dialogueSeconds = 2.5f;
