@@ -49,6 +49,8 @@ void AdsManager::ShowAds(const AdPlacements& placementData) {
     if (!LMFSettings::IsAdvertisementsEnabled())
         return SharedUtils::ShowWarning_LMF("Ads are turned off for this Project !");
     if (!placementData.Use) return SharedUtils::ShowMessage_LMF("Ads are turned off for this Placement !");
+    if (!LMFSettings::Instance().AdRhythms.Pass(placementData.PlacementName))
+        return SharedUtils::ShowMessage_LMF("Ad rhythm: no ad at this request of " + Name(placementData.PlacementName));
     switch (placementData.PlacementType) {
         case PlacementTypes::Network: return ShowAdvertisement(placementData.PlacementName);
         case PlacementTypes::CrossPromo: return ShowHouseAdvertisement(placementData.PlacementName);

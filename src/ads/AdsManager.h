@@ -23,7 +23,8 @@ class AdsManager {
 public:
     AdsManager() = delete;
 
-    /// Routes the placement by its type: Network, CrossPromo or Both (rotation).
+    /// Routes the placement by its type: Network, CrossPromo or Both (rotation), at the requests
+    /// the authored rhythm lets through (LMFSettings' AdRhythms; the others log and show nothing).
     static void ShowAds(const AdPlacements& placementData);
     static void ShowAdvertisement(TovaniInteractive::Shared::PlacementNames placementName);
     /// A house interstitial; when none could be shown, a network one instead.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/AdPlacements.h"
+#include "framework/AdRhythm.h"
 #include "framework/FrameworkEnums.h"
 #include "framework/MoreFunURL.h"
 #include "framework/SocialMediaURL.h"
@@ -68,6 +69,7 @@ public:
     bool LockPlayers = true;                ///< Characters can be locked.
     int TotalPlayers = 3;                   ///< Selectable characters; the player selection sets the real count.
     std::vector<AdPlacements> AdPlacement;  ///< Ad behaviour per screen; replaced from the backend.
+    AdRhythm AdRhythms;  ///< How often each placement's ad may come (JSON "AdRhythm"); kept over the backend's answer.
     std::vector<int> ProjectIDs;            ///< Backend numbers of the games to cross-promote.
 
     /// The held instance, loaded on first use.

@@ -118,6 +118,7 @@ LMFSettings LMFSettings::FromJson(const engine::Json& j) {
     Field(j, "LockPlayers", s.LockPlayers);
     Field(j, "TotalPlayers", s.TotalPlayers);
     PlacementsField(j, s.AdPlacement);
+    if (j.contains("AdRhythm")) s.AdRhythms = AdRhythm::FromJson(j["AdRhythm"]);
     IntsField(j, "ProjectIDs", s.ProjectIDs);
     return s;
 }

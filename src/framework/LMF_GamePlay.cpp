@@ -181,12 +181,15 @@ engine::Routine LMF_GamePlay::StartCounter() {
             co_return;
         }
         SetText(StartCounterText, startCounter == 0 ? std::string("GO") : std::to_string(startCounter));
+        PlaySingleSFX(SoundType::CountDown);  // a tick for 2, 1 and "GO"
     }
 }
 
 void LMF_GamePlay::ContinueGame() {
     SetTimeScale(LMFSettings::GetDefaultTimeScale());
     SetActive(tapToPlay, false);
+    // The tap starts the clock on the "3" already shown: its tick.
+    if (StartCounterObject && StartCounterObject->activeInHierarchy()) PlaySingleSFX(SoundType::CountDown);
 }
 
 void LMF_GamePlay::GameWin() {
@@ -207,6 +210,7 @@ void LMF_GamePlay::GameWin() {
         UpdateSubLevelUI();
     }
     PauseMusicLoop();
+    PlaySingleSFX(SoundType::LevelComplete);
     StartCoroutine(GameWinLogic());
 }
 

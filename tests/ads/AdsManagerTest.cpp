@@ -368,3 +368,21 @@ TEST_F(AdsManagerTest, RelaysReachTheWrapperWithTheirMessages) {
 }
 
 }  // namespace
+
+TEST_F(AdsManagerTest, TheAuthoredRhythmRestsRequestsWithoutTurningTheRotationAndOutlivesTheBackendsPlacements) {
+    Ready();
+    LMFSettings::Instance().AdRhythms = AdRhythm::FromJson(engine::Json::parse(R"({"MainMenu": 3})"));
+    // The backend's answer replaces the placements; the rhythm is ours and stays.
+    LMFSettings::OverridePlacements({{true, PlacementNames::MainMenu, PlacementTypes::Both}});
+    const AdPlacements menu = *LMFSettings::GetPlacementByName(PlacementNames::MainMenu);
+    std::string seen;
+    for (int i = 0; i < 4; ++i) {
+        const int before = Shows("ShowInterstitial") + static_cast<int>(house.calls.size());
+        AdsManager::ShowAds(menu);
+        seen += Shows("ShowInterstitial") + static_cast<int>(house.calls.size()) > before ? 'x' : '.';
+        CloseAndReload();
+    }
+    EXPECT_EQ(seen, "x..x");
+    EXPECT_EQ(save->TovaniAdsConditionalCounter, 2) << "only the two requests let through turn the rotation";
+    EXPECT_TRUE(log.Contains("Lumenframe: Ad rhythm: no ad at this request of MainMenu"));
+}

@@ -77,19 +77,30 @@ TEST_F(GamePlayAdsTest, ThePauseAdGoesThroughTheGateAndIsDroppedBeforeMediationS
     EXPECT_TRUE(sandbox().interstitialShowing());
 }
 
-TEST_F(GamePlayAdsTest, PausingAMatchShowsThePausePlacementsInterstitialAndCountsTheRotation) {
-    LMFSettings::ResetInstance();  // the packaged settings: PauseScreen is a "Both" placement
-    ASSERT_EQ(LMFSettings::GetPlacementByName(TovaniInteractive::Shared::PlacementNames::PauseScreen)->PlacementType,
-              TovaniInteractive::Shared::PlacementTypes::Both);
+TEST_F(GamePlayAdsTest, PausingAMatchShowsNoAdWithThePackagedPlacementsAndTheRotationsAdOnceSwitchedOn) {
+    using TovaniInteractive::Shared::PlacementNames;
+    using TovaniInteractive::Shared::PlacementTypes;
+    LMFSettings::ResetInstance();  // the packaged settings: no ad on pause
+    ASSERT_FALSE(LMFSettings::GetPlacementByName(PlacementNames::PauseScreen)->Use);
     StartedWrapper();
     Screen();
     engine::GameObject* pause = world().Find("PauseButton");
     ASSERT_NE(pause, nullptr);
     ASSERT_TRUE(pause->GetComponent<engine::Button>()->Click());
+    EXPECT_FALSE(sandbox().interstitialShowing());
+    EXPECT_TRUE(log.Contains("Lumenframe: Ads are turned off for this Placement !"));
+    EXPECT_EQ(save->TovaniAdsConditionalCounter, 0);
+    GamePlayScene::Screen(world())->ResumeGame();
+
+    // The backend may switch the placement on (as a "Both" one): the rotation's ad then shows.
     // Counter 0 asks for a house ad; with no house-ads client it falls back to the network card.
+    Frames(1);
+    GamePlayScene::Screen(world())->PausePlacement = AdPlacements{true, PlacementNames::PauseScreen, PlacementTypes::Both};
+    ASSERT_TRUE(pause->GetComponent<engine::Button>()->Click());
     EXPECT_TRUE(sandbox().interstitialShowing());
     EXPECT_EQ(save->TovaniAdsConditionalCounter, 1);
     Frames(1);
+    ASSERT_NE(sandbox().views().interstitialCloseButton(), nullptr);
     sandbox().views().interstitialCloseButton()->Click();
     EXPECT_FALSE(sandbox().interstitialShowing());
 }

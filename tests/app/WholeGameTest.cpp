@@ -118,7 +118,7 @@ TEST_F(WholeGameTest, TheHouseAdsOfTheLocalCatalogueOnTheMenuAndTheConditionalIn
     ASSERT_TRUE(backend.WaitUntilListening());
     const Outcome run = Play(backend.base(), source / "tests/app/scripts/whole_game_house.ui");
     // The script's own expectations: the house interstitial and video on the second showing,
-    // a network interstitial and the video on the third.
+    // the third and fourth resting, a network interstitial and the video on the fifth.
     ASSERT_EQ(run.status, 0) << run.err;
 
     // The sync completed: every creative of the catalogue is in its project's folder.

@@ -27,19 +27,25 @@ TEST(WindowSoundTest, TheMatchMusicIsHeardAndNeverClips) {
     ASSERT_EQ(o.status, 0) << o.err;
     EXPECT_NE(o.err.find("Audio: playing through disk"), std::string::npos) << o.err;
 
-    // 44.1 kHz, 16-bit, stereo, as the device was opened.
+    // 44.1 kHz, 32-bit float, stereo, as the device was opened (the mix is made in float and
+    // limited before it leaves).
     const std::string bytes = testsupport::ReadText(raw);
-    std::vector<std::int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+    std::vector<float> samples(bytes.size() / sizeof(float));
+    std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     const std::size_t second = 44100 * 2;
     ASSERT_GT(samples.size(), 2 * second) << "at least two seconds were written";
-    int peak = 0;
-    for (std::int16_t s : samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    float peak = 0;
+    std::size_t clipped = 0;
+    for (float s : samples) {
+        peak = std::max(peak, std::fabs(s));
+        clipped += std::fabs(s) >= 1.0f ? 1 : 0;
+    }
     double sum = 0;
     for (std::size_t i = samples.size() - second; i < samples.size(); ++i) sum += double(samples[i]) * samples[i];
-    const double rms = std::sqrt(sum / second) / 32768.0;
+    const double rms = std::sqrt(sum / second);
     EXPECT_GT(rms, 0.02) << "the last second is not silent";
-    EXPECT_LT(peak, 32000) << "no sample reaches full scale";
+    EXPECT_EQ(clipped, 0u) << "no sample reaches full scale";
+    EXPECT_LT(peak, 0.98f);
 }
 
 }  // namespace

@@ -39,26 +39,41 @@ TEST_F(GamePlaySoundsTest, PauseAndResumeClickAndHoldTheMusic) {
     EXPECT_FALSE(Music()->paused);
 }
 
-TEST_F(GamePlaySoundsTest, ALossPausesTheMusicAndPlaysTheFailedSoundAWinOnlyPauses) {
+TEST_F(GamePlaySoundsTest, AnEndingPausesTheMusicAndPlaysTheFailedOrTheCompleteSound) {
     struct Case {
         bool win;
-        int failedSounds;
-    } cases[] = {{false, 1}, {true, 0}};
+        int failedSounds, completeSounds;
+    } cases[] = {{false, 1, 0}, {true, 0, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.win ? "win" : "loss");
         ASSERT_TRUE(Click("TapToPlay"));
         Seconds(3.0f);
-        const int before = silent().StartsOf("Audio/SFX/LevelFailed");
+        const int failed = silent().StartsOf("Audio/SFX/LevelFailed");
+        const int complete = silent().StartsOf("Audio/SFX/LevelComplete");
         if (c.win) GameManager::Instance().GameWin();
         else GameManager::Instance().GameLoose();
-        EXPECT_EQ(silent().StartsOf("Audio/SFX/LevelFailed") - before, c.failedSounds);
-        EXPECT_EQ(silent().StartsOf("Audio/SFX/LevelComplete"), 0);
+        EXPECT_EQ(silent().StartsOf("Audio/SFX/LevelFailed") - failed, c.failedSounds);
+        EXPECT_EQ(silent().StartsOf("Audio/SFX/LevelComplete") - complete, c.completeSounds);
         ASSERT_NE(Music(), nullptr);
         EXPECT_TRUE(Music()->paused);
         screen->ReloadGame();  // replay resumes the music and fades into the loop again
         EXPECT_FALSE(Music()->paused);
         Seconds(3.0f);
     }
+}
+
+TEST_F(GamePlaySoundsTest, TheCountdownTicksForThreeTwoOneAndGo) {
+    constexpr const char* kTick = "Audio/SFX/CountDown";
+    Seconds(2.0f);
+    EXPECT_EQ(silent().StartsOf(kTick), 0) << "no tick while the countdown waits for the tap";
+    ASSERT_TRUE(Click("TapToPlay"));
+    EXPECT_EQ(silent().StartsOf(kTick), 1) << "the tap starts the 3";
+    for (int heard = 2; heard <= 4; ++heard) {
+        Seconds(1.0f);
+        EXPECT_EQ(silent().StartsOf(kTick), heard);
+    }
+    Seconds(2.0f);
+    EXPECT_EQ(silent().StartsOf(kTick), 4) << "none once the match runs";
 }
 
 }  // namespace

@@ -104,11 +104,13 @@ Track ButtonPress() {
 }
 
 Track CountDown() {
-    // Three ticks a second apart, then a higher "go".
+    // One tick, played for each of 3, 2, 1 and "GO" as the countdown shows it: short enough to
+    // end well before the next.
     Track t;
-    for (int i = 0; i < 3; ++i) t.Add(i * 1.0, Render(Square(Midi("A5"), 0.12, 0.5)));
-    t.Add(3.0, Render(Square(Midi("A6"), 0.45, 0.5)));
-    t.Add(3.0, Bell(Midi("A6"), 0.8), 0.4);
+    Tone tick = Square(Midi("A5"), 0.09, 0.5);
+    tick.env.release = 0.02;
+    t.Add(0, Render(tick));
+    t.Add(0, Bell(Midi("A6"), 0.25), 0.3);
     return Finish(t);
 }
 

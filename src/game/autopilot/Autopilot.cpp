@@ -22,6 +22,7 @@
 #include "platform/input/Screen.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationWorld.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Widget.h"
 
 using engine::Vector3;
@@ -37,6 +38,15 @@ constexpr float kCornerReach = 0.25f;
 constexpr double kTapInterval = 0.5;
 /// The mediation sandbox's rewarded video, drawn over the whole screen while it plays.
 constexpr const char* kRewardedVideoView = "Sandbox Rewarded Video";
+/// Full-screen interstitials and their close buttons: the mediation sandbox's test card and the
+/// house ads' own. A window's test ads never close by themselves.
+struct AdView {
+    const char* root;
+    const char* close;
+};
+constexpr AdView kInterstitialViews[] = {{"Sandbox Interstitial", "Card/Close"}, {"InterstitialAd(Clone)", "CloseBtn"}};
+/// Real seconds the bot looks at an interstitial before closing it, as a person would.
+constexpr double kAdLookSeconds = 1.5;
 /// Close enough to a safe zone's middle to stand still there.
 constexpr float kZoneMiddleReach = 0.1f;
 /// How far off the mesh the bot looks for it (a safe zone's middle is about a cell from its edge).
@@ -118,7 +128,7 @@ const char* Autopilot::GoalName(Goal goal) {
 }
 
 void Autopilot::Update() {
-    if (playOn && (RevivedVideoShown() || EndDialogueShown())) return;
+    if (playOn && (RevivedVideoShown() || InterstitialShown() || EndDialogueShown())) return;
     if (TapToPlayShown()) return;
     GridManager* arena = GameManager::Instance().gManager.get();
     if (!arena || !arena->GameStart) {
@@ -199,6 +209,31 @@ bool Autopilot::RevivedVideoShown() {
     goal_ = Goal::Waiting;
     const double now = world().time().unscaledTime;
     if (lastTap_ < 0 || now - lastTap_ >= kTapInterval) {
+        lastTap_ = now;
+        TapOn(*close);
+    }
+    return true;
+}
+
+bool Autopilot::InterstitialShown() {
+    const engine::GameObject* close = nullptr;
+    for (const AdView& view : kInterstitialViews) {
+        const engine::GameObject* root = world().Find(view.root);
+        const engine::GameObject* c = root && root->activeInHierarchy() ? root->FindChildPath(view.close) : nullptr;
+        if (c && c->activeInHierarchy()) close = c;
+    }
+    const double now = world().time().unscaledTime;
+    if (!close) {
+        adSeenAt_ = -1;
+        return false;
+    }
+    Stop();
+    goal_ = Goal::Waiting;
+    if (adSeenAt_ < 0) adSeenAt_ = now;
+    // A house ad's close button takes taps only once it has filled.
+    const auto* button = close->GetComponent<engine::Button>();
+    if (now - adSeenAt_ >= kAdLookSeconds && button && button->interactable &&
+        (lastTap_ < 0 || now - lastTap_ >= kTapInterval)) {
         lastTap_ = now;
         TapOn(*close);
     }
@@ -531,6 +566,9 @@ void Autopilot::Steer(PlayerControls& player) {
     if (corner_ + 1 == path_.size() && length < 0.5f) direction = direction * std::max(0.3f, length * 2);
     auto& screen = world().Service<engine::Screen>();
     const engine::Vector2 anchor{screen.width() * 0.5f, screen.height() * 0.4f};
+    // A fifth longer than the controls need for top speed, so a drag a pixel short still runs
+    // flat out; no longer, or the finger strays far from its press as the camera follows.
+    drag_.fullSpeedLength = 1.2f * player.FullSpeedDrag();
     drag_.Steer(world().Service<engine::Input>(), *camera, anchor, direction);
 }
 

@@ -45,8 +45,8 @@ public:
     float stuckSeconds = 1.5f;
 
     /// Attract mode: after each match the bot also presses on from the end dialogue (next
-    /// after a win, replay after a loss), so play goes on for ever. Off in simulations, where a
-    /// match ends at its dialogue.
+    /// after a win, replay after a loss) and closes every interstitial it meets, so play goes
+    /// on for ever. Off in simulations, where a match ends at its dialogue.
     bool playOn = false;
     /// Real seconds the bot looks at an end dialogue before pressing on.
     float dialogueSeconds = 2.5f;
@@ -74,6 +74,9 @@ private:
     bool ReviveOffered(const LMF_GamePlay& flow) const;
     /// Attract mode: closes the revive's rewarded video once it has paid; true while it shows.
     bool RevivedVideoShown();
+    /// Attract mode: closes a full-screen interstitial (the sandbox's or a house ad) after a
+    /// look at it; true while one is shown.
+    bool InterstitialShown();
     /// Taps the middle of `button` (its widget's rectangle, else the middle of the screen).
     void TapOn(const engine::GameObject& button);
     void FindCast(GridManager& arena);
@@ -138,6 +141,7 @@ private:
     std::vector<Avoided_> avoided_;  ///< targets given up on, left alone for a while
     double nextDecision_ = 0;
     double lastTap_ = -1;
+    double adSeenAt_ = -1;  ///< real time the shown interstitial was first seen; -1 while none
     double stayingSince_ = 0;  ///< game time the runner last came into a safe zone
     bool gatesOpen_ = false;   ///< the gates of this arena have sunk, or are sinking
     bool wasHidden_ = false;

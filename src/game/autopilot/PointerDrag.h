@@ -19,8 +19,9 @@ public:
     /// Depth at which the player's controls read the pointer back into the world.
     static constexpr float kControlsDepth = -105.0f;
 
-    /// Drag length in world units at the controls' depth for full speed. The controls cap a
-    /// drag at one unit, so anything above 1 runs at top speed.
+    /// Drag length in world units at the controls' depth that `direction` 1 asks for. The
+    /// controls run at top speed from their own full-speed drag on (PlayerControls::
+    /// FullSpeedDrag), so the bot sets this a little longer than that.
     float fullSpeedLength = 1.5f;
 
     /// Holds the pointer down and moves it so that the character runs along `direction`
@@ -46,8 +47,10 @@ public:
 
 private:
     /// Longest drag from the press point, in pixels, before the finger is lifted and put down
-    /// again: far enough for any steering, short enough to stay on the screen.
-    static constexpr float kMaxDragPixels = 200;
+    /// again: far enough for any steering (a full-speed drag is a tenth of the screen's height)
+    /// as the camera following the character moves the press point's reading, short enough to
+    /// stay on the screen. Each new press costs a step without steering.
+    static constexpr float kMaxDragPixels = 280;
 
     bool held_ = false;
     bool beginKnown_ = false;

@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/Screen.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/Collider.h"
@@ -34,6 +35,7 @@ void PlayerControls::Configure(const engine::Json& j) {
     engine::Read(j, "isNeighbor", isNeighbor);
     engine::AuthoredValues::Read(j, "speed", speed, {0, 50});
     engine::AuthoredValues::Read(j, "rotationSpeed", rotationSpeed, {0, 1000});
+    engine::AuthoredValues::Read(j, "fullSpeedDrag", fullSpeedDrag, {0.01f, 1});
     CharacterSounds::ReadClip(j, "gameOverRunner", gameOverRunner);
     CharacterSounds::ReadClip(j, "gameOverNeighbor", gameOverNeighbor);
     CharacterSounds::ReadClip(j, "gamewinRunner", gamewinRunner);
@@ -96,6 +98,18 @@ void PlayerControls::Update() {
     else if (isNeighbor && anim && !InState(kIdle)) Trigger(kIdle);
 }
 
+float PlayerControls::FullSpeedDrag() {
+    engine::Camera* camera = MainCamera();
+    const engine::Screen* screen = world().FindService<engine::Screen>();
+    if (!camera || !screen) return 1;
+    const float h = static_cast<float>(screen->height());
+    const float x = static_cast<float>(screen->width()) * 0.5f;
+    const engine::Vector3 a = camera->ScreenToWorldPoint(x, h * 0.5f, kPointerDepth);
+    const engine::Vector3 b = camera->ScreenToWorldPoint(x, h * (0.5f + fullSpeedDrag), kPointerDepth);
+    const float length = engine::Vector2{b.x - a.x, b.y - a.y}.Magnitude();
+    return length > 1e-6f ? length : 1;
+}
+
 engine::Vector2 PlayerControls::PointerWorld() {
     engine::Camera* camera = MainCamera();
     if (!camera || !input_) return endVector;
@@ -137,7 +151,9 @@ void PlayerControls::Steer(GridManager& /*grid*/) {
         ShowRunEffect(false);
         return;
     }
-    engine::Vector2 d = endVector - beginVector;
+    // The drag's world length over the full-speed length: the direction, and up to 1 the share
+    // of top speed.
+    engine::Vector2 d = (endVector - beginVector) * (1.0f / FullSpeedDrag());
     const float length = d.Magnitude();
     if (length > 1) d = d * (1.0f / length);
     direction = d;

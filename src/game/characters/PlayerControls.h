@@ -30,7 +30,9 @@ class TileBehavior;
 /// Neighbor. A drag on the screen steers: the vector from where the pointer went down to where
 /// it is now, taken as world x and y through the main camera at depth −105, sets the running
 /// direction and, up to `speed`, the running speed (world x drives x and world y drives z, both
-/// negated, which undoes the mirror of a point behind the camera).
+/// negated, which undoes the mirror of a point behind the camera). The speed grows with the
+/// drag up to a drag of `fullSpeedDrag` × the screen's height, so a hand can run slowly past a
+/// hole and a longer drag runs at `speed`.
 ///
 /// It also decides the player's side of every ending it takes part in (a hole, a catch, the
 /// exit, the last runner caught), reports it to GameManager and clears GameStart.
@@ -42,7 +44,7 @@ class TileBehavior;
 /// Children: a runner shows child 1 while running and child 0 once caught; a neighbor shows
 /// child 0 while running.
 ///
-/// Template keys: "isNeighbor", "speed", "rotationSpeed", and the clips' resource paths
+/// Template keys: "isNeighbor", "speed", "rotationSpeed", "fullSpeedDrag", and the clips' resource paths
 /// "gameOverRunner", "gameOverNeighbor", "gamewinRunner", "gameWinNeighbor". Sounds play only
 /// while the sound controller exists (GameManager::IsSFXControllerAvailable).
 class PlayerControls : public engine::Component {
@@ -62,6 +64,9 @@ public:
     float rotationSpeed = 2;
     /// Top speed, units per second.
     float speed = 4;
+    /// Drag for top speed, as a share of the screen's height (0.1: 72 of a 720-high screen's
+    /// units). [Limit: 0.01..1]
+    float fullSpeedDrag = 0.1f;
     bool isNeighbor = true;
     /// Set once this runner was caught; input is ignored for the rest of the match.
     bool caught = false;
@@ -94,6 +99,10 @@ public:
     /// hole's fall undone, the runner put down at `at`, hidden in `zone` when one is given
     /// (agent off, the zone taken) and out on the floor otherwise. Tiles stay as unlocked.
     void Revive(engine::Vector3 at, Safezone* zone);
+
+    /// World length (at the pointer's depth, through the main camera) of a drag that runs at top
+    /// speed; 1 without a camera.
+    float FullSpeedDrag();
 
     /// Depth of the pointer's world point: behind the camera, so the drag comes out mirrored.
     static constexpr float kPointerDepth = -105.0f;

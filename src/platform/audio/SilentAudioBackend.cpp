@@ -1,5 +1,6 @@
 #include "platform/audio/SilentAudioBackend.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -39,9 +40,50 @@ bool SilentAudioBackend::IsActive(VoiceId voice) const {
     return v && v->active;
 }
 
+void SilentAudioBackend::RecordMix(int sampleRate) {
+    mix_ = std::make_unique<Mix>(Mix{std::max(8000, sampleRate), MasterLimiter(std::max(8000, sampleRate)), 0, now_, {}, {}});
+}
+
+void SilentAudioBackend::Render(double now) {
+    Mix& m = *mix_;
+    const long long end = std::llround((now - m.startedAt) * m.sampleRate);
+    const long long frames = end - m.framesDone;
+    if (frames <= 0) return;
+    m.buffer.assign(static_cast<std::size_t>(frames) * 2, 0.0f);
+    for (const Voice& v : voices_) {
+        if (!v.active || v.paused) continue;
+        const AudioClip& clip = *v.clip;
+        const auto& pcm = clip.samples();
+        const long long clipFrames = static_cast<long long>(clip.frames());
+        if (clipFrames == 0) continue;
+        const float level = v.levels.heard() / 32768.0f;
+        const int ch = clip.channels();
+        for (long long i = 0; i < frames; ++i) {
+            long long at = static_cast<long long>((v.position + static_cast<double>(i) / m.sampleRate) * clip.sampleRate());
+            if (v.loop) at %= clipFrames;
+            else if (at >= clipFrames) break;
+            const std::size_t k = static_cast<std::size_t>(at) * static_cast<std::size_t>(ch);
+            m.buffer[static_cast<std::size_t>(i) * 2] += pcm[k] * level;
+            m.buffer[static_cast<std::size_t>(i) * 2 + 1] += pcm[k + (ch > 1 ? 1 : 0)] * level;
+        }
+    }
+    for (const float x : m.buffer) {
+        m.stats.peakBeforeLimiter = std::max(m.stats.peakBeforeLimiter, std::fabs(x));
+        m.stats.overFullScaleBefore += std::fabs(x) > 1.0f ? 1 : 0;
+    }
+    m.limiter.Process(m.buffer.data(), static_cast<std::size_t>(frames), 2);
+    for (const float x : m.buffer) {
+        m.stats.peak = std::max(m.stats.peak, std::fabs(x));
+        m.stats.clipped += std::fabs(x) >= 1.0f ? 1 : 0;
+    }
+    m.stats.samples += m.buffer.size();
+    m.framesDone = end;
+}
+
 void SilentAudioBackend::Advance(double now) {
     const double dt = now - now_;
     if (dt <= 0) return;
+    if (mix_) Render(now);
     now_ = now;
     for (Voice& v : voices_) {
         if (!v.active || v.paused) continue;

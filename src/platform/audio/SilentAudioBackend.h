@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/MasterLimiter.h"
 
 namespace engine {
 
@@ -27,6 +28,21 @@ public:
         bool stopped = false;  ///< Ended by Stop rather than by reaching its end.
         const std::string& clipName() const { return clip->name(); }
     };
+
+    /// What the master bus would have let out since RecordMix: every playing voice summed at its
+    /// levels, in stereo, then through the master limiter, as the device's backend does.
+    struct MixStats {
+        std::size_t samples = 0;              ///< samples rendered (two a frame)
+        float peakBeforeLimiter = 0;          ///< loudest sample of the plain sum
+        std::size_t overFullScaleBefore = 0;  ///< samples of the plain sum beyond full scale
+        float peak = 0;                       ///< loudest sample let out
+        std::size_t clipped = 0;              ///< samples let out at or beyond full scale
+    };
+    /// Starts rendering the mix at `sampleRate` frames per second from now on (costs time: for
+    /// tests and checks only).
+    void RecordMix(int sampleRate = 44100);
+    /// The mix so far; null unless RecordMix was called.
+    const MixStats* mix() const { return mix_ ? &mix_->stats : nullptr; }
 
     /// Ended voices kept for inspection before the oldest are forgotten.
     static constexpr std::size_t kHistory = 256;
@@ -51,6 +67,18 @@ public:
 private:
     Voice* Get(VoiceId voice);
     void Forget();
+    /// Renders the voices as they are over the real time from now_ to `now`.
+    void Render(double now);
+
+    struct Mix {
+        int sampleRate;
+        MasterLimiter limiter;
+        long long framesDone = 0;  ///< frames rendered since the recording began
+        double startedAt = 0;
+        std::vector<float> buffer;
+        MixStats stats;
+    };
+    std::unique_ptr<Mix> mix_;
 
     std::deque<Voice> voices_;
     VoiceId next_ = 1;

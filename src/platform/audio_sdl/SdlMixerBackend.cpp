@@ -16,7 +16,7 @@ std::unique_ptr<AudioBackend> SdlMixerBackend::Open(std::string& reason) {
         reason = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
         reason = Mix_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
@@ -28,13 +28,24 @@ std::unique_ptr<AudioBackend> SdlMixerBackend::Open(std::string& reason) {
     Mix_AllocateChannels(kChannels);
     Log::Info(std::string("Audio: playing through ") + SDL_GetCurrentAudioDriver() + " at " +
               std::to_string(frequency) + " Hz");
-    return std::unique_ptr<AudioBackend>(new SdlMixerBackend(frequency, format, channels));
+    auto backend = std::unique_ptr<SdlMixerBackend>(new SdlMixerBackend(frequency, format, channels));
+    if (format == AUDIO_F32SYS) Mix_SetPostMix(&SdlMixerBackend::LimitMix, backend.get());
+    else Log::Warning("Audio: the mix is not in float; loud moments may clip");
+    return backend;
 }
 
 SdlMixerBackend::SdlMixerBackend(int frequency, unsigned short format, int channels)
-    : frequency_(frequency), format_(format), channels_(channels), channelVoice_(kChannels, 0) {}
+    : frequency_(frequency), format_(format), limiter_(frequency), channels_(channels), channelVoice_(kChannels, 0) {}
+
+void SdlMixerBackend::LimitMix(void* self, unsigned char* stream, int bytes) {
+    auto* backend = static_cast<SdlMixerBackend*>(self);
+    const int channels = std::max(1, backend->channels_);
+    const std::size_t frames = static_cast<std::size_t>(bytes) / sizeof(float) / static_cast<std::size_t>(channels);
+    backend->limiter_.Process(reinterpret_cast<float*>(stream), frames, channels);
+}
 
 SdlMixerBackend::~SdlMixerBackend() {
+    Mix_SetPostMix(nullptr, nullptr);
     Mix_HaltChannel(-1);
     for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);  // QuickLoad_RAW chunks do not own their samples
     Mix_CloseAudio();

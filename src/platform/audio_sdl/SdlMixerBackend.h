@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/audio/AudioBackend.h"
+#include "platform/audio/MasterLimiter.h"
 
 struct Mix_Chunk;
 
@@ -13,6 +14,10 @@ namespace engine::audio_sdl {
 
 /// Sound through SDL2_mixer: each voice is one mixer channel; clips are converted once to the
 /// device's format and kept as chunks while the backend lives. One per process.
+///
+/// The mix is made in 32-bit float, where SDL sums channels without cutting them off at full
+/// scale, and SDL_mixer's post-mix hook runs the sum through the master limiter before it goes
+/// to the device: a loud moment is turned down whole instead of clipped.
 class SdlMixerBackend : public AudioBackend {
 public:
     /// Opens the default sound device (SDL_AUDIODRIVER chooses the driver). Returns nullptr and
@@ -45,8 +50,12 @@ private:
     /// The channel playing `voice`, or -1 when it has ended or was reused.
     int ChannelOf(VoiceId voice) const;
 
+    /// SDL_mixer's post-mix hook (its audio thread): the limiter over the finished mix.
+    static void LimitMix(void* self, unsigned char* stream, int bytes);
+
     int frequency_;
     unsigned short format_;
+    MasterLimiter limiter_;  ///< used on SDL's audio thread only
     int channels_;
     std::map<const AudioClip*, Chunk> chunks_;
     std::vector<VoiceId> channelVoice_;

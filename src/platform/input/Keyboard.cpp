@@ -8,7 +8,8 @@ namespace engine {
 
 std::optional<Key> KeyNamed(std::string_view name) {
     static constexpr std::string_view kNames[] = {"Escape", "Return", "Space", "Up", "Down", "Left",
-                                                  "Right",  "W",      "A",     "S",  "D"};
+                                                  "Right",  "W",      "A",     "S",  "D",
+                                                  "Tab",    "Shift",  "Start"};
     static_assert(std::size(kNames) == static_cast<std::size_t>(Key::Count));
     for (std::size_t i = 0; i < std::size(kNames); ++i)
         if (kNames[i] == name) return static_cast<Key>(i);
@@ -55,5 +56,13 @@ const Keyboard::State& Keyboard::Current(Key key) {
 bool Keyboard::GetKeyDown(Key key) { return key < Key::Count && Current(key).down; }
 bool Keyboard::GetKey(Key key) { return key < Key::Count && Current(key).held; }
 bool Keyboard::GetKeyUp(Key key) { return key < Key::Count && Current(key).up; }
+
+bool Keyboard::TakeKeyDown(Key key) {
+    if (!GetKeyDown(key)) return false;
+    long& taken = takenFrame_[static_cast<std::size_t>(key)];
+    if (taken == world_.time().frameCount) return false;
+    taken = world_.time().frameCount;
+    return true;
+}
 
 }  // namespace engine

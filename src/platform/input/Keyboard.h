@@ -11,8 +11,9 @@ namespace engine {
 
 class World;
 
-/// Keys the game listens to on a desktop.
-enum class Key { Escape, Return, Space, Up, Down, Left, Right, W, A, S, D, Count };
+/// Keys the game listens to on a desktop. A gamepad feeds the same keys (the window maps its
+/// D-pad to the arrows, A to Return, B to Escape and Start to Start); Shift is either shift key.
+enum class Key { Escape, Return, Space, Up, Down, Left, Right, W, A, S, D, Tab, Shift, Start, Count };
 
 /// The key named as in the enumeration ("Escape", "W"), or none.
 std::optional<Key> KeyNamed(std::string_view name);
@@ -33,6 +34,9 @@ public:
     bool GetKey(Key key);
     /// The key went up in this frame.
     bool GetKeyUp(Key key);
+    /// The key went down in this frame and nothing took this press yet; takes it. So one press
+    /// acts once, though several listeners (the focus, a screen's shortcut) wait for the key.
+    bool TakeKeyDown(Key key);
 
     // Feed. A press of a held key, or a release of a key that is up, is ignored.
     void KeyDown(Key key);
@@ -59,6 +63,12 @@ private:
     long settledFrame_ = -1;
     std::array<bool, kKeys> fedHeld_{};
     std::array<long, kKeys> lastTransition_{};
+    std::array<long, kKeys> takenFrame_ = MakeUntaken();
+    static std::array<long, kKeys> MakeUntaken() {
+        std::array<long, kKeys> a{};
+        a.fill(-1);
+        return a;
+    }
 };
 
 }  // namespace engine

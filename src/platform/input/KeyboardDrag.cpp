@@ -1,6 +1,7 @@
 #include "platform/input/KeyboardDrag.h"
 
 #include "platform/core/World.h"
+#include "platform/input/GamepadStick.h"
 #include "platform/input/Input.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Screen.h"
@@ -21,12 +22,19 @@ Vector2 KeyboardDrag::KeyDirection() {
     return length > 0 ? d * (1.0f / length) : Vector2{};
 }
 
+Vector2 KeyboardDrag::SteerDirection() {
+    const Vector2 keys = KeyDirection();
+    if (keys.Magnitude() > 0) return keys;
+    const GamepadStick* stick = world().FindService<GamepadStick>();
+    return stick ? stick->direction() : Vector2{};
+}
+
 void KeyboardDrag::Update() {
     // Fed now, the finger shows in the next frame, as a window event would.
     Input& input = world().Service<Input>();
     const Screen& screen = world().Service<Screen>();
     const Vector2 centre{screen.width() * 0.5f, screen.height() * 0.5f};
-    const Vector2 d = KeyDirection();
+    const Vector2 d = SteerDirection();
     if (d.Magnitude() == 0) {
         if (dragging_) input.PointerUp(centre, Input::kSteering);
         dragging_ = false;

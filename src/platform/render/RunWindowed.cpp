@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Window.h"
 #include "platform/ui/DisplayRequests.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiPointer.h"
 
 namespace engine::render {
@@ -43,6 +44,7 @@ int RunWindowed(World& world, Window& window, const WindowOptions& options) {
     world.Service<UiPointer>();  // UI presses are dispatched from the first frame on
     DisplayRequests& requests = world.Service<DisplayRequests>();
     requests.windowed = true;
+    world.Service<UiFocus>();    // and keys move the focus and press what it is on
     int status = 0;
     auto last = Clock::now();
     float frameSeconds = 1.0f / 60.0f;  // the first frame has nothing to measure

@@ -20,6 +20,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiPointer.h"
 
 namespace engine::render {
@@ -150,9 +151,25 @@ void UiRenderer::Draw(World& world, int width, int height) {
     pressed_ = pointer ? pointer->pressed() : nullptr;
     ImDrawList& list = *ImGui::GetBackgroundDrawList();
     for (const auto& p : placed) DrawWidget(list, *p.widget, p.rect);
+    DrawFocus(list, world);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
     textures_.Prune();
+}
+
+void UiRenderer::DrawFocus(ImDrawList& list, World& world) {
+    UiFocus* focus = world.FindService<UiFocus>();
+    Widget* w = focus && focus->shown() ? focus->focused() : nullptr;
+    if (!w) return;
+    const Rect r = ScreenLayout::RectOf(*w, canvas_.size);
+    const float gap = 7 * canvas_.scale;
+    const Vector2 a = canvas_.ToWindow({std::min(r.x, r.xMax()), std::max(r.y, r.yMax())});
+    const Vector2 b = canvas_.ToWindow({std::max(r.x, r.xMax()), std::min(r.y, r.yMax())});
+    const ImVec2 min{a.x - gap, a.y - gap}, max{b.x + gap, b.y + gap};
+    const float rounding = std::min(max.y - min.y, 30.0f) * 0.3f;
+    // A dark edge under a bright one, so the ring reads on light and dark faces alike.
+    list.AddRect(min, max, Pack({0.05f, 0.05f, 0.1f, 0.9f}), rounding, 0, 9 * canvas_.scale);
+    list.AddRect(min, max, Pack({1.0f, 0.82f, 0.1f, 1}), rounding, 0, 5 * canvas_.scale);
 }
 
 void UiRenderer::DrawWidget(ImDrawList& list, Widget& w, const Rect& r) {

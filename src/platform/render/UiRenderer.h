@@ -42,6 +42,8 @@ private:
     void DrawWidget(ImDrawList& list, Widget& w, const Rect& r);
     /// Bakes every text size `placed` draws before ImGui's frame begins.
     void FitFonts(const std::vector<ScreenLayout::Placed>& placed);
+    /// The keyboard focus (UiFocus) as a ring around its control, over everything.
+    void DrawFocus(ImDrawList& list, World& world);
 
     bool initialised_ = false;
     FontSet fonts_;

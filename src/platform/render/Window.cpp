@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Screen.h"
+#include "platform/render/Gamepads.h"
 #include "platform/render/Gl.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"
@@ -26,6 +27,7 @@ struct Window::State {
     SceneRenderer scene;
     UiRenderer ui;
     AppFocus focus;
+    Gamepads pads;
 };
 
 namespace {
@@ -44,6 +46,9 @@ std::optional<Key> KeyOf(SDL_Keycode code) {
         case SDLK_a: return Key::A;
         case SDLK_s: return Key::S;
         case SDLK_d: return Key::D;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT: return Key::Shift;
         default: return std::nullopt;
     }
 }
@@ -94,6 +99,7 @@ bool Window::Open(const std::string& title, int width, int height) {
     SDL_GL_MakeCurrent(s->window, s->context);
     SDL_GL_SetSwapInterval(1);
     const bool ok = s->scene.Init() && s->ui.Init(s->window, s->context);
+    s->pads.Init();  // the game plays on without gamepads
     s_ = std::move(s);
     if (!ok) Close();
     return ok;
@@ -102,6 +108,7 @@ bool Window::Open(const std::string& title, int width, int height) {
 void Window::Close() {
     if (!s_) return;
     s_->ui.Shutdown();
+    s_->pads.Shutdown();
     // The GL objects of the renderers go while the context still exists.
     SDL_Window* window = s_->window;
     SDL_GLContext context = s_->context;
@@ -136,6 +143,7 @@ bool Window::PollEvents(World& world) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         s_->ui.ProcessEvent(e);
+        if (s_->pads.Handle(e, world)) continue;
         switch (e.type) {
             case SDL_QUIT: running = false; break;
             case SDL_MOUSEBUTTONDOWN:

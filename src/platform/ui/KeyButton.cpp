@@ -32,11 +32,16 @@ bool KeyButton::Reachable(Button& button) const {
 }
 
 void KeyButton::Update() {
-    if (!world().Service<Keyboard>().GetKeyDown(key)) return;
+    Keyboard& keys = world().Service<Keyboard>();
+    if (!keys.GetKeyDown(key)) return;
     for (const std::string& path : buttons) {
         GameObject* o = gameObject().FindChildPath(path);
         Button* button = o ? o->GetComponent<Button>() : nullptr;
-        if (button && button->isActiveAndEnabled() && Reachable(*button) && button->Click()) return;
+        if (!button || !button->isActiveAndEnabled() || !Reachable(*button)) continue;
+        // One press, one click: a screen this click opens must not take the same press.
+        if (!keys.TakeKeyDown(key)) return;
+        button->Click();
+        return;
     }
 }
 

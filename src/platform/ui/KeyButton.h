@@ -13,7 +13,8 @@ class Button;
 
 /// A desktop shortcut: when `key` goes down, clicks the first of `buttons` that takes the click
 /// (interactable, enabled and shown) and that the pointer could press (nothing drawn over its
-/// middle takes the press), as if the pointer had pressed it. So a key follows whatever the
+/// middle takes the press), as if the pointer had pressed it. A press already taken by another
+/// listener (Keyboard::TakeKeyDown: another screen's KeyButton, the focus) clicks nothing. So a key follows whatever the
 /// screen currently offers: Escape resumes while the pause dialogue is open, pauses while the
 /// pause button shows, and does nothing while a dialogue covers the pause button.
 ///

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/files/Files.h"
+#include "platform/input/Keyboard.h"
 #include "platform/sdk/native/AnswerScript.h"
 #include "platform/ui/DisplayRequests.h"
 
@@ -67,6 +68,25 @@ std::optional<UiScript::Step> UiScript::ParseLine(std::string_view raw, std::str
     } else if (verb == "press" || verb == "expect" || verb == "expect-none") {
         if (!needs(!rest.empty(), "a widget name or path")) return std::nullopt;
         step.verb = verb == "press" ? Verb::Press : verb == "expect" ? Verb::Expect : Verb::ExpectNone;
+        step.name = std::string(rest);
+    } else if (verb == "key") {
+        if (!needs(!rest.empty(), "a key name such as Escape, Tab or Shift+Tab")) return std::nullopt;
+        for (std::string_view left = rest; ;) {
+            const std::size_t plus = left.find('+');
+            const std::string_view name = left.substr(0, plus);
+            const std::optional<Key> key = KeyNamed(name);
+            if (!key) {
+                error = "key needs key names (" + std::string(name) + " is none)";
+                return std::nullopt;
+            }
+            step.keys.push_back(static_cast<int>(*key));
+            if (plus == std::string_view::npos) break;
+            left = left.substr(plus + 1);
+        }
+        step.verb = Verb::Key;
+    } else if (verb == "expect-focus") {
+        if (!needs(!rest.empty(), "a widget name or path")) return std::nullopt;
+        step.verb = Verb::ExpectFocus;
         step.name = std::string(rest);
     } else if (verb == "press-text") {
         if (!needs(!rest.empty(), "a label text")) return std::nullopt;

@@ -21,6 +21,9 @@ namespace engine {
 ///   expect-text NAME TEXT  the text of NAME (a button: its label) reads TEXT
 ///   answer BUTTON        answer the next alert with BUTTON (also: purchase, restore, share,
 ///                        review, notification lines of the native answer script)
+///   key NAME             tap a key (Keyboard's names: "Escape", "Tab"); "Shift+Tab" holds
+///                        the keys before the last one while it is tapped
+///   expect-focus NAME    the keyboard focus is on the widget NAME
 ///   autopilot on|off     the bot plays the player's side
 ///   dump                 one JSON line per visible widget
 ///   resize WxH           the window becomes W x H points (headless: the screen's canvas)
@@ -32,7 +35,7 @@ public:
     /// Longest wait a step may ask for, in seconds.
     static constexpr double kMaxWaitSeconds = 3600;
 
-    enum class Verb { Wait, Press, PressText, Slide, Expect, ExpectNone, ExpectText, Answer, Autopilot, Dump, Resize, Screenshot };
+    enum class Verb { Wait, Press, PressText, Slide, Expect, ExpectNone, ExpectText, Answer, Autopilot, Dump, Resize, Screenshot, Key, ExpectFocus };
 
     struct Step {
         int line = 0;  ///< 1-based line of the script
@@ -42,6 +45,7 @@ public:
         double number = 0;   ///< seconds or slider value
         int width = 0, height = 0;  ///< resize
         bool on = false;     ///< autopilot
+        std::vector<int> keys;  ///< key: the keys (as Key values), held in order, the last one tapped
         std::string source;  ///< the line as written
     };
 

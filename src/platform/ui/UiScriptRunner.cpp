@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/input/Keyboard.h"
 #include "platform/input/Screen.h"
 #include "platform/json/JsonFields.h"
 #include "platform/sdk/native/NativeServices.h"
@@ -18,6 +19,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/ui/UiFocus.h"
 #include "platform/ui/UiPointer.h"
 
 namespace engine {
@@ -91,6 +93,7 @@ void UiScriptRunner::Load(std::vector<UiScript::Step> steps, std::string scriptN
 void UiScriptRunner::Awake() {
     gameObject().DontDestroyOnLoad();
     world().Service<UiPointer>();  // presses go through the pointer, headless too
+    world().Service<UiFocus>();    // and keys through the focus
 }
 
 std::string UiScriptRunner::PathOf(const GameObject& object) {
@@ -215,6 +218,19 @@ bool UiScriptRunner::Run(const UiScript::Step& step) {
             return Press(step, w);
         }
         case Verb::PressText: return Press(step, FindButtonByLabel(step.name));
+        case Verb::Key: {
+            Keyboard& keyboard = world().Service<Keyboard>();
+            for (int k : step.keys) keyboard.KeyDown(static_cast<Key>(k));
+            for (auto k = step.keys.rbegin(); k != step.keys.rend(); ++k) keyboard.KeyUp(static_cast<Key>(*k));
+            settleFrames_ = kPressFrames;
+            return false;
+        }
+        case Verb::ExpectFocus: {
+            Widget* w = world().Service<UiFocus>().focused();
+            if (!w) return Fail(step, "nothing has the focus; visible: " + PressableList());
+            if (!Names(w->gameObject(), step.name)) return Fail(step, "the focus is on " + PathOf(w->gameObject()));
+            return true;
+        }
         case Verb::Expect:
             if (!FindWidget(step.name, false)) return Fail(step, "not visible; visible: " + PressableList());
             return true;
@@ -281,7 +297,7 @@ void UiScriptRunner::Update() {
         // Waits and presses begin in the next frame; instant steps run on in this one.
         const UiScript::Verb v = steps_[next_].verb;
         if (v == UiScript::Verb::Wait || v == UiScript::Verb::Press || v == UiScript::Verb::PressText ||
-            v == UiScript::Verb::Slide)
+            v == UiScript::Verb::Slide || v == UiScript::Verb::Key)
             return;
     }
 }

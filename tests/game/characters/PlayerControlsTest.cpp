@@ -50,15 +50,21 @@ protected:
 TEST_F(PlayerControlsTest, ADragSteersAtASpeedThatGrowsWithItUpToTheTop) {
     struct Case {
         const char* name;
-        Vector2 drag;  // pixels
+        Vector2 drag;  // pixels of the 1280 x 720 screen
         Vector3 direction;
-        float speedFraction;
+        float minFraction, maxFraction;  // of top speed
     };
-    // At depth −105 one pixel of drag is about 0.17 world units across and 0.1 up the screen.
+    // At depth −105 one pixel of drag is about 0.17 world units across and 0.1 up the screen;
+    // top speed takes a drag of a tenth of the screen's height up it (72 pixels here).
     const Case cases[] = {
-        {"right, far", {200, 0}, {1, 0, 0}, 1.0f},         {"left, far", {-200, 0}, {-1, 0, 0}, 1.0f},
-        {"up the screen, far", {0, 200}, {0, 0, 1}, 1.0f}, {"down, far", {0, -200}, {0, 0, -1}, 1.0f},
-        {"right, two pixels", {2, 0}, {1, 0, 0}, -1.0f},
+        {"right, far", {200, 0}, {1, 0, 0}, 1, 1},
+        {"left, far", {-200, 0}, {-1, 0, 0}, 1, 1},
+        {"up the screen, far", {0, 200}, {0, 0, 1}, 1, 1},
+        {"down, far", {0, -200}, {0, 0, -1}, 1, 1},
+        {"up, a tenth of the height", {0, 73}, {0, 0, 1}, 1, 1},
+        {"up, half of that", {0, 36}, {0, 0, 1}, 0.47f, 0.53f},
+        {"down, ten pixels: slow enough to creep past a hole", {0, -10}, {0, 0, -1}, 0.1f, 0.2f},
+        {"right, two pixels", {2, 0}, {1, 0, 0}, 0.02f, 0.1f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -70,13 +76,9 @@ TEST_F(PlayerControlsTest, ADragSteersAtASpeedThatGrowsWithItUpToTheTop) {
         Step(2);
         const Vector3 v = p.rb->velocity();
         const float speed = v.Magnitude();
-        if (c.speedFraction > 0) {
-            EXPECT_NEAR(speed, p.speed * c.speedFraction, 1e-3f) << "never faster than speed";
-            EXPECT_NEAR(p.direction.Magnitude(), 1.0f, 1e-4f);
-        } else {
-            EXPECT_GT(speed, 0.5f);
-            EXPECT_LT(speed, p.speed * 0.6f) << "a short drag runs slower";
-        }
+        EXPECT_GE(speed, p.speed * c.minFraction - 1e-3f);
+        EXPECT_LE(speed, p.speed * c.maxFraction + 1e-3f) << "never faster than speed";
+        EXPECT_NEAR(p.direction.Magnitude(), speed / p.speed, 1e-3f);
         EXPECT_GT(Vector3::Dot(v * (1 / speed), c.direction), 0.999f);
         EXPECT_EQ(p.anim->GetCurrentStateName(), "Run");
         EXPECT_TRUE(p.runParticle->activeSelf());

@@ -4,6 +4,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/input/GamepadStick.h"
 #include "platform/input/Input.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/KeyboardDrag.h"
@@ -20,7 +21,7 @@ class KeyboardDragTest : public testsupport::HeadlessWorld {
 protected:
     void SetUp() override {
         HeadlessWorld::SetUp();
-        world().CreateObject("Drag").AddComponent<engine::KeyboardDrag>();  // reach 0.1 of 720 px
+        world().CreateObject("Drag").AddComponent<engine::KeyboardDrag>();  // reach 0.15 of 720 px
     }
     engine::Keyboard& keys() { return world().Service<engine::Keyboard>(); }
     engine::Input& input() { return world().Service<engine::Input>(); }
@@ -28,7 +29,7 @@ protected:
 };
 
 TEST_F(KeyboardDragTest, HeldKeysDragFromTheMiddleOfTheScreen) {
-    const float r = 72, diag = 72 / std::sqrt(2.0f);
+    const float r = 108, diag = 108 / std::sqrt(2.0f);
     struct Case {
         std::vector<Key> held;
         Vector2 at;
@@ -52,6 +53,37 @@ TEST_F(KeyboardDragTest, HeldKeysDragFromTheMiddleOfTheScreen) {
         keys().ReleaseAll();
         Frames(3);
         EXPECT_FALSE(input().GetPointer()) << "releasing the keys lifts the finger";
+    }
+}
+
+TEST_F(KeyboardDragTest, TheGamepadsStickDragsAsFarAsItIsTiltedPastItsDeadZoneAndKeysWinOverIt) {
+    struct Case {
+        const char* name;
+        Vector2 stick;          // raw, y up
+        std::vector<Key> held;  // pressed as well
+        bool finger;
+        Vector2 at;  // from the middle, pixels
+    } cases[] = {
+        {"tilted fully right", {1, 0}, {}, true, {108, 0}},
+        {"tilted 0.6 up: half way past the dead zone", {0, 0.6f}, {}, true, {0, 54}},
+        {"resting in the dead zone", {0.15f, -0.1f}, {}, false, {}},
+        {"tilted left while Up is held", {-1, 0}, {Key::Up}, true, {0, 108}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        world().Service<engine::GamepadStick>().Set(c.stick);
+        for (Key k : c.held) keys().KeyDown(k);
+        Frames(3);
+        ASSERT_EQ(input().GetPointer(), c.finger);
+        if (c.finger) {
+            EXPECT_EQ(input().pointerId(), engine::Input::kSteering);
+            EXPECT_NEAR(input().pointerPosition().x, kCentre.x + c.at.x, 1e-2);
+            EXPECT_NEAR(input().pointerPosition().y, kCentre.y + c.at.y, 1e-2);
+        }
+        world().Service<engine::GamepadStick>().Set({});
+        keys().ReleaseAll();
+        Frames(3);
+        EXPECT_FALSE(input().GetPointer()) << "the stick back at rest lifts the finger";
     }
 }
 

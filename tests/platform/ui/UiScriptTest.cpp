@@ -4,6 +4,7 @@
 
 #include "platform/core/World.h"
 #include "platform/input/Screen.h"
+#include "platform/input/Keyboard.h"
 #include "platform/sdk/native/NativeServices.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -44,7 +45,21 @@ INSTANTIATE_TEST_SUITE_P(Lines, UiScriptParse,
                                            BadLine{"share sometimes", ""}, BadLine{"press A\x01", "control"},
                                            BadLine{"resize 1280", "WxH"}, BadLine{"resize 100x100", "WxH"},
                                            BadLine{"resize 1280x720x2", "WxH"}, BadLine{"screenshot", "name"},
-                                           BadLine{"screenshot ../menu", "name"}, BadLine{"screenshot a b", "name"}));
+                                           BadLine{"screenshot ../menu", "name"}, BadLine{"screenshot a b", "name"},
+                                           BadLine{"key", "key name"}, BadLine{"key Enter", "Enter is none"},
+                                           BadLine{"key Shift+", " is none"}, BadLine{"expect-focus", "name"}));
+
+TEST(UiScriptParseGood, AKeyStepHoldsItsKeysInOrderWithTheTappedOneLast) {
+    std::vector<UiScript::Problem> problems;
+    const auto steps = UiScript::Parse("key Escape\nkey Shift+Tab\nexpect-focus Panel/PlayButton\n", problems);
+    ASSERT_TRUE(steps);
+    ASSERT_EQ(steps->size(), 3u);
+    EXPECT_EQ((*steps)[0].verb, UiScript::Verb::Key);
+    EXPECT_EQ((*steps)[0].keys, std::vector<int>{static_cast<int>(engine::Key::Escape)});
+    EXPECT_EQ((*steps)[1].keys, (std::vector<int>{static_cast<int>(engine::Key::Shift), static_cast<int>(engine::Key::Tab)}));
+    EXPECT_EQ((*steps)[2].verb, UiScript::Verb::ExpectFocus);
+    EXPECT_EQ((*steps)[2].name, "Panel/PlayButton");
+}
 
 TEST(UiScriptParseGood, ReadsEveryStepWithItsLineAndSkipsComments) {
     std::vector<UiScript::Problem> problems;
@@ -202,6 +217,18 @@ TEST_F(UiScriptRun, AnswerQueuesTheNextAlertsAnswer) {
 }
 
 TEST_F(UiScriptRun, AutopilotWithoutABotFails) { EXPECT_TRUE(Run("autopilot on\n").failed()); }
+
+TEST_F(UiScriptRun, KeysMoveTheFocusAndPressWhatItIsOn) {
+    engine::UiScriptRunner& r = Run(
+        "key Down\nexpect-focus PlayButton\nkey Return\nkey Down\nexpect-focus Volume\nkey Right\nkey Right\n"
+        "key Shift+Tab\nexpect-focus PlayButton\nkey Space\n");
+    EXPECT_FALSE(r.failed()) << r.failure();
+    EXPECT_EQ(clicks, 2) << "the first key only showed the focus";
+    EXPECT_FLOAT_EQ(world().Find("Volume")->GetComponent<engine::Slider>()->value(), 2);
+    engine::UiScriptRunner& wrong = Run("expect-focus Volume\n");
+    EXPECT_TRUE(wrong.failed());
+    EXPECT_NE(wrong.failure().find("the focus is on Panel/PlayButton"), std::string::npos) << wrong.failure();
+}
 
 }  // namespace
 
