@@ -78,11 +78,14 @@ TEST_F(ArenaLooks, AHoleHasARimOnTheFloorAndADarkBottomBelowIt) {
             SCOPED_TRACE(hole->name());
             ++holes;
             float rimLow = std::numeric_limits<float>::max(), bottomHigh = -1;
+            int rims = 0, bottoms = 0;
             for (const Renderer* r : RenderersOf(*hole)) {
                 const Box b = Box::Of(*r);
-                if (r->material.name == "HoleRim") rimLow = std::min(rimLow, b.min.y);
-                if (r->material.name == "HoleBottom") bottomHigh = std::max(bottomHigh, b.max.y);
+                if (r->material.name == "HoleRim") rimLow = std::min(rimLow, b.min.y), ++rims;
+                if (r->material.name == "HoleBottom") bottomHigh = std::max(bottomHigh, b.max.y), ++bottoms;
             }
+            EXPECT_EQ(rims, 4) << "a rim on every side";
+            EXPECT_EQ(bottoms, 1);
             EXPECT_GE(rimLow, kFloorTop - 1e-3f) << "the rim lies on the floor";
             EXPECT_LT(bottomHigh, kFloorTop - 0.2f) << "the bottom lies well below it";
             EXPECT_GT(bottomHigh - 0.05f, LawnTop() - 0.05f) << "and above the lawn, which would cover it";
