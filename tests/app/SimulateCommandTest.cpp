@@ -91,7 +91,7 @@ TEST_F(SimulateCommandTest, TheSameSeedPrintsTheSameLinesInEveryProcessWithAnyNu
     EXPECT_EQ(third.matches[0].dump(), one.matches[2].dump());
     // Pinned: a change to the game, the autopilot or the frame loop that changes how a seeded
     // match plays changes this. Check the new lines by eye, then pin their digest.
-    EXPECT_EQ(engine::Sha256Hex(one.matchText), "0488685753580be7cd18d98e5ded536812e1a9a67732d7cf9a14975d95ac9355");
+    EXPECT_EQ(engine::Sha256Hex(one.matchText), "afeca3b52f90d72af7d4318061623a53c9260340bf58e251a960913ccf8ef399");
 }
 
 TEST_F(SimulateCommandTest, WholeMatchesEndWithAnOutcomeOnEverySizeSideAndDifficultyAndNobodyLeavesTheArena) {

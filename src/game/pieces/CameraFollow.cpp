@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <tuple>
 
 #include "platform/camera/Camera.h"
@@ -70,7 +71,8 @@ bool CameraFollow::Fits(engine::Vector3 eye, const engine::Vector3* points, int 
     const engine::Quaternion turn = gameObject().rotation();
     const engine::Vector3 right = turn * engine::Vector3{1, 0, 0}, up = turn * engine::Vector3::Up();
     const engine::Vector3 forward = turn * engine::Vector3{0, 0, 1};
-    const float tanY = std::tan(cam->fieldOfView * 0.5f * 3.14159265f / 180.0f), tanX = tanY * cam->aspect();
+    const float tanY = std::tan(cam->fieldOfView * 0.5f * std::numbers::pi_v<float> / 180.0f);
+    const float tanX = tanY * cam->aspect();
     for (int i = 0; i < count; ++i) {
         const engine::Vector3 r = points[i] - eye;
         const float depth = engine::Vector3::Dot(r, forward);

@@ -222,8 +222,12 @@ SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
     frame.opaque.reserve(opaque.size());
     for (const DrawItem& item : opaque) parts(item, frame.opaque);
     // A soft round shadow on the floor under each figure, whatever its pose: drawn first of the
-    // see-through parts, so everything see-through stands over it.
-    for (const DrawItem& item : opaque) {
+    // see-through parts, so everything see-through stands over it. A figure faded because it
+    // stands in front of the focus keeps its shadow.
+    auto shadowed = opaque;
+    for (const DrawItem& item : clear)
+        if (item.alpha < item.renderer->material.a) shadowed.push_back(item);
+    for (const DrawItem& item : shadowed) {
         const Renderer& r = *item.renderer;
         if (r.shape != Renderer::Shape::Runner && r.shape != Renderer::Shape::Neighbor) continue;
         const GameObject& o = r.gameObject();
