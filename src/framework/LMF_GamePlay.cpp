@@ -158,7 +158,10 @@ void LMF_GamePlay::UpdateSubLevelUI() {
     if (!save) return;
     SetText(SubCurrentLevel, std::to_string(save->Level));
     SetText(SubNextLevel, std::to_string(save->Level + 1));
-    SetFill(SubLevelProgress, static_cast<float>(currentSublevel) / static_cast<float>(SubLevelsPerLevel()));
+    // A win of the last sub-level has already moved the texts on to the new level, whose bar
+    // starts empty (a full bar under the new numbers read as that level done).
+    const int done = currentSublevel < SubLevelsPerLevel() ? currentSublevel : 0;
+    SetFill(SubLevelProgress, static_cast<float>(done) / static_cast<float>(SubLevelsPerLevel()));
 }
 
 void LMF_GamePlay::UpdateScore() { SetText(ScoreText, std::to_string(GameManager::Instance().Score)); }

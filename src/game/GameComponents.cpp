@@ -20,6 +20,7 @@
 
 #include "ads/ConsentDialogue.h"
 #include "game/GridManager.h"
+#include "game/ScoreCaption.h"
 #include "game/characters/AIComponent.h"
 #include "game/characters/EnemyAI.h"
 #include "game/characters/PlayerControls.h"
@@ -44,6 +45,7 @@ void RegisterGameComponents() {
     ComponentTypes::Register<Marker>("Marker");
     ComponentTypes::Register<CameraFollow>("CameraFollow");
     ComponentTypes::Register<GridManager>("GridManager");
+    ComponentTypes::Register<ScoreCaption>("ScoreCaption");
     ComponentTypes::Register<AIComponent>("AIComponent");
     ComponentTypes::Register<EnemyAI>("EnemyAI");
     ComponentTypes::Register<PlayerControls>("PlayerControls");

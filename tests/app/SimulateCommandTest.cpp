@@ -91,7 +91,7 @@ TEST_F(SimulateCommandTest, TheSameSeedPrintsTheSameLinesInEveryProcessWithAnyNu
     EXPECT_EQ(third.matches[0].dump(), one.matches[2].dump());
     // Pinned: a change to the game, the autopilot or the frame loop that changes how a seeded
     // match plays changes this. Check the new lines by eye, then pin their digest.
-    EXPECT_EQ(engine::Sha256Hex(one.matchText), "07d13d252ed89d0fd92123cca2f5d4c7965659766bf98b1bd442f88f63b35b52");
+    EXPECT_EQ(engine::Sha256Hex(one.matchText), "f73c2ebe44bc07f4c3d141234168413a4a767e98adfde65eaaa3e4d744f3128a");
 }
 
 TEST_F(SimulateCommandTest, WholeMatchesEndWithAnOutcomeOnEverySizeSideAndDifficultyAndNobodyLeavesTheArena) {

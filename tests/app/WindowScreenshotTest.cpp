@@ -39,4 +39,16 @@ TEST_F(WindowScreenshotTest, ASeededRunGivesTheSamePictureAndItShowsTheArena) {
     EXPECT_GT(tile, p.width * p.height / 50) << "the floor tiles cover a good part of the picture";
 }
 
+TEST_F(WindowScreenshotTest, ThePlayersRunnerWearsItsMarkerAndNothingElseHasItsColour) {
+    // Frame 700 of seed 5: the player's runner is in play. The marker's arrow is drawn unlit over
+    // everything, so its lime shows whatever stands in front; nothing else on the arena is lime.
+    const testsupport::Picture p = testsupport::LoadPicture(Shot("marker", 700));
+    ASSERT_EQ(p.width, 1280);
+    long lime = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) lime += testsupport::MarkerPixel(p.at(x, y)) ? 1 : 0;
+    EXPECT_GT(lime, 300) << "the arrow and the ring round the feet";
+    EXPECT_LT(lime, 6000) << "and nothing else";
+}
+
 }  // namespace

@@ -113,9 +113,9 @@ TEST_F(GamePlayReward, WinsAdvanceSubLevelsAndLevelsInTheSaveAndThePanel) {
     };
     const Case cases[] = {
         {3, 1, 0, 1, 1, 1 / 3.0f, "1", "2"}, {3, 1, 1, 1, 2, 2 / 3.0f, "1", "2"},
-        {3, 1, 2, 2, 0, 1.0f, "2", "3"},                                       // last sub-level: new level, full bar
-        {1, 4, 0, 5, 0, 1.0f, "5", "6"},     {0, 4, 0, 5, 0, 1.0f, "5", "6"},  // fewer than one sub-level counts as one
-        {-2, 4, 0, 5, 0, 1.0f, "5", "6"},
+        {3, 1, 2, 2, 0, 0.0f, "2", "3"},                                       // last sub-level: new level, empty bar
+        {1, 4, 0, 5, 0, 0.0f, "5", "6"},     {0, 4, 0, 5, 0, 0.0f, "5", "6"},  // fewer than one sub-level counts as one
+        {-2, 4, 0, 5, 0, 0.0f, "5", "6"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.totalSubLevels) + " sub-levels, level " + std::to_string(c.level) + "." +

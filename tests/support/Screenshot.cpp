@@ -27,6 +27,11 @@ bool UnlockedTilePixel(const unsigned char* c) {
     return r > 200 && g > 170 && b < 170 && r >= g && g > b + 40;
 }
 
+bool MarkerPixel(const unsigned char* c) {
+    const int r = c[0], g = c[1], b = c[2];
+    return g >= 200 && r >= 120 && r <= 215 && b <= 140 && g - r >= 40 && g - b >= 100;
+}
+
 bool HasVirtualDisplay() { return std::system("command -v xvfb-run >/dev/null 2>&1") == 0; }
 
 std::filesystem::path AutopilotScreenshot(const std::filesystem::path& folder, const std::string& name, int frames) {

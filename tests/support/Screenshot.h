@@ -21,6 +21,8 @@ Picture LoadPicture(const std::filesystem::path& png);
 /// blue, so neither counts.
 bool LockedTilePixel(const unsigned char* rgb);
 bool UnlockedTilePixel(const unsigned char* rgb);
+/// The lime of the marker over the player's character (green well over red, little blue).
+bool MarkerPixel(const unsigned char* rgb);
 
 /// Whether xvfb-run is there to give the real window a virtual display.
 bool HasVirtualDisplay();

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Ref.h"
 #include "platform/json/JsonFields.h"
 #include "platform/math/Vector3.h"
 #include "platform/ui/Color.h"
@@ -21,6 +23,9 @@ public:
     float farClipPlane = 1000;
     /// What the window clears the screen to before drawing through this camera.
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    /// What the view is about (the player's character), or none: the window draws whatever
+    /// stands between the camera and it see-through. Set by whoever aims the camera.
+    Ref<GameObject> focus;
 
     /// The world point at `screen` (x, y in pixels, z = depth). A negative depth lies behind the
     /// camera, on the mirrored ray: both screen axes come out mirrored through the centre.

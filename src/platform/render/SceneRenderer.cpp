@@ -16,6 +16,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Figure.h"
 #include "platform/render_model/Renderer.h"
+#include "platform/render_model/SightLine.h"
 
 namespace engine::render {
 namespace {
@@ -38,12 +39,13 @@ const char* kFragment = R"(#version 330 core
 in vec3 vNormal;
 uniform vec4 uColor;
 uniform vec3 uToLight;
+uniform float uUnlit;
 out vec4 fragColor;
 void main() {
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, uToLight), 0.0);
     float sky = 0.5 + 0.5 * n.y;
-    vec3 lit = uColor.rgb * (0.22 + 0.12 * sky + 0.75 * diffuse);
+    vec3 lit = mix(uColor.rgb * (0.22 + 0.12 * sky + 0.75 * diffuse), uColor.rgb, uUnlit);
     fragColor = vec4(pow(lit, vec3(1.0 / 2.2)), uColor.a);
 }
 )";
@@ -77,6 +79,7 @@ glm::mat4 ViewProjection(const Camera& cam, float aspect) {
 /// The pose of the character that `r` belongs to, as a world-space matrix applied after the
 /// object's own transform (identity when no enabled Animator is above it).
 glm::mat4 PoseMatrix(const Renderer& r) {
+    if (r.alwaysOnTop) return glm::mat4(1);  // a marker stays upright when its owner tips over
     const Animator* anim = r.gameObject().GetComponentInParent<Animator>();
     if (!anim || !anim->isActiveAndEnabled()) return glm::mat4(1);
     const ProceduralPose pose = ProceduralPose::For(anim);
@@ -99,10 +102,31 @@ float StrideSwingDegrees(const Renderer& r) {
     return 35.0f * std::sin(2 * std::numbers::pi_v<float> * phase);
 }
 
+/// How see-through what stands between the camera and its focus is drawn.
+constexpr float kInFrontAlpha = 0.3f;
+
+bool IsWithin(const GameObject& o, const GameObject* root) {
+    for (const GameObject* p = &o; p; p = p->parent())
+        if (p == root) return true;
+    return false;
+}
+
+/// Whether `r` stands between the camera's eye and its focus (its feet, middle and head).
+bool InFrontOfFocus(const Renderer& r, Vector3 eye, const GameObject* focus) {
+    if (!focus || r.alwaysOnTop || IsWithin(r.gameObject(), focus)) return false;
+    const Renderer* body = focus->GetComponent<Renderer>();
+    const Vector3 base = focus->position();
+    const float height = body ? body->BoundsSize().y : 1.0f;
+    for (float f : {0.15f, 0.5f, 0.9f})
+        if (BlocksSight(r, eye, base + Vector3{0, f * height, 0})) return true;
+    return false;
+}
+
 struct DrawItem {
     const Renderer* renderer;
     glm::mat4 model;  ///< object transform with pose, before the shape's centre and size
     float depth;
+    float alpha;  ///< the material's, or less when it stands in front of the focus
 };
 
 }  // namespace
@@ -114,7 +138,10 @@ bool SceneRenderer::Init() {
     uNormalMatrix_ = program_.Uniform("uNormalMatrix");
     uColor_ = program_.Uniform("uColor");
     uToLight_ = program_.Uniform("uToLight");
+    uUnlit_ = program_.Uniform("uUnlit");
     box_.Build(ShapeMesh::Kind::Box);
+    cone_.Build(ShapeMesh::Kind::Cone);
+    ring_.Build(ShapeMesh::Kind::Ring);
     cylinder_.Build(ShapeMesh::Kind::Cylinder);
     sphere_.Build(ShapeMesh::Kind::Sphere);
     return true;
@@ -138,13 +165,16 @@ SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
     frame.viewProj = ViewProjection(*cam, aspect);
     const glm::vec3 forward = ToGlm(eye.forward());
 
-    std::vector<DrawItem> opaque, clear;
+    const GameObject* focus = cam->focus.get();
+    std::vector<DrawItem> opaque, clear, onTop;
     for (const Renderer* r : world.FindObjectsOfType<Renderer>()) {
         if (!r->isActiveAndEnabled()) continue;
         const GameObject& o = r->gameObject();
         const glm::mat4 model = PoseMatrix(*r) * RigidTransform(o) * glm::scale(glm::mat4(1), ToGlm(o.lossyScale()));
         const float depth = glm::dot(ToGlm(r->BoundsCenter()) - ToGlm(eye.position()), forward);
-        (r->material.a < 1 ? clear : opaque).push_back({r, model, depth});
+        float alpha = r->material.a;
+        if (InFrontOfFocus(*r, eye.position(), focus)) alpha = std::min(alpha, kInFrontAlpha);
+        (r->alwaysOnTop ? onTop : alpha < 1 ? clear : opaque).push_back({r, model, depth, alpha});
     }
     std::sort(clear.begin(), clear.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
@@ -153,13 +183,15 @@ SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
     };
     auto parts = [&](const DrawItem& item, std::vector<Frame::Part>& out) {
         const Renderer& r = *item.renderer;
-        const glm::vec4 color{r.material.r, r.material.g, r.material.b, r.material.a};
+        const glm::vec4 color{r.material.r, r.material.g, r.material.b, item.alpha};
         const glm::mat4 at = glm::translate(item.model, ToGlm(r.center));
         const glm::vec3 size = ToGlm(r.size);
         switch (r.shape) {
             case Renderer::Shape::Box: add(out, ShapeMesh::Kind::Box, glm::scale(at, size), color); break;
             case Renderer::Shape::Cylinder: add(out, ShapeMesh::Kind::Cylinder, glm::scale(at, size), color); break;
             case Renderer::Shape::Sphere: add(out, ShapeMesh::Kind::Sphere, glm::scale(at, size), color); break;
+            case Renderer::Shape::Cone: add(out, ShapeMesh::Kind::Cone, glm::scale(at, size), color); break;
+            case Renderer::Shape::Ring: add(out, ShapeMesh::Kind::Ring, glm::scale(at, size), color); break;
             case Renderer::Shape::Capsule: {
                 // Hemispheres of the width's radius; the straight part is what height is left.
                 const float straight = std::max(size.y - size.x, 0.0f);
@@ -190,8 +222,12 @@ SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
     frame.opaque.reserve(opaque.size());
     for (const DrawItem& item : opaque) parts(item, frame.opaque);
     // A soft round shadow on the floor under each figure, whatever its pose: drawn first of the
-    // see-through parts, so everything see-through stands over it.
-    for (const DrawItem& item : opaque) {
+    // see-through parts, so everything see-through stands over it. A figure faded because it
+    // stands in front of the focus keeps its shadow.
+    auto shadowed = opaque;
+    for (const DrawItem& item : clear)
+        if (item.alpha < item.renderer->material.a) shadowed.push_back(item);
+    for (const DrawItem& item : shadowed) {
         const Renderer& r = *item.renderer;
         if (r.shape != Renderer::Shape::Runner && r.shape != Renderer::Shape::Neighbor) continue;
         const GameObject& o = r.gameObject();
@@ -204,6 +240,7 @@ SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
                 {0, 0, 0, 0.18f});
     }
     for (const DrawItem& item : clear) parts(item, frame.clear);
+    for (const DrawItem& item : onTop) parts(item, frame.onTop);
     return frame;
 }
 
@@ -216,6 +253,7 @@ void SceneRenderer::Submit(const Frame& frame, int pixelWidth, int pixelHeight) 
     program_.Use();
     glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, glm::value_ptr(frame.viewProj));
     glUniform3fv(uToLight_, 1, glm::value_ptr(frame.toLight));
+    glUniform1f(uUnlit_, 0);
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
@@ -229,12 +267,18 @@ void SceneRenderer::Submit(const Frame& frame, int pixelWidth, int pixelHeight) 
             case ShapeMesh::Kind::Box: box_.Draw(); break;
             case ShapeMesh::Kind::Cylinder: cylinder_.Draw(); break;
             case ShapeMesh::Kind::Sphere: sphere_.Draw(); break;
+            case ShapeMesh::Kind::Cone: cone_.Draw(); break;
+            case ShapeMesh::Kind::Ring: ring_.Draw(); break;
         }
     };
     for (const Frame::Part& p : frame.opaque) draw(p);
     glDepthMask(GL_FALSE);
     for (const Frame::Part& p : frame.clear) draw(p);
     glDepthMask(GL_TRUE);
+    // Markers over everything: a fresh depth buffer keeps their own parts in order.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glUniform1f(uUnlit_, 1);
+    for (const Frame::Part& p : frame.onTop) draw(p);
     glDisable(GL_DEPTH_TEST);
 }
 

@@ -16,7 +16,8 @@ namespace engine::render {
 /// Draws every active, enabled Renderer of a world through its main camera, lit by one
 /// directional light that comes from over the camera's shoulder (upper left of its view), so
 /// what the player sees is always lit. Characters with an Animator are posed by its state
-/// (ProceduralPose). Opaque shapes first, then see-through ones from far to near.
+/// (ProceduralPose). Opaque shapes first, then see-through ones from far to near, then the
+/// always-on-top markers. What stands between the camera and its focus is drawn see-through.
 class SceneRenderer {
 public:
     /// One frame of the scene as built on the CPU, before anything reaches GL: every mesh part
@@ -32,7 +33,8 @@ public:
         Color background{0, 0, 0, 1};
         glm::mat4 viewProj{1};
         glm::vec3 toLight{0, 1, 0};
-        std::vector<Part> opaque, clear;
+        /// `onTop`: drawn last, unlit and over everything (markers).
+        std::vector<Part> opaque, clear, onTop;
     };
 
     /// Compiles the shaders and uploads the primitives; needs a current GL 3.3 context.
@@ -47,7 +49,8 @@ public:
 private:
     GlProgram program_;
     ShapeMesh box_, cylinder_, sphere_;
-    GLint uViewProj_ = -1, uModel_ = -1, uNormalMatrix_ = -1, uColor_ = -1, uToLight_ = -1;
+    ShapeMesh cone_, ring_;
+    GLint uViewProj_ = -1, uModel_ = -1, uNormalMatrix_ = -1, uColor_ = -1, uToLight_ = -1, uUnlit_ = -1;
 };
 
 }  // namespace engine::render

@@ -57,6 +57,61 @@ Vertices Cylinder() {
     return v;
 }
 
+/// Point i of a unit circle cut into `kRoundSegments`: (cos, sin).
+constexpr int kRoundSegments = 40;
+void Around(int i, float& x, float& z) {
+    const float a = 2 * std::numbers::pi_v<float> * static_cast<float>(i) / kRoundSegments;
+    x = std::cos(a);
+    z = std::sin(a);
+}
+
+Vertices Cone() {
+    Vertices v;
+    // The slant normal of a cone of radius 0.5 and height 1 leans 0.5 / 1 towards the point.
+    const float lean = 0.5f, norm = 1 / std::sqrt(1 + lean * lean);
+    for (int i = 0; i < kRoundSegments; ++i) {
+        float x0, z0, x1, z1;
+        Around(i, x0, z0);
+        Around(i + 1, x1, z1);
+        Push(v, 0, -0.5f, 0, 0.5f * (x0 + x1) * norm, -lean * norm, 0.5f * (z0 + z1) * norm);
+        Push(v, 0.5f * x0, 0.5f, 0.5f * z0, x0 * norm, -lean * norm, z0 * norm);
+        Push(v, 0.5f * x1, 0.5f, 0.5f * z1, x1 * norm, -lean * norm, z1 * norm);
+        Push(v, 0, 0.5f, 0, 0, 1, 0);
+        Push(v, 0.5f * x1, 0.5f, 0.5f * z1, 0, 1, 0);
+        Push(v, 0.5f * x0, 0.5f, 0.5f * z0, 0, 1, 0);
+    }
+    return v;
+}
+
+Vertices Ring() {
+    constexpr float kInner = 0.35f, kOuter = 0.5f;
+    Vertices v;
+    for (int i = 0; i < kRoundSegments; ++i) {
+        float x0, z0, x1, z1;
+        Around(i, x0, z0);
+        Around(i + 1, x1, z1);
+        for (float y : {0.5f, -0.5f}) {  // top and bottom faces
+            const float n = y > 0 ? 1.0f : -1.0f;
+            Push(v, kInner * x0, y, kInner * z0, 0, n, 0);
+            Push(v, kOuter * x0, y, kOuter * z0, 0, n, 0);
+            Push(v, kOuter * x1, y, kOuter * z1, 0, n, 0);
+            Push(v, kInner * x0, y, kInner * z0, 0, n, 0);
+            Push(v, kOuter * x1, y, kOuter * z1, 0, n, 0);
+            Push(v, kInner * x1, y, kInner * z1, 0, n, 0);
+        }
+        for (float r : {kOuter, kInner}) {  // outer and inner walls
+            const float n = r == kOuter ? 1.0f : -1.0f;
+            Push(v, r * x0, -0.5f, r * z0, n * x0, 0, n * z0);
+            Push(v, r * x1, 0.5f, r * z1, n * x1, 0, n * z1);
+            Push(v, r * x1, -0.5f, r * z1, n * x1, 0, n * z1);
+            Push(v, r * x0, -0.5f, r * z0, n * x0, 0, n * z0);
+            Push(v, r * x0, 0.5f, r * z0, n * x0, 0, n * z0);
+            Push(v, r * x1, 0.5f, r * z1, n * x1, 0, n * z1);
+        }
+    }
+    return v;
+}
+
 Vertices Sphere() {
     constexpr int kRings = 18, kSegments = 36;
     Vertices v;
@@ -89,7 +144,14 @@ ShapeMesh::~ShapeMesh() {
 }
 
 void ShapeMesh::Build(Kind kind) {
-    const Vertices v = kind == Kind::Box ? Box() : kind == Kind::Cylinder ? Cylinder() : Sphere();
+    Vertices v;
+    switch (kind) {
+        case Kind::Box: v = Box(); break;
+        case Kind::Cylinder: v = Cylinder(); break;
+        case Kind::Sphere: v = Sphere(); break;
+        case Kind::Cone: v = Cone(); break;
+        case Kind::Ring: v = Ring(); break;
+    }
     vertexCount_ = static_cast<GLsizei>(v.size() / 6);
     glGenVertexArrays(1, &vao_);
     glGenBuffers(1, &vbo_);

@@ -8,10 +8,12 @@ namespace engine::render {
 
 /// A unit primitive on the GPU, drawn as plain triangles with position and normal per vertex.
 /// Box: the cube -0.5..0.5. Cylinder: radius 0.5, height 1 along y. Sphere: radius 0.5.
-/// (A capsule is drawn as a cylinder and two spheres.)
+/// Cone: base of radius 0.5 at y 0.5, point at y -0.5. Ring: a band of outer radius 0.5 and
+/// inner radius 0.35 (0.7 of it), height 1 along y. (A capsule is drawn as a cylinder and two
+/// spheres.)
 class ShapeMesh {
 public:
-    enum class Kind { Box, Cylinder, Sphere };
+    enum class Kind { Box, Cylinder, Sphere, Cone, Ring };
 
     ShapeMesh() = default;
     ShapeMesh(const ShapeMesh&) = delete;

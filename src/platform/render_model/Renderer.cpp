@@ -29,9 +29,12 @@ void Renderer::Configure(const Json& j) {
         else if (s == "capsule") shape = Shape::Capsule;
         else if (s == "runner") shape = Shape::Runner;
         else if (s == "neighbor") shape = Shape::Neighbor;
+        else if (s == "cone") shape = Shape::Cone;
+        else if (s == "ring") shape = Shape::Ring;
     }
     int v = variant;
     if (Read(j, "variant", v) && v >= 0 && v <= 4) variant = v;
+    Read(j, "alwaysOnTop", alwaysOnTop);
     // Metres; the arena's cells are measured from renderers, so a size also bounds its layout.
     AuthoredValues::Read(j, "size", size, {0, 100});
     AuthoredValues::Read(j, "center", center, {-1000, 1000});

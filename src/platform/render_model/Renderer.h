@@ -13,7 +13,9 @@ class Renderer : public Component {
 public:
     /// Runner and Neighbor are low-poly figures built from the primitives, filling the same box
     /// a capsule of that size would: a slim runner and a stocky Neighbor, in five variants each.
-    enum class Shape { Box, Cylinder, Sphere, Capsule, Runner, Neighbor };
+    /// Cone: a point at the bottom of its box, the round base at the top (an arrow pointing down).
+    /// Ring: a flat band whose inner radius is 0.7 of its outer one (drawn with the box's height).
+    enum class Shape { Box, Cylinder, Sphere, Capsule, Runner, Neighbor, Cone, Ring };
 
     Shape shape = Shape::Box;
     /// Full extent of the shape in the object's local space, before scaling.
@@ -23,13 +25,18 @@ public:
     Material material;
     /// Which of the figure's five looks (hat, hair, backpack...) a Runner or Neighbor wears. [0, 4]
     int variant = 0;
+    /// Drawn after everything else and over it, at full brightness: for a marker that nothing on
+    /// the arena may hide. Also kept clear of the owner's pose and of the fading of what stands
+    /// in front of the camera's focus.
+    bool alwaysOnTop = false;
 
     /// Size of the world-space axis-aligned box around the shape.
     Vector3 BoundsSize() const;
     Vector3 BoundsCenter() const;
 
-    /// Template keys: "shape" (box, cylinder, sphere, capsule, runner, neighbor), "size",
-    /// "center", "material" {"name", "color": [r, g, b, a]}, "variant" (figures, 0 to 4).
+    /// Template keys: "shape" (box, cylinder, sphere, capsule, runner, neighbor, cone, ring),
+    /// "size", "center", "material" {"name", "color": [r, g, b, a]}, "variant" (figures, 0 to 4),
+    /// "alwaysOnTop".
     void Configure(const Json& j);
 };
 

@@ -74,8 +74,9 @@ TEST_F(MotionPieces, CameraJumpsToTheTargetWhenFrameTimeTimesRateReachesOne) {
 TEST_F(MotionPieces, CameraEasesTowardsTheTargetAndStopsWhenItIsGone) {
     auto& cam = world().CreateObject("camera").AddComponent<CameraFollow>();
     auto& target = world().CreateObject("player");
-    target.SetPosition({6, 0, 0});
     cam.SetTarget(&target);
+    Frames(1);  // a new target is framed at once
+    target.SetPosition({6, 0, 0});
     Frames(1);
     const float x = cam.gameObject().position().x;
     EXPECT_GT(x, 0.0f);
