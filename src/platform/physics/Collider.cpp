@@ -66,6 +66,14 @@ void Collider::OnDestroy() {
     if (auto* physics = world().FindService<PhysicsWorld>()) physics->DeliverContacts();
 }
 
+void Collider::OnMarkedDestroyed() {
+    if (binding_.physics) binding_.physics->NoteDestroyed(*this);
+}
+
+void Collider::OnObjectChanged() {
+    if (binding_.physics) binding_.physics->MarkChanged(*this);
+}
+
 Rigidbody* Collider::FindRigidbody() const {
     for (const GameObject* o = &gameObject(); o; o = o->parent())
         for (const auto& c : o->components())

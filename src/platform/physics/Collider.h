@@ -66,6 +66,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnMarkedDestroyed() override;
+    void OnObjectChanged() override;
 
     /// Reads "isTrigger" and "center"; absent members keep their values.
     void ConfigureCollider(const Json& j);
@@ -99,10 +101,12 @@ private:
     struct Binding {
         std::size_t index = SIZE_MAX;  ///< position in the physics world's list; SIZE_MAX when not added
         std::uint64_t id = 0;          ///< unique per addition, names contact pairs
+        PhysicsWorld* physics = nullptr;  ///< the world it was added to
         b2Fixture* fixture = nullptr;
         b2Body* ownBody = nullptr;       ///< the static body of a collider without a Rigidbody
         Rigidbody* rigidbody = nullptr;  ///< the body owner when attached to one
         bool needsAttach = false;
+        bool queued = false;  ///< in the physics world's list of changed colliders
         GameObject* parentSeen = nullptr;
         PlanePose pose;  ///< where the own static body was put
         ShapeFrame frame;
@@ -122,6 +126,10 @@ private:
     Placement Measure();
     /// True when neither the object's transform nor the authored shape changed since the last sync.
     bool Unchanged(bool refilter) const;
+    /// True when the authored values are those the last sync saw (reads this component only).
+    bool AuthoredAsSeen() const {
+        return isTrigger == binding_.trigger && center == binding_.centerSeen && AuthoredSize() == binding_.sizeSeen;
+    }
     /// Adds, moves, reshapes and re-filters the fixture to match the object; `refilter` forces
     /// the re-filtering (the layer matrix changed).
     void Sync(PhysicsWorld& physics, bool refilter);
