@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "framework/SaveData.h"
 #include "game/GameComponents.h"
@@ -33,6 +34,7 @@
 #include "platform/resources/Resources.h"
 #include "support/BareBox2dReplay.h"
 #include "support/BareCrowdReplay.h"
+#include "support/Meter.h"
 
 namespace {
 
@@ -110,18 +112,12 @@ bool Playing(benchmark::State& state, const RunningMatch& match) {
     return false;
 }
 
-using Clock = std::chrono::steady_clock;
-double Since(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+using benchsupport::Cost;
 
-/// Plays a match frame by frame and, after each frame, makes the bare libraries do what the
-/// frame made them do: every physics step the frame ran is replayed into a copy of its Box2D
-/// world, and its crowd update into a bare DetourCrowd. Times both sides, and how far the
-/// moving bodies went, so a measurement of a world where nobody moves is refused.
 /// What a measurement added up, over every match it played.
 struct Totals {
-    /// Seconds: our steps, frames and navigation frame steps; the bare libraries' steps and
-    /// crowd updates.
-    double ourSteps = 0, ourFrame = 0, ourCrowd = 0, bareSteps = 0, bareCrowd = 0;
+    /// Our steps, frames and navigation frame steps; the bare libraries' steps and crowd updates.
+    Cost ourSteps, ourFrame, ourCrowd, bareSteps, bareCrowd;
     long steps = 0, frames = 0;
     /// Dynamic bodies that went a few steps, of how many, over the matches played.
     int moved = 0, bodies = 0;
@@ -130,6 +126,11 @@ struct Totals {
     double ourContacts = 0, bareContacts = 0, ourAgentSpeed = 0, bareAgentSpeed = 0;
 };
 
+/// Plays a match frame by frame and, after each frame, makes the bare libraries do what the
+/// frame made them do: every physics step the frame ran is replayed into a copy of its Box2D
+/// world, and its crowd update into a bare DetourCrowd. Measures both sides (recording the
+/// inputs is taken out of ours), and how far the moving bodies went, so a measurement of a
+/// world where nobody moves is refused.
 class SideBySide : engine::World::StepObserver, engine::PhysicsWorld::StepObserver,
                    engine::NavigationWorld::CrowdObserver {
 public:
@@ -146,26 +147,28 @@ public:
         match_.physics().SetStepObserver(nullptr);
         match_.world->Service<engine::NavigationWorld>().SetCrowdObserver(nullptr);
     }
+    SideBySide(const SideBySide&) = delete;
+    SideBySide& operator=(const SideBySide&) = delete;
 
     /// One frame of ours, then the same frame's work in the bare libraries.
     void Frame() {
-        const double recorded = recording_;
-        const auto t = Clock::now();
+        const Cost recorded = recording_;
+        const benchsupport::Reading start = meter_.Now();
         match_.world->Frame(kFrame);
-        t_.ourFrame += Since(t) - (recording_ - recorded);
+        t_.ourFrame += meter_.Since(start) - (recording_ - recorded);
         ++t_.frames;
         for (const benchsupport::StepInputs& s : steps_) {
-            const auto b = Clock::now();
+            const benchsupport::Reading b = meter_.Now();
             box2d_->Step(s);
-            t_.bareSteps += Since(b);
+            t_.bareSteps += meter_.Since(b);
             t_.bareContacts += box2d_->world().GetContactCount();
         }
         steps_.clear();
         if (crowdInputs_) {
             if (!crowd_) crowd_.emplace(match_.crowd());
-            const auto c = Clock::now();
+            const benchsupport::Reading c = meter_.Now();
             crowd_->Update(*crowdInputs_);
-            t_.bareCrowd += Since(c);
+            t_.bareCrowd += meter_.Since(c);
             t_.bareAgentSpeed += AgentSpeeds(crowd_->crowd());
             t_.ourAgentSpeed += AgentSpeeds(match_.crowd());
             crowdInputs_.reset();
@@ -184,14 +187,16 @@ private:
     }
     void AfterBox2dStep(b2World& world) override { t_.ourContacts += world.GetContactCount(); }
 
-    void FixedStepBegins() override { stepStart_ = Clock::now(); }
+    void FixedStepBegins() override {
+        stepStart_ = meter_.Now();
+        recordedInStep_ = recording_;
+    }
     void FixedStepEnds() override {
-        t_.ourSteps += Since(stepStart_);
+        t_.ourSteps += meter_.Since(stepStart_) - (recording_ - recordedInStep_);
         ++t_.steps;
     }
     void BeforeBox2dStep(b2World& world, float dt) override {
-        // Recording is not ours to time: it comes out of the step's figure.
-        const auto t = Clock::now();
+        const benchsupport::Reading start = meter_.Now();
         if (!box2d_ || !box2d_->SameShapeAs(world)) {
             steps_.clear();  // a body came or went: the copy starts again from here
             box2d_.emplace(world, match_.world->Service<engine::PhysicsLayers>(), match_.physics().velocityIterations,
@@ -199,19 +204,18 @@ private:
         }
         steps_.push_back(benchsupport::Record(world, dt));
         NoteTravel(world);
-        const auto spent = Clock::now() - t;
-        stepStart_ += spent;
-        recording_ += std::chrono::duration<double>(spent).count();
+        recording_ += meter_.Since(start);
     }
-    void FrameStepBegins() override { crowdStart_ = Clock::now(); }
+    void FrameStepBegins() override {
+        crowdStart_ = meter_.Now();
+        recordedInCrowd_ = recording_;
+    }
     void BeforeCrowdUpdate(dtCrowd& crowd, float dt) override {
-        const auto t = Clock::now();
+        const benchsupport::Reading start = meter_.Now();
         crowdInputs_ = benchsupport::Record(crowd, dt);
-        const auto spent = Clock::now() - t;
-        crowdStart_ += spent;
-        recording_ += std::chrono::duration<double>(spent).count();
+        recording_ += meter_.Since(start);
     }
-    void FrameStepEnds() override { t_.ourCrowd += Since(crowdStart_); }
+    void FrameStepEnds() override { t_.ourCrowd += meter_.Since(crowdStart_) - (recording_ - recordedInCrowd_); }
     void NoteTravel(const b2World& world) {
         std::size_t i = 0;
         for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
@@ -223,9 +227,10 @@ private:
 
     RunningMatch& match_;
     Totals& t_;
-    Clock::time_point stepStart_;
-    Clock::time_point crowdStart_;
-    double recording_ = 0;  ///< seconds spent recording inputs, taken out of our figures
+    benchsupport::Meter meter_;
+    benchsupport::Reading stepStart_, crowdStart_;
+    Cost recording_;  ///< spent recording inputs, taken out of our figures
+    Cost recordedInStep_, recordedInCrowd_;
     std::optional<benchsupport::BareBox2dReplay> box2d_;
     std::optional<benchsupport::BareCrowdReplay> crowd_;
     std::vector<benchsupport::StepInputs> steps_;
@@ -259,6 +264,18 @@ bool SameWork(benchmark::State& state, const Totals& t, bool crowd) {
     return false;
 }
 
+/// Ours against the bare libraries' share: microseconds and instructions each (per step or
+/// frame), and the ratios of both.
+void Report(benchmark::State& state, const std::string& prefix, const Cost& ours, const Cost& bare, double count) {
+    state.counters[prefix + "ours_us"] = ours.seconds / count * 1e6;
+    state.counters[prefix + "bare_us"] = bare.seconds / count * 1e6;
+    state.counters[prefix + "time_ratio"] = ours.seconds / bare.seconds;
+    if (bare.instructions <= 0) return;  // no instruction counter on this machine
+    state.counters[prefix + "ours_kinstr"] = ours.instructions / count * 1e-3;
+    state.counters[prefix + "bare_kinstr"] = bare.instructions / count * 1e-3;
+    state.counters[prefix + "instr_ratio"] = ours.instructions / bare.instructions;
+}
+
 /// Frames of play per iteration: enough steps to see bodies move, short of the match's end.
 constexpr int kFramesPerIteration = 30;
 
@@ -288,16 +305,14 @@ void BM_MatchPhysicsStepVsBareBox2d(benchmark::State& state) {
     Totals t;
     std::optional<SideBySide> run(std::in_place, *match, t);
     for (auto _ : state) {
-        const double before = t.ourSteps;
+        const double before = t.ourSteps.seconds;
         const long steps = t.steps;
         if (!PlayIteration(state, match, run, t)) return;
-        state.SetIterationTime((t.ourSteps - before) / static_cast<double>(std::max(1L, t.steps - steps)));
+        state.SetIterationTime((t.ourSteps.seconds - before) / static_cast<double>(std::max(1L, t.steps - steps)));
     }
     run.reset();
     if (!CharactersMoved(state, t) || !SameWork(state, t, false)) return;
-    state.counters["ours_us"] = t.ourSteps / static_cast<double>(t.steps) * 1e6;
-    state.counters["bare_box2d_us"] = t.bareSteps / static_cast<double>(t.steps) * 1e6;
-    state.counters["ratio"] = t.ourSteps / t.bareSteps;
+    Report(state, "", t.ourSteps, t.bareSteps, static_cast<double>(t.steps));
 }
 BENCHMARK(BM_MatchPhysicsStepVsBareBox2d)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60);
 
@@ -311,21 +326,22 @@ void BM_MatchFrameVsBareLibraries(benchmark::State& state) {
     Totals t;
     std::optional<SideBySide> run(std::in_place, *match, t);
     for (auto _ : state) {
-        const double before = t.ourFrame;
+        const double before = t.ourFrame.seconds;
         const long frames = t.frames;
         if (!PlayIteration(state, match, run, t)) return;
-        state.SetIterationTime((t.ourFrame - before) / static_cast<double>(std::max(1L, t.frames - frames)));
+        state.SetIterationTime((t.ourFrame.seconds - before) / static_cast<double>(std::max(1L, t.frames - frames)));
     }
     run.reset();
     if (!CharactersMoved(state, t) || !SameWork(state, t, true)) return;
-    const double frames = static_cast<double>(t.frames), bare = t.bareSteps + t.bareCrowd;
-    state.counters["ours_us"] = t.ourFrame / frames * 1e6;
-    state.counters["bare_us"] = bare / frames * 1e6;
-    state.counters["ratio"] = t.ourFrame / bare;
-    state.counters["steps_and_crowd_us"] = (t.ourSteps + t.ourCrowd) / frames * 1e6;
-    state.counters["steps_and_crowd_ratio"] = (t.ourSteps + t.ourCrowd) / bare;
-    state.counters["bare_crowd_us"] = t.bareCrowd / frames * 1e6;
-    state.counters["bare_box2d_us"] = t.bareSteps / frames * 1e6;
+    Cost bare = t.bareSteps;
+    bare += t.bareCrowd;
+    Cost stepsAndCrowd = t.ourSteps;
+    stepsAndCrowd += t.ourCrowd;
+    const double frames = static_cast<double>(t.frames);
+    Report(state, "frame_", t.ourFrame, bare, frames);
+    Report(state, "steps_and_crowd_", stepsAndCrowd, bare, frames);
+    state.counters["bare_box2d_us"] = t.bareSteps.seconds / frames * 1e6;
+    state.counters["bare_crowd_us"] = t.bareCrowd.seconds / frames * 1e6;
 }
 BENCHMARK(BM_MatchFrameVsBareLibraries)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60);
 

@@ -11,6 +11,7 @@
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/PlanePose.h"
+#include "platform/physics/ShapeValue.h"
 
 class b2Body;
 class b2Fixture;
@@ -48,9 +49,9 @@ public:
     Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), center(other.center) {}
 
     /// ["isTrigger"] A trigger blocks nothing and reports enter and leave. Default false.
-    bool isTrigger = false;
+    ShapeValue<bool> isTrigger = false;
     /// ["center"] Centre of the shape in the object's local space, before scaling. Default 0.
-    Vector3 center;
+    ShapeValue<Vector3> center;
 
     /// The body this collider moves with: the Rigidbody it is attached to, or (before it is
     /// attached) the nearest enabled one on its object or a parent. None for a static collider.
@@ -128,7 +129,7 @@ private:
     bool Unchanged(bool refilter) const;
     /// True when the authored values are those the last sync saw (reads this component only).
     bool AuthoredAsSeen() const {
-        return isTrigger == binding_.trigger && center == binding_.centerSeen && AuthoredSize() == binding_.sizeSeen;
+        return isTrigger == binding_.trigger && center.value() == binding_.centerSeen && AuthoredSize() == binding_.sizeSeen;
     }
     /// Adds, moves, reshapes and re-filters the fixture to match the object; `refilter` forces
     /// the re-filtering (the layer matrix changed).

@@ -142,6 +142,9 @@ void PhysicsWorld::RemoveDestroyedColliders() {
 }
 
 void PhysicsWorld::FindAuthoredChanges() {
+    const std::uint64_t writes = ShapeValueWrites();
+    if (writes == shapeWritesSeen_) return;  // nothing was written since the last look
+    shapeWritesSeen_ = writes;
     for (Collider* c : colliders_)
         if (!c->binding_.queued && !c->AuthoredAsSeen()) MarkChanged(*c);
 }

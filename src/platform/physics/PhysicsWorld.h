@@ -113,6 +113,7 @@ private:
     std::vector<Collider*> deadColliders_;
     std::vector<Rigidbody*> deadBodies_;
     std::size_t lastSyncCount_ = 0;
+    std::uint64_t shapeWritesSeen_ = 0;
     StepObserver* observer_ = nullptr;
     std::uint64_t nextColliderId_ = 1;
     unsigned layersRevision_ = 0;
