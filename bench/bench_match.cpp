@@ -1,7 +1,8 @@
 // A whole match: a 21 x 21 custom match with 20 computer runners at difficulty 4 and the
-// autopilot as the player's runner, played headless from the tap to the outcome; then one frame
-// and one physics step of that match against the same scene's Box2D world and DetourCrowd
-// stepped bare (no game code), the floor our engine layer and characters are measured against.
+// autopilot as the player's runner, played headless from the tap to the outcome; then the
+// physics steps and the frames of that match in play, each against the bare libraries doing
+// the same work in the same run: a copy of the match's Box2D world and a DetourCrowd on its
+// mesh, given before each step and update what the match gave its own (see bench/support).
 #include <benchmark/benchmark.h>
 
 #include <DetourCrowd.h>
@@ -9,10 +10,12 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "framework/SaveData.h"
 #include "game/GameComponents.h"
@@ -29,11 +32,13 @@
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/resources/Resources.h"
+#include "support/BareBox2dReplay.h"
+#include "support/BareCrowdReplay.h"
+#include "support/Meter.h"
 
 namespace {
 
 constexpr float kFrame = 1.0f / 30.0f;  // the simulations' frame time
-constexpr float kStep = 0.02f;
 
 MatchPlan BigMatch(std::uint64_t seed) {
     MatchPlan plan;
@@ -107,54 +112,237 @@ bool Playing(benchmark::State& state, const RunningMatch& match) {
     return false;
 }
 
-void BM_MatchFrame(benchmark::State& state) {
+using benchsupport::Cost;
+
+/// What a measurement added up, over every match it played.
+struct Totals {
+    /// Our steps, frames and navigation frame steps; the bare libraries' steps and crowd updates.
+    Cost ourSteps, ourFrame, ourCrowd, bareSteps, bareCrowd;
+    long steps = 0, frames = 0;
+    /// Dynamic bodies that went a few steps, of how many, over the matches played.
+    int moved = 0, bodies = 0;
+    /// Box2D contacts after each step, and the crowd's agent speeds after each update, summed
+    /// on both sides: the bare libraries did the same work when these agree.
+    double ourContacts = 0, bareContacts = 0, ourAgentSpeed = 0, bareAgentSpeed = 0;
+};
+
+/// Plays a match frame by frame and, after each frame, makes the bare libraries do what the
+/// frame made them do: every physics step the frame ran is replayed into a copy of its Box2D
+/// world, and its crowd update into a bare DetourCrowd. Measures both sides (recording the
+/// inputs is taken out of ours), and how far the moving bodies went, so a measurement of a
+/// world where nobody moves is refused.
+class SideBySide : engine::World::StepObserver, engine::PhysicsWorld::StepObserver,
+                   engine::NavigationWorld::CrowdObserver {
+public:
+    SideBySide(RunningMatch& match, Totals& totals) : match_(match), t_(totals) {
+        match.world->SetStepObserver(this);
+        match.physics().SetStepObserver(this);
+        match.world->Service<engine::NavigationWorld>().SetCrowdObserver(this);
+    }
+    ~SideBySide() override {
+        for (const auto& [first, last] : travel_)
+            if (b2Distance(first, last) >= kMovedDistance) ++t_.moved;
+        t_.bodies += static_cast<int>(travel_.size());
+        match_.world->SetStepObserver(nullptr);
+        match_.physics().SetStepObserver(nullptr);
+        match_.world->Service<engine::NavigationWorld>().SetCrowdObserver(nullptr);
+    }
+    SideBySide(const SideBySide&) = delete;
+    SideBySide& operator=(const SideBySide&) = delete;
+
+    /// One frame of ours, then the same frame's work in the bare libraries.
+    void Frame() {
+        const Cost recorded = recording_;
+        const benchsupport::Reading start = meter_.Now();
+        match_.world->Frame(kFrame);
+        t_.ourFrame += meter_.Since(start) - (recording_ - recorded);
+        ++t_.frames;
+        for (const benchsupport::StepInputs& s : steps_) {
+            const benchsupport::Reading b = meter_.Now();
+            box2d_->Step(s);
+            t_.bareSteps += meter_.Since(b);
+            t_.bareContacts += box2d_->world().GetContactCount();
+        }
+        steps_.clear();
+        if (crowdInputs_) {
+            if (!crowd_) crowd_.emplace(match_.crowd());
+            const benchsupport::Reading c = meter_.Now();
+            crowd_->Update(*crowdInputs_);
+            t_.bareCrowd += meter_.Since(c);
+            t_.bareAgentSpeed += AgentSpeeds(crowd_->crowd());
+            t_.ourAgentSpeed += AgentSpeeds(match_.crowd());
+            crowdInputs_.reset();
+        }
+    }
+
+private:
+    static constexpr float kMovedDistance = 2.0f;
+
+    static double AgentSpeeds(dtCrowd& crowd) {
+        double sum = 0;
+        for (int i = 0; i < crowd.getAgentCount(); ++i)
+            if (const dtCrowdAgent* ag = crowd.getAgent(i); ag->active)
+                sum += std::sqrt(ag->vel[0] * ag->vel[0] + ag->vel[2] * ag->vel[2]);
+        return sum;
+    }
+    void AfterBox2dStep(b2World& world) override { t_.ourContacts += world.GetContactCount(); }
+
+    void FixedStepBegins() override {
+        stepStart_ = meter_.Now();
+        recordedInStep_ = recording_;
+    }
+    void FixedStepEnds() override {
+        t_.ourSteps += meter_.Since(stepStart_) - (recording_ - recordedInStep_);
+        ++t_.steps;
+    }
+    void BeforeBox2dStep(b2World& world, float dt) override {
+        const benchsupport::Reading start = meter_.Now();
+        if (!box2d_ || !box2d_->SameShapeAs(world)) {
+            steps_.clear();  // a body came or went: the copy starts again from here
+            box2d_.emplace(world, match_.world->Service<engine::PhysicsLayers>(), match_.physics().velocityIterations,
+                           match_.physics().positionIterations);
+        }
+        steps_.push_back(benchsupport::Record(world, dt));
+        NoteTravel(world);
+        recording_ += meter_.Since(start);
+    }
+    void FrameStepBegins() override {
+        crowdStart_ = meter_.Now();
+        recordedInCrowd_ = recording_;
+    }
+    void BeforeCrowdUpdate(dtCrowd& crowd, float dt) override {
+        const benchsupport::Reading start = meter_.Now();
+        crowdInputs_ = benchsupport::Record(crowd, dt);
+        recording_ += meter_.Since(start);
+    }
+    void FrameStepEnds() override { t_.ourCrowd += meter_.Since(crowdStart_) - (recording_ - recordedInCrowd_); }
+    void NoteTravel(const b2World& world) {
+        std::size_t i = 0;
+        for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
+            if (b->GetType() != b2_dynamicBody) continue;
+            if (i == travel_.size()) travel_.push_back({b->GetPosition(), b->GetPosition()});
+            travel_[i++].second = b->GetPosition();
+        }
+    }
+
+    RunningMatch& match_;
+    Totals& t_;
+    benchsupport::Meter meter_;
+    benchsupport::Reading stepStart_, crowdStart_;
+    Cost recording_;  ///< spent recording inputs, taken out of our figures
+    Cost recordedInStep_, recordedInCrowd_;
+    std::optional<benchsupport::BareBox2dReplay> box2d_;
+    std::optional<benchsupport::BareCrowdReplay> crowd_;
+    std::vector<benchsupport::StepInputs> steps_;
+    std::optional<benchsupport::CrowdInputs> crowdInputs_;
+    std::vector<std::pair<b2Vec2, b2Vec2>> travel_;
+};
+
+/// Refuses a measurement in which fewer than half of the characters went a few steps.
+/// (Call once the last match's SideBySide is gone.)
+bool CharactersMoved(benchmark::State& state, const Totals& t) {
+    state.counters["bodies_moved"] = t.moved;
+    state.counters["dynamic_bodies"] = t.bodies;
+    if (t.bodies > 0 && t.moved * 2 >= t.bodies) return true;
+    state.SkipWithError("the characters did not move: this would measure a frozen world");
+    return false;
+}
+
+/// Refuses a floor that did less (or more) than the match: its contacts, and for the crowd
+/// its agents' speeds, within 10 % of the match's.
+bool SameWork(benchmark::State& state, const Totals& t, bool crowd) {
+    const auto near = [](double a, double b) { return b > 0 && std::abs(a - b) <= 0.1 * b; };
+    state.counters["bare_contacts_per_match"] = t.bareContacts / std::max(1.0, t.ourContacts);
+    if (!near(t.bareContacts, t.ourContacts)) {
+        state.SkipWithError("the bare Box2D world did not keep the match's contacts");
+        return false;
+    }
+    if (!crowd) return true;
+    state.counters["bare_speed_per_match"] = t.bareAgentSpeed / std::max(1e-9, t.ourAgentSpeed);
+    if (near(t.bareAgentSpeed, t.ourAgentSpeed)) return true;
+    state.SkipWithError("the bare crowd's agents did not move as the match's did");
+    return false;
+}
+
+/// Ours against the bare libraries' share: microseconds and instructions each (per step or
+/// frame), and the ratios of both.
+void Report(benchmark::State& state, const std::string& prefix, const Cost& ours, const Cost& bare, double count) {
+    state.counters[prefix + "ours_us"] = ours.seconds / count * 1e6;
+    state.counters[prefix + "bare_us"] = bare.seconds / count * 1e6;
+    state.counters[prefix + "time_ratio"] = ours.seconds / bare.seconds;
+    if (bare.instructions <= 0) return;  // no instruction counter on this machine
+    state.counters[prefix + "ours_kinstr"] = ours.instructions / count * 1e-3;
+    state.counters[prefix + "bare_kinstr"] = bare.instructions / count * 1e-3;
+    state.counters[prefix + "instr_ratio"] = ours.instructions / bare.instructions;
+}
+
+/// Frames of play per iteration: enough steps to see bodies move, short of the match's end.
+constexpr int kFramesPerIteration = 30;
+
+/// Plays the iteration's frames; a match that ended is set up again (untimed).
+bool PlayIteration(benchmark::State& state, std::optional<RunningMatch>& match, std::optional<SideBySide>& run,
+                   Totals& totals) {
+    for (int i = 0; i < kFramesPerIteration; ++i) {
+        if (match->Over()) {
+            run.reset();
+            match.reset();  // the old world goes first: a match is set up in the one world there is
+            match.emplace();
+            if (!Playing(state, *match)) return false;
+            run.emplace(*match, totals);
+        }
+        run->Frame();
+    }
+    return true;
+}
+
+// One physics step of the match in play: every character's FixedUpdate, the engine's sync of
+// bodies and colliders, Box2D's step and the contact handlers; against the same step's inputs
+// replayed into the bare copy of its Box2D world. The frames around the steps (the crowd, the
+// characters' Update) run too but are not counted.
+void BM_MatchPhysicsStepVsBareBox2d(benchmark::State& state) {
     std::optional<RunningMatch> match(std::in_place);
     if (!Playing(state, *match)) return;
+    Totals t;
+    std::optional<SideBySide> run(std::in_place, *match, t);
     for (auto _ : state) {
-        if (match->Over()) {
-            // The old world goes first: a match is set up in the one world there is.
-            state.PauseTiming();
-            match.reset();
-            match.emplace();
-            state.ResumeTiming();
-            if (!Playing(state, *match)) break;
-        }
-        match->world->Frame(kFrame);
+        const double before = t.ourSteps.seconds;
+        const long steps = t.steps;
+        if (!PlayIteration(state, match, run, t)) return;
+        state.SetIterationTime((t.ourSteps.seconds - before) / static_cast<double>(std::max(1L, t.steps - steps)));
     }
+    run.reset();
+    if (!CharactersMoved(state, t) || !SameWork(state, t, false)) return;
+    Report(state, "", t.ourSteps, t.bareSteps, static_cast<double>(t.steps));
 }
-BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchPhysicsStepVsBareBox2d)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60);
 
-// The floor of a frame: the same scene's Box2D world stepped as often as a frame steps it on
-// average (a frame of 1/30 s runs 5/3 steps of 0.02 s) and its crowd updated once.
-void BM_FloorFrame(benchmark::State& state) {
-    RunningMatch match;
-    if (!Playing(state, match)) return;
-    b2World& box2d = match.physics().box2d();
-    dtCrowd& crowd = match.crowd();
-    double owed = 0;
+// A whole headless frame (1/30 s) of the match in play against the bare libraries' share of
+// it: the frame's physics steps replayed into bare Box2D and its crowd update into a bare
+// DetourCrowd. Also our physics steps with the navigation frame step (agents and crowd) alone,
+// against the same bare work.
+void BM_MatchFrameVsBareLibraries(benchmark::State& state) {
+    std::optional<RunningMatch> match(std::in_place);
+    if (!Playing(state, *match)) return;
+    Totals t;
+    std::optional<SideBySide> run(std::in_place, *match, t);
     for (auto _ : state) {
-        for (owed += kFrame; owed >= kStep; owed -= kStep)
-            box2d.Step(kStep, match.physics().velocityIterations, match.physics().positionIterations);
-        crowd.update(kFrame, nullptr);
+        const double before = t.ourFrame.seconds;
+        const long frames = t.frames;
+        if (!PlayIteration(state, match, run, t)) return;
+        state.SetIterationTime((t.ourFrame.seconds - before) / static_cast<double>(std::max(1L, t.frames - frames)));
     }
+    run.reset();
+    if (!CharactersMoved(state, t) || !SameWork(state, t, true)) return;
+    Cost bare = t.bareSteps;
+    bare += t.bareCrowd;
+    Cost stepsAndCrowd = t.ourSteps;
+    stepsAndCrowd += t.ourCrowd;
+    const double frames = static_cast<double>(t.frames);
+    Report(state, "frame_", t.ourFrame, bare, frames);
+    Report(state, "steps_and_crowd_", stepsAndCrowd, bare, frames);
+    state.counters["bare_box2d_us"] = t.bareSteps.seconds / frames * 1e6;
+    state.counters["bare_crowd_us"] = t.bareCrowd.seconds / frames * 1e6;
 }
-BENCHMARK(BM_FloorFrame)->Unit(benchmark::kMicrosecond);
-
-// One physics step with every character's decisions (their FixedUpdate, the engine's sync of
-// bodies and colliders, the contact handlers) against Box2D's step of the same world alone.
-void BM_MatchPhysicsStep(benchmark::State& state) {
-    RunningMatch match;
-    if (!Playing(state, match)) return;
-    for (auto _ : state) match.world->StepPhysics();
-}
-BENCHMARK(BM_MatchPhysicsStep)->Unit(benchmark::kMicrosecond);
-
-void BM_FloorPhysicsStep(benchmark::State& state) {
-    RunningMatch match;
-    if (!Playing(state, match)) return;
-    b2World& box2d = match.physics().box2d();
-    for (auto _ : state) box2d.Step(kStep, match.physics().velocityIterations, match.physics().positionIterations);
-}
-BENCHMARK(BM_FloorPhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MatchFrameVsBareLibraries)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60);
 
 }  // namespace

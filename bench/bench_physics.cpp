@@ -91,6 +91,7 @@ struct Arena {
 };
 
 void BM_PhysicsStep(benchmark::State& state) {
+    engine::PhysicsWorld::SetProfiling(true);  // for Box2D's own share below
     Arena arena;
     auto& physics = arena.world.Service<engine::PhysicsWorld>();
     double box2dMs = 0;
@@ -106,6 +107,7 @@ BENCHMARK(BM_PhysicsStep)->Unit(benchmark::kMicrosecond);
 // The same with every character moved by something else before the step, as navigation
 // agents do, and the gate poles sinking (static fixtures that follow their objects).
 void BM_PhysicsStepAgentsAndSinkingGates(benchmark::State& state) {
+    engine::PhysicsWorld::SetProfiling(true);
     Arena arena;
     auto& physics = arena.world.Service<engine::PhysicsWorld>();
     for (engine::Rigidbody* rb : arena.characters) rb->SetVelocity({});

@@ -11,6 +11,7 @@
 #include "game/GameManager.h"
 #include "game/GamePlayScene.h"
 #include "game/GridManager.h"
+#include "game/autopilot/Autopilot.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
@@ -32,13 +33,27 @@ std::filesystem::path DataFolder() {
     return dir;
 }
 
-/// The game's scene in `world`, with a custom match on the largest arena under way.
+/// The game's scene in `world`, with a custom match on the largest arena (21 x 21) set up as
+/// the menu's custom-game button does, the autopilot as the player's runner.
 void BuildMatch(engine::World& world, int runners) {
     world.MakeActive();
     GameManager::Instance().InitializeGame();
     GamePlayScene::Register(world);
     world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
-    if (GridManager* arena = GamePlayScene::Arena(world)) arena->CustomGame(PlayerType::Neighbor, 2, runners, 4);
+    world.CreateObject("Autopilot").AddComponent<Autopilot>();
+    GamePlayScene::PlayCustom(world, PlayerType::Runner, 4, runners, 5);
+}
+
+/// Plays on until the match has started (and a second more, so everyone is under way); false
+/// when it never starts or its arena is not 21 x 21, which would measure another frame.
+bool StartMatch(benchmark::State& state, engine::World& world) {
+    GridManager* arena = GamePlayScene::Arena(world);
+    for (int i = 0; i < 3000 && arena && !arena->GameStart; ++i) world.Frame(1.0f / 30);
+    world.RunSeconds(1.0f, 1.0f / 30);
+    arena = GamePlayScene::Arena(world);
+    if (arena && arena->GameStart && arena->Tiles.size() > 17u * 17u) return true;  // more than the next size down
+    state.SkipWithError(arena && arena->GameStart ? "the match's arena is not 21 x 21" : "the match did not start");
+    return false;
 }
 
 void Setup() {
@@ -46,6 +61,7 @@ void Setup() {
     RegisterGameComponents();
     engine::Resources::SetRoot(TILECHASE_RESOURCES);
     engine::Application::SetPersistentDataPath(DataFolder());
+    GameManager::ResetForTests();
 }
 
 /// Our side of a frame: every part's matrices and colour collected, sorted and ready for GL, and
@@ -56,7 +72,7 @@ void BM_BuildFrame21x21With20Runners(benchmark::State& state) {
         engine::Random::InitState(11);
         engine::World world;
         BuildMatch(world, 20);
-        world.RunSeconds(1.5f);
+        if (!StartMatch(state, world)) return;
         std::size_t parts = 0;
         for (auto _ : state) {
             const auto frame = engine::render::SceneRenderer::Build(world, 16.0f / 9.0f);
@@ -85,7 +101,7 @@ void BM_DrawFrame21x21With20Runners(benchmark::State& state) {
         engine::Random::InitState(11);
         engine::World world;
         BuildMatch(world, 20);
-        world.RunSeconds(1.5f);  // laid out and spawned
+        if (!StartMatch(state, world)) return;
         for (auto _ : state) {
             window.Draw(world);  // scene and UI: every draw call built and handed to GL
             state.PauseTiming();

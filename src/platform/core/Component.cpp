@@ -13,6 +13,7 @@ void Component::SetEnabled(bool enabled) {
     if (!owner_ || destroyed_ || !owner_->activeInHierarchy()) return;
     if (enabled && !enableDelivered_) {
         enableDelivered_ = true;
+        if (awoken_) owner_->world().QueueStart(*this);
         OnEnable();
     } else if (!enabled && enableDelivered_) {
         enableDelivered_ = false;

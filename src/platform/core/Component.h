@@ -59,6 +59,12 @@ protected:
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(Collider& /*other*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
+    /// For engine systems that keep lists of components: Destroy was just called on this
+    /// component or its object (the component is no longer alive; OnDestroy comes later).
+    virtual void OnMarkedDestroyed() {}
+    /// For components that watch their object (GameObject::Watch): its world transform or
+    /// layer changed, or it moved to another parent.
+    virtual void OnObjectChanged() {}
 
 private:
     friend class GameObject;
@@ -70,6 +76,7 @@ private:
     bool awoken_ = false;
     bool enableDelivered_ = false;  ///< OnEnable ran and OnDisable has not run since.
     bool started_ = false;
+    bool startQueued_ = false;  ///< in the world's list of components waiting for Start
     bool destroyed_ = false;
     bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
 };

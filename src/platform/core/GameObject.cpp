@@ -13,7 +13,22 @@ GameObject::~GameObject() = default;
 
 void GameObject::SetLayer(int layer) {
     assert(layer >= 0 && layer < 32 && "physics layers are 0 to 31");
-    layer_ = std::clamp(layer, 0, 31);
+    const int clamped = std::clamp(layer, 0, 31);
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    NotifyWatchers();
+}
+
+void GameObject::Watch(Component& watcher) {
+    if (std::find(watchers_.begin(), watchers_.end(), &watcher) == watchers_.end()) watchers_.push_back(&watcher);
+}
+
+void GameObject::Unwatch(Component& watcher) {
+    watchers_.erase(std::remove(watchers_.begin(), watchers_.end(), &watcher), watchers_.end());
+}
+
+void GameObject::NotifyWatchers() {
+    for (Component* w : watchers_) w->OnObjectChanged();
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -50,6 +65,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     if (parent_) parent_->RemoveChild(this);
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    ++world_->structureRevision_;
     TransformChanged();
     if (worldPositionStays) {
         SetPosition(pos);
@@ -94,6 +110,7 @@ std::uint64_t gLastRevision = 0;
 void GameObject::TransformChanged() {
     derived_ = {};
     transformRevision_ = ++gLastRevision;
+    NotifyWatchers();
     for (GameObject* child : children_) child->TransformChanged();
 }
 
@@ -169,6 +186,8 @@ Component& GameObject::Attach(std::shared_ptr<Component> component) {
 void GameObject::MarkDestroyed() {
     if (destroyed_) return;
     destroyed_ = true;
+    for (std::size_t i = 0; i < components_.size(); ++i)
+        if (!components_[i]->destroyed_) components_[i]->OnMarkedDestroyed();
     for (auto* c : children_) c->MarkDestroyed();
 }
 

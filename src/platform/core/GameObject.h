@@ -77,6 +77,10 @@ public:
     /// ancestor's transform was set, or it moved to another parent); equal values mean the
     /// same world transform. Lets systems skip objects that did not move.
     std::uint64_t transformRevision() const { return transformRevision_; }
+    /// Calls the component's OnObjectChanged whenever this object's world transform or layer
+    /// changes, until Unwatch; engine systems use it to keep lists of what changed.
+    void Watch(Component& watcher);
+    void Unwatch(Component& watcher);
 
     // Components.
     template <class T, class... Args>
@@ -123,6 +127,7 @@ private:
 
     void PropagateActivation(bool becameActive);
     void MarkDestroyed();
+    void NotifyWatchers();
     void RemoveChild(GameObject* child);
     /// Forgets the derived world values of this subtree and gives it new revisions.
     void TransformChanged();
@@ -149,6 +154,7 @@ private:
     Vector3 localScale_ = Vector3::One();
     mutable DerivedPose derived_;
     std::uint64_t transformRevision_ = 0;
+    std::vector<Component*> watchers_;
     std::vector<std::shared_ptr<Component>> components_;
 };
 

@@ -83,6 +83,7 @@ void World::AttachComponent(GameObject& object, std::shared_ptr<Component> compo
     Component* raw = component.get();
     object.components_.push_back(component);
     components_.push_back(std::move(component));
+    ++structureRevision_;
     for (auto& pass : passes_) pass.push_back(raw);
     if (batchDepth_ > 0) batch_.push_back(raw);
     else if (object.activeInHierarchy()) Activate(*raw);
@@ -92,13 +93,21 @@ void World::Activate(Component& c) {
     if (!c.IsAlive()) return;
     if (!c.awoken_) {
         c.awoken_ = true;
-        pendingStart_.push_back(c.weak_from_this());
+        QueueStart(c);
         c.Awake();
+    } else {
+        QueueStart(c);  // waited for its Start while it was inactive
     }
     if (c.enabled_ && !c.enableDelivered_ && c.isActiveAndEnabled()) {
         c.enableDelivered_ = true;
         c.OnEnable();
     }
+}
+
+void World::QueueStart(Component& c) {
+    if (c.started_ || c.startQueued_) return;
+    c.startQueued_ = true;
+    pendingStart_.push_back(&c);
 }
 
 void World::Deactivate(Component& c) {
@@ -119,6 +128,7 @@ void World::Destroy(Component* component) {
     if (!component || component->destroyed_) return;
     component->destroyed_ = true;
     destroyPending_ = true;
+    if (component->owner_->IsAlive()) component->OnMarkedDestroyed();
 }
 
 void World::FlushDestroyed() {
@@ -146,10 +156,12 @@ void World::FlushDestroyed() {
         components_.erase(std::remove_if(components_.begin(), components_.end(),
                                          [](const std::shared_ptr<Component>& c) { return c->destroyed_; }),
                           components_.end());
-        if (!dying.empty())
-            for (auto& pass : passes_)
-                pass.erase(std::remove_if(pass.begin(), pass.end(), [](Component* c) { return c->destroyed_; }),
-                           pass.end());
+        if (!dying.empty()) {
+            ++structureRevision_;
+            const auto gone = [](Component* c) { return c->destroyed_; };
+            for (auto& pass : passes_) pass.erase(std::remove_if(pass.begin(), pass.end(), gone), pass.end());
+            pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
+        }
         for (auto& o : objects_)
             if (!o->IsAlive() && o->parent_ && o->parent_->IsAlive()) o->parent_->RemoveChild(o.get());
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
@@ -207,15 +219,13 @@ void World::ForEachActive(Pass pass, Fn&& fn) {
 
 void World::RunStarts() {
     if (pendingStart_.empty()) return;
+    // Components are freed only in the last phase, and a Start that destroys one only marks it.
     auto pending = std::move(pendingStart_);
     pendingStart_.clear();
-    for (auto& weak : pending) {
-        auto c = weak.lock();
-        if (!c || !c->IsAlive() || c->started_) continue;
-        if (!c->isActiveAndEnabled()) {
-            pendingStart_.push_back(weak);  // starts when it is next active
-            continue;
-        }
+    for (Component* c : pending) {
+        c->startQueued_ = false;
+        if (!c->IsAlive() || c->started_) continue;
+        if (!c->isActiveAndEnabled()) continue;  // queued again when it is next active or enabled
         c->started_ = true;
         c->Start();
     }
@@ -253,10 +263,12 @@ void World::StepServices(Fn&& fn) {
 }
 
 void World::RunFixedStep() {
+    if (stepObserver_) stepObserver_->FixedStepBegins();
     time_.deltaTime = time_.fixedDeltaTime;
     ForEachActive(Pass::Fixed, [](Component& c) { c.FixedUpdate(); });
     const float dt = time_.fixedDeltaTime;
     StepServices([dt](WorldService& s) { s.FixedStep(dt); });
+    if (stepObserver_) stepObserver_->FixedStepEnds();
 }
 
 void World::Frame(float realDeltaSeconds) {

@@ -71,6 +71,9 @@ public:
         return out;
     }
     const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    /// Changes whenever a component is attached or removed or an object changes parent, so a
+    /// lookup across objects (a component in a parent) may be kept until it changes.
+    std::uint64_t structureRevision() const { return structureRevision_; }
 
     Time& time() { return time_; }
     const Time& time() const { return time_; }
@@ -105,6 +108,15 @@ public:
     /// Runs one physics step now, as a frame does (every FixedUpdate, then the services'
     /// FixedStep with the contact handlers); for benchmarks and tools.
     void StepPhysics() { RunFixedStep(); }
+    /// Watches each physics step the frames run (benchmarks time the steps of real play);
+    /// none by default.
+    class StepObserver {
+    public:
+        virtual ~StepObserver() = default;
+        virtual void FixedStepBegins() {}
+        virtual void FixedStepEnds() {}
+    };
+    void SetStepObserver(StepObserver* observer) { stepObserver_ = observer; }
     /// Tells every live component that the application was paused or resumed.
     void SetApplicationPaused(bool paused);
 
@@ -113,10 +125,12 @@ public:
 
 private:
     friend class GameObject;
+    friend class Component;
 
     void AttachComponent(GameObject& object, std::shared_ptr<Component> component);
     void Activate(Component& c);
     void Deactivate(Component& c);
+    void QueueStart(Component& c);
     void RunStarts();
     void RunFixedStep();
     /// The three per-frame updates; each keeps the components that may still have one.
@@ -153,9 +167,12 @@ private:
     std::vector<std::shared_ptr<Component>> components_;
     /// Per pass, the components (attach order) not yet known to lack that update.
     std::vector<Component*> passes_[3];
-    std::vector<std::weak_ptr<Component>> pendingStart_;
+    /// Awoken components not started yet that were active when last seen; one that is inactive
+    /// at the start pass leaves the list and joins again when it is next activated or enabled.
+    std::vector<Component*> pendingStart_;
     std::vector<Component*> batch_;
     int batchDepth_ = 0;
+    std::uint64_t structureRevision_ = 0;
     bool destroyPending_ = false;
     double fixedAccumulator_ = 0;
     std::vector<ServiceEntry> services_;  ///< in creation order
@@ -164,6 +181,7 @@ private:
     std::vector<Stepper> stepOrder_;
     std::vector<Stepper> joining_;
     bool stepping_ = false;
+    StepObserver* stepObserver_ = nullptr;
 };
 
 }  // namespace engine

@@ -188,12 +188,19 @@ void NavigationWorld::ApplyObstacleChanges() {
 
 void NavigationWorld::FrameStep(float dt) {
     if (!mesh_) return;
+    if (crowdObserver_) crowdObserver_->FrameStepBegins();
+    StepCrowd(dt);
+    if (crowdObserver_) crowdObserver_->FrameStepEnds();
+}
+
+void NavigationWorld::StepCrowd(float dt) {
     // 1. Obstacles follow their objects.
     FollowObstacles();
     if (!(dt > 0)) return;
     // 2. Agents follow moves made by others; braking.
     for (NavMeshAgent* a : agents_) a->BeforeCrowdUpdate();
     // 3. The crowd plans and moves.
+    if (crowdObserver_) crowdObserver_->BeforeCrowdUpdate(*crowd_, dt);
     crowd_->update(dt, nullptr);
     // 4. Objects follow their agents.
     for (NavMeshAgent* a : agents_) a->AfterCrowdUpdate(dt);

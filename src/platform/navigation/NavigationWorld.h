@@ -81,6 +81,17 @@ public:
     /// floor; its agents belong to the NavMeshAgent components. None before the first bake.
     dtCrowd* crowd() const { return crowd_.get(); }
 
+    /// Watches each frame step and its crowd update (benchmarks time the step and record the
+    /// agents' inputs just before the update); none by default.
+    class CrowdObserver {
+    public:
+        virtual ~CrowdObserver() = default;
+        virtual void FrameStepBegins() {}
+        virtual void BeforeCrowdUpdate(dtCrowd& /*crowd*/, float /*dt*/) {}
+        virtual void FrameStepEnds() {}
+    };
+    void SetCrowdObserver(CrowdObserver* observer) { crowdObserver_ = observer; }
+
 private:
     friend class NavMeshAgent;
     friend class NavMeshObstacle;
@@ -98,6 +109,8 @@ private:
     const dtQueryFilter& filter() const { return *filter_; }
     /// Nearest walkable point to `p` within the box of `halfExtents`; false when none.
     bool Nearest(Vector3 p, Vector3 halfExtents, Vector3& out, dtPolyRef& ref) const;
+    /// The frame step's work: obstacles, agents, the crowd update.
+    void StepCrowd(float dt);
     /// How far around a point an agent looks for the mesh when it is placed or re-placed.
     Vector3 PlacementExtents() const;
 
@@ -106,6 +119,7 @@ private:
     std::unique_ptr<TiledNavMesh> mesh_;
     std::unique_ptr<dtNavMeshQuery, void (*)(dtNavMeshQuery*)> query_;
     std::unique_ptr<dtCrowd, void (*)(dtCrowd*)> crowd_;
+    CrowdObserver* crowdObserver_ = nullptr;
     std::vector<NavMeshAgent*> agents_;
     std::vector<NavMeshObstacle*> obstacles_;
 };

@@ -14,14 +14,16 @@ namespace engine {
 
 void BoxCollider::Configure(const Json& j) {
     ConfigureCollider(j);
-    AuthoredValues::Read(j, "size", size, {0.001, 1000});
+    Vector3 s = size;
+    AuthoredValues::Read(j, "size", s, {0.001, 1000});
+    size = s;
 }
 
-float BoxCollider::LocalHeight() const { return std::abs(size.y); }
+float BoxCollider::LocalHeight() const { return std::abs(size->y); }
 
 b2Vec2 BoxCollider::HalfExtents(Vector3 absScale) const {
-    return {std::max(kMinExtent, std::abs(size.x) * absScale.x * 0.5f),
-            std::max(kMinExtent, std::abs(size.z) * absScale.z * 0.5f)};
+    return {std::max(kMinExtent, std::abs(size->x) * absScale.x * 0.5f),
+            std::max(kMinExtent, std::abs(size->z) * absScale.z * 0.5f)};
 }
 
 b2Fixture* BoxCollider::CreateFixture(b2Body& body, b2FixtureDef& def, const ShapeFrame& frame) const {

@@ -9,14 +9,14 @@ class BoxCollider : public Collider {
 public:
     /// ["size": [x, y, z]] Full extent in the object's local space before scaling; y is the
     /// height. [Limit: > 0] Default (1, 1, 1).
-    Vector3 size = Vector3::One();
+    ShapeValue<Vector3> size = Vector3::One();
 
     /// Template keys "size", "center", "isTrigger"; a bad size is logged and the current one kept.
     void Configure(const Json& j);
 
 protected:
     float LocalHeight() const override;
-    Vector3 AuthoredSize() const override { return size; }
+    Vector3 AuthoredSize() const override { return size.value(); }
     b2Vec2 HalfExtents(Vector3 absScale) const override;
     b2Fixture* CreateFixture(b2Body& body, b2FixtureDef& def, const ShapeFrame& frame) const override;
     void Reshape(b2Fixture& fixture, const ShapeFrame& frame) const override;

@@ -14,14 +14,17 @@ namespace engine {
 
 void CircleCollider::Configure(const Json& j) {
     ConfigureCollider(j);
-    AuthoredValues::Read(j, "radius", radius, {0.001, 100});
-    AuthoredValues::Read(j, "height", height, {0, 100});
+    float r = radius, h = height;
+    AuthoredValues::Read(j, "radius", r, {0.001, 100});
+    AuthoredValues::Read(j, "height", h, {0, 100});
+    radius = r;
+    height = h;
 }
 
-float CircleCollider::LocalHeight() const { return std::abs(height); }
+float CircleCollider::LocalHeight() const { return std::abs(height.value()); }
 
 b2Vec2 CircleCollider::HalfExtents(Vector3 absScale) const {
-    const float r = std::max(kMinExtent, std::abs(radius) * std::max(absScale.x, absScale.z));
+    const float r = std::max(kMinExtent, std::abs(radius.value()) * std::max(absScale.x, absScale.z));
     return {r, r};
 }
 

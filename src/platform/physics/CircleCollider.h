@@ -9,9 +9,9 @@ class CircleCollider : public Collider {
 public:
     /// ["radius"] Radius before scaling; the larger of the x and z scales applies.
     /// [Limit: > 0] Default 0.5.
-    float radius = 0.5f;
+    ShapeValue<float> radius = 0.5f;
     /// ["height"] Vertical extent before scaling. [Limit: >= 0] Default 2.
-    float height = 2.0f;
+    ShapeValue<float> height = 2.0f;
 
     /// Template keys "radius", "height", "center", "isTrigger"; a bad value is logged and the
     /// current one kept.

@@ -45,14 +45,18 @@ Vector2 Collider::verticalSpan() const {
     if (!IsAlive()) return {binding_.bottom, binding_.top};
     const GameObject& o = gameObject();
     const Vector3 scale = o.lossyScale();
-    const float mid = o.position().y + center.y * scale.y;
+    const float mid = o.position().y + center->y * scale.y;
     const float half = LocalHeight() * std::abs(scale.y) * 0.5f;
     return {mid - half, mid + half};
 }
 
 void Collider::ConfigureCollider(const Json& j) {
-    Read(j, "isTrigger", isTrigger);
-    AuthoredValues::Read(j, "center", center, {-1000, 1000});
+    bool trigger = isTrigger;
+    Vector3 c = center;
+    Read(j, "isTrigger", trigger);
+    AuthoredValues::Read(j, "center", c, {-1000, 1000});
+    isTrigger = trigger;
+    center = c;
 }
 
 void Collider::OnEnable() { world().Service<PhysicsWorld>().Add(*this); }
@@ -64,6 +68,14 @@ void Collider::OnDisable() {
 void Collider::OnDestroy() {
     // The leaves of the pairs this collider was touching go out while it still exists.
     if (auto* physics = world().FindService<PhysicsWorld>()) physics->DeliverContacts();
+}
+
+void Collider::OnMarkedDestroyed() {
+    if (binding_.physics) binding_.physics->NoteDestroyed(*this);
+}
+
+void Collider::OnObjectChanged() {
+    if (binding_.physics) binding_.physics->MarkChanged(*this);
 }
 
 Rigidbody* Collider::FindRigidbody() const {
@@ -84,12 +96,12 @@ Collider::Placement Collider::Measure() {
         binding_.planeRotation = b2Rot(binding_.angleSeen);
     }
     const float angle = binding_.angleSeen;
-    const b2Vec2 offset = b2Mul(binding_.planeRotation, b2Vec2(center.x * scale.x, center.z * scale.z));
+    const b2Vec2 offset = b2Mul(binding_.planeRotation, b2Vec2(center->x * scale.x, center->z * scale.z));
     const Vector3 absScale = Abs(scale);
     Placement p;
     p.pose = {b2Vec2(pos.x + offset.x, pos.z + offset.y), angle};
     p.halfExtents = HalfExtents(absScale);
-    const float mid = pos.y + center.y * scale.y;
+    const float mid = pos.y + center->y * scale.y;
     const float half = LocalHeight() * absScale.y * 0.5f;
     p.bottom = mid - half;
     p.top = mid + half;
@@ -101,7 +113,7 @@ bool Collider::Unchanged(bool refilter) const {
     const GameObject& o = gameObject();
     if (refilter || b.needsAttach || !b.fixture || o.transformRevision() != b.revisionSeen) return false;
     if (o.parent() != b.parentSeen || o.layer() != b.layer || b.trigger != isTrigger) return false;
-    return center == b.centerSeen && AuthoredSize() == b.sizeSeen;
+    return center.value() == b.centerSeen && AuthoredSize() == b.sizeSeen;
 }
 
 void Collider::Sync(PhysicsWorld& physics, bool refilter) {

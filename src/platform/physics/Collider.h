@@ -11,6 +11,7 @@
 #include "platform/math/Vector2.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/PlanePose.h"
+#include "platform/physics/ShapeValue.h"
 
 class b2Body;
 class b2Fixture;
@@ -48,9 +49,9 @@ public:
     Collider(const Collider& other) : Component(other), isTrigger(other.isTrigger), center(other.center) {}
 
     /// ["isTrigger"] A trigger blocks nothing and reports enter and leave. Default false.
-    bool isTrigger = false;
+    ShapeValue<bool> isTrigger = false;
     /// ["center"] Centre of the shape in the object's local space, before scaling. Default 0.
-    Vector3 center;
+    ShapeValue<Vector3> center;
 
     /// The body this collider moves with: the Rigidbody it is attached to, or (before it is
     /// attached) the nearest enabled one on its object or a parent. None for a static collider.
@@ -66,6 +67,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnMarkedDestroyed() override;
+    void OnObjectChanged() override;
 
     /// Reads "isTrigger" and "center"; absent members keep their values.
     void ConfigureCollider(const Json& j);
@@ -99,10 +102,12 @@ private:
     struct Binding {
         std::size_t index = SIZE_MAX;  ///< position in the physics world's list; SIZE_MAX when not added
         std::uint64_t id = 0;          ///< unique per addition, names contact pairs
+        PhysicsWorld* physics = nullptr;  ///< the world it was added to
         b2Fixture* fixture = nullptr;
         b2Body* ownBody = nullptr;       ///< the static body of a collider without a Rigidbody
         Rigidbody* rigidbody = nullptr;  ///< the body owner when attached to one
         bool needsAttach = false;
+        bool queued = false;  ///< in the physics world's list of changed colliders
         GameObject* parentSeen = nullptr;
         PlanePose pose;  ///< where the own static body was put
         ShapeFrame frame;
@@ -122,6 +127,10 @@ private:
     Placement Measure();
     /// True when neither the object's transform nor the authored shape changed since the last sync.
     bool Unchanged(bool refilter) const;
+    /// True when the authored values are those the last sync saw (reads this component only).
+    bool AuthoredAsSeen() const {
+        return isTrigger == binding_.trigger && center.value() == binding_.centerSeen && AuthoredSize() == binding_.sizeSeen;
+    }
     /// Adds, moves, reshapes and re-filters the fixture to match the object; `refilter` forces
     /// the re-filtering (the layer matrix changed).
     void Sync(PhysicsWorld& physics, bool refilter);

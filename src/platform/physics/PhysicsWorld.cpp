@@ -1,9 +1,11 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <cassert>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
+#include "platform/physics/Box2dProfiling.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsLayers.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,6 +21,19 @@ void Unlist(std::vector<T*>& list, T& item, IndexOf indexOf) {
     indexOf(*last) = index;
     list.pop_back();
     index = SIZE_MAX;
+}
+
+template <class T>
+void EraseValue(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+/// Puts a list in the order of the world's own list, and drops entries no longer in it.
+template <class T, class IndexOf>
+void InListOrder(std::vector<T*>& list, IndexOf indexOf) {
+    list.erase(std::remove_if(list.begin(), list.end(), [&](T* x) { return indexOf(*x) == SIZE_MAX; }), list.end());
+    std::sort(list.begin(), list.end(), [&](T* a, T* b) { return indexOf(*a) < indexOf(*b); });
+    list.erase(std::unique(list.begin(), list.end()), list.end());
 }
 }  // namespace
 
@@ -40,12 +55,31 @@ PhysicsWorld::~PhysicsWorld() {
     box2d_.SetContactListener(nullptr);
 }
 
+void PhysicsWorld::SetProfiling(bool enabled) { Box2dProfiling::SetEnabled(enabled); }
+
 void PhysicsWorld::Add(Collider& c) {
     if (c.binding_.index != SIZE_MAX) return;
     c.binding_.index = colliders_.size();
     c.binding_.id = nextColliderId_++;
+    c.binding_.physics = this;
     c.binding_.needsAttach = true;
     colliders_.push_back(&c);
+    c.gameObject().Watch(c);
+    MarkChanged(c);
+}
+
+void PhysicsWorld::MarkChanged(Collider& c) {
+    if (c.binding_.index == SIZE_MAX || c.binding_.queued) return;
+    c.binding_.queued = true;
+    changed_.push_back(&c);
+}
+
+void PhysicsWorld::NoteDestroyed(Collider& c) {
+    if (c.binding_.index != SIZE_MAX) deadColliders_.push_back(&c);
+}
+
+void PhysicsWorld::NoteDestroyed(Rigidbody& rb) {
+    if (rb.index_ != SIZE_MAX) deadBodies_.push_back(&rb);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
@@ -53,6 +87,11 @@ void PhysicsWorld::Remove(Collider& c) {
     assert(!box2d_.IsLocked() && "colliders are never removed while Box2D steps");
     c.Detach(*this);
     Unlist(colliders_, c, [](Collider& x) -> std::size_t& { return x.binding_.index; });
+    if (c.binding_.queued) EraseValue(changed_, &c);
+    c.binding_.queued = false;
+    c.binding_.physics = nullptr;
+    EraseValue(deadColliders_, &c);
+    c.gameObject().Unwatch(c);
 }
 
 void PhysicsWorld::Add(Rigidbody& rb) {
@@ -67,12 +106,15 @@ void PhysicsWorld::Remove(Rigidbody& rb) {
     assert(!box2d_.IsLocked() && "bodies are never removed while Box2D steps");
     rb.DestroyBody(*this);
     Unlist(rigidbodies_, rb, [](Rigidbody& x) -> std::size_t& { return x.index_; });
+    EraseValue(deadBodies_, &rb);
 }
 
 void PhysicsWorld::ReattachBelow(GameObject& root) {
     for (const auto& component : root.components())
-        if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->binding_.index != SIZE_MAX)
+        if (auto* c = dynamic_cast<Collider*>(component.get()); c && c->binding_.index != SIZE_MAX) {
             c->binding_.needsAttach = true;
+            MarkChanged(*c);
+        }
     for (GameObject* child : root.children()) ReattachBelow(*child);
 }
 
@@ -80,30 +122,53 @@ void PhysicsWorld::RemoveDestroyed() {
     // Destroy() takes effect at the end of the frame, but a destroyed collider must not touch
     // anything in the steps and handlers before that.
     RemoveDestroyedBodies();
-    std::vector<Collider*> dead;
-    for (Collider* c : colliders_)
-        if (!c->IsAlive()) dead.push_back(c);
-    for (Collider* c : dead) Remove(*c);
+    RemoveDestroyedColliders();
 }
 
 void PhysicsWorld::RemoveDestroyedBodies() {
-    std::vector<Rigidbody*> dead;
-    for (Rigidbody* rb : rigidbodies_)
-        if (!rb->IsAlive()) dead.push_back(rb);
+    if (deadBodies_.empty()) return;
+    std::vector<Rigidbody*> dead = std::move(deadBodies_);
+    deadBodies_.clear();
+    InListOrder(dead, [](const Rigidbody& rb) { return rb.index_; });
     for (Rigidbody* rb : dead) Remove(*rb);
+}
+
+void PhysicsWorld::RemoveDestroyedColliders() {
+    if (deadColliders_.empty()) return;
+    std::vector<Collider*> dead = std::move(deadColliders_);
+    deadColliders_.clear();
+    InListOrder(dead, [](const Collider& c) { return c.binding_.index; });
+    for (Collider* c : dead) Remove(*c);
+}
+
+void PhysicsWorld::FindAuthoredChanges() {
+    const std::uint64_t writes = ShapeValueWrites();
+    if (writes == shapeWritesSeen_) return;  // nothing was written since the last look
+    shapeWritesSeen_ = writes;
+    for (Collider* c : colliders_)
+        if (!c->binding_.queued && !c->AuthoredAsSeen()) MarkChanged(*c);
 }
 
 void PhysicsWorld::SyncAll() {
     for (Rigidbody* rb : rigidbodies_) rb->Sync(*this);
     const bool refilterAll = layers_.revision() != layersRevision_;
     layersRevision_ = layers_.revision();
-    // Destroyed colliders are picked out in the same pass (one walk over every collider).
-    std::vector<Collider*> dead;
-    for (Collider* c : colliders_) {
-        if (c->IsAlive()) c->Sync(*this, refilterAll);
-        else dead.push_back(c);
+    std::vector<Collider*> work;
+    if (refilterAll) {
+        work = colliders_;
+    } else {
+        FindAuthoredChanges();
+        work.swap(changed_);
+        InListOrder(work, [](const Collider& c) { return c.binding_.index; });
     }
-    for (Collider* c : dead) Remove(*c);
+    for (Collider* c : changed_) c->binding_.queued = false;
+    changed_.clear();
+    for (Collider* c : work) c->binding_.queued = false;
+    // A collider destroyed since it was listed is removed below instead.
+    for (Collider* c : work)
+        if (c->IsAlive()) c->Sync(*this, refilterAll);
+    lastSyncCount_ = work.size();
+    RemoveDestroyedColliders();
     for (Rigidbody* rb : rigidbodies_)
         if (rb->massDirty_) rb->ApplyMass();
 }
@@ -114,7 +179,9 @@ void PhysicsWorld::FixedStep(float dt) {
     // 2, 3. Bodies and fixtures follow their objects and settings.
     SyncAll();
     // 4. The step itself; contacts are only buffered.
+    if (observer_) observer_->BeforeBox2dStep(box2d_, dt);
     box2d_.Step(dt, velocityIterations, positionIterations);
+    if (observer_) observer_->AfterBox2dStep(box2d_);
     // 5. Moving bodies carry their objects.
     for (Rigidbody* rb : rigidbodies_) rb->WriteBack();
     // 6. Contact handlers.

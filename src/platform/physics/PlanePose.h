@@ -30,4 +30,22 @@ inline bool SameRotation(const Quaternion& a, const Quaternion& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
 }
 
+/// The Box2D angle of a rotation, worked out again only when the rotation changes.
+class PlaneHeading {
+public:
+    float Of(const Quaternion& q) {
+        if (!valid_ || !SameRotation(q, seen_)) {
+            seen_ = q;
+            angle_ = PlaneAngle(q);
+            valid_ = true;
+        }
+        return angle_;
+    }
+
+private:
+    Quaternion seen_;
+    float angle_ = 0;
+    bool valid_ = false;
+};
+
 }  // namespace engine

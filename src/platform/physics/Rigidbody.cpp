@@ -69,13 +69,19 @@ void Rigidbody::OnDisable() {
     if (auto* physics = world().FindService<PhysicsWorld>()) physics->Remove(*this);
 }
 
+void Rigidbody::OnMarkedDestroyed() {
+    if (index_ == SIZE_MAX) return;
+    if (auto* physics = world().FindService<PhysicsWorld>()) physics->NoteDestroyed(*this);
+}
+
 void Rigidbody::OnDestroy() {
     if (auto* physics = world().FindService<PhysicsWorld>()) physics->DeliverContacts();
 }
 
-PlanePose Rigidbody::ObjectPose() const {
+PlanePose Rigidbody::ObjectPose() {
     const GameObject& o = gameObject();
-    return {ToPlane(o.position()), PlaneAngle(o.rotation())};
+    revisionSeen_ = o.transformRevision();
+    return {ToPlane(o.position()), heading_.Of(o.rotation())};
 }
 
 void Rigidbody::CreateBody(PhysicsWorld& physics) {
@@ -102,6 +108,7 @@ void Rigidbody::DestroyBody(PhysicsWorld& physics) {
         c->binding_.fixture = nullptr;
         c->binding_.rigidbody = nullptr;
         c->binding_.needsAttach = true;  // static now, or on the next body up the hierarchy
+        physics.MarkChanged(*c);
     }
     colliders_.clear();
     velocity_ = {};
@@ -115,6 +122,7 @@ void Rigidbody::Forget(Collider& c) {
 void Rigidbody::Sync(PhysicsWorld& physics) {
     if (!body_) CreateBody(physics);
     ApplySettings();
+    if (gameObject().transformRevision() == revisionSeen_) return;  // nothing moved the object
     const PlanePose now = ObjectPose();
     if (now == objectSeen_) return;
     // Something else moved the object: the body jumps there and keeps its velocity.

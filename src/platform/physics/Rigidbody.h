@@ -67,12 +67,14 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnMarkedDestroyed() override;
 
 private:
     friend class PhysicsWorld;
     friend class Collider;
 
-    PlanePose ObjectPose() const;
+    /// The object's pose now; notes the transform revision it was read at.
+    PlanePose ObjectPose();
     void CreateBody(PhysicsWorld& physics);
     void DestroyBody(PhysicsWorld& physics);
     /// Applies changed settings and follows external moves of the object.
@@ -91,6 +93,8 @@ private:
     Vector3 velocity_;                  ///< while there is no body
     PlanePose objectSeen_;              ///< the object's pose when physics last set or wrote it
     PlanePose bodySeen_;                ///< the body's pose then
+    std::uint64_t revisionSeen_ = UINT64_MAX;  ///< the object's transform revision at objectSeen_
+    PlaneHeading heading_;
     bool massDirty_ = true;
     float massApplied_ = 0;
 };

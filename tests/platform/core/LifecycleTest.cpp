@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -119,6 +121,28 @@ TEST_F(Lifecycle, DisabledComponentGetsNoUpdateAndStartWaitsForEnable) {
     ASSERT_GE(journal.size(), 2u);
     EXPECT_EQ(journal[0], "r:OnEnable");
     EXPECT_EQ(journal[1], "r:Start");
+}
+
+TEST_F(Lifecycle, StartWaitingThroughDeactivationsAndDisablesRunsOnceWhenActiveAgain) {
+    GameObject& o = world().CreateObject("o");
+    auto& r = o.AddComponent<Recorder>(&journal, "r");
+    o.SetActive(false);  // awoken, not started
+    Frames(2);
+    r.SetEnabled(false);
+    o.SetActive(true);
+    Frames(2);
+    r.SetEnabled(true);
+    o.SetActive(false);
+    o.SetActive(true);
+    r.SetEnabled(false);
+    r.SetEnabled(true);
+    Frames(3);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r:Start"), 1);
+    journal.clear();
+    o.SetActive(false);
+    o.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "r:Start"), 0);  // started once, for good
 }
 
 TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {

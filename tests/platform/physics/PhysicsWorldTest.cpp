@@ -268,3 +268,65 @@ TEST_F(PhysicsWorldTest, RigidbodyDisabledLeavesItsCollidersStatic) {
 
 }  // namespace
 }  // namespace testsupport
+
+namespace testsupport {
+namespace {
+
+class PhysicsSyncTest : public PhysicsFixture {
+protected:
+    std::size_t Synced() { return Physics().lastSyncCount(); }
+};
+
+TEST_F(PhysicsSyncTest, AStepSyncsOnlyTheCollidersWhoseObjectsOrValuesChanged) {
+    for (int i = 0; i < 30; ++i) Box("Floor", {float(i), 0, 5}, {1, 0.2f, 1}, true);
+    GameObject& gate = world().CreateObject("Gate");
+    GameObject& left = Box("Left", {-1, 0, 0}, {0.2f, 2, 0.2f});
+    GameObject& right = Box("Right", {1, 0, 0}, {0.2f, 2, 0.2f});
+    left.SetParent(&gate);
+    right.SetParent(&gate);
+    Frames(2);
+    world().StepPhysics();
+    EXPECT_EQ(Synced(), 0u);  // nothing moved
+
+    gate.SetPosition({0, -1, 0});  // the children move with their parent
+    world().StepPhysics();
+    EXPECT_EQ(Synced(), 2u);
+    world().StepPhysics();
+    EXPECT_EQ(Synced(), 0u);
+
+    right.SetLayer(3);
+    world().StepPhysics();
+    EXPECT_EQ(Synced(), 1u);
+
+    left.GetComponent<engine::BoxCollider>()->size = {0.4f, 2, 0.2f};
+    world().StepPhysics();
+    EXPECT_EQ(Synced(), 1u);
+}
+
+TEST_F(PhysicsSyncTest, ACollidersDestroyedObjectStopsBlockingBeforeTheEndOfTheFrame) {
+    GameObject& wall = Box("Wall", {2, 0, 0}, {1, 2, 10});
+    GameObject& runner = Character("Runner", {0, 0, 0}, {5, 0, 0});
+    Frames(2);
+    world().Destroy(&wall);  // marked now; removed at the end of the frame
+    for (int i = 0; i < 50; ++i) world().StepPhysics();
+    EXPECT_GT(runner.position().x, 3.0f);
+}
+
+TEST_F(PhysicsSyncTest, Box2dsProfileIsKeptOnlyWhileProfilingIsOn) {
+    for (int i = 0; i < 20; ++i) Character("Runner", {float(i) * 0.5f, 0, 0}, {1, 0, float(i % 3)});
+    Frames(2);
+    const b2World& box2d = Physics().box2d();
+    world().StepPhysics();
+    EXPECT_EQ(box2d.GetProfile().step, 0.0f);
+    engine::PhysicsWorld::SetProfiling(true);
+    float step = 0;
+    for (int i = 0; i < 20; ++i) {
+        world().StepPhysics();
+        step += box2d.GetProfile().step;
+    }
+    engine::PhysicsWorld::SetProfiling(false);
+    EXPECT_GT(step, 0.0f);
+}
+
+}  // namespace
+}  // namespace testsupport
