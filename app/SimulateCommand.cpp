@@ -64,6 +64,9 @@ fs::path MatchFolder(const fs::path& scratch, long index) { return scratch / ("m
 std::string PlayOne(const SimulateOptions& o, const fs::path& scratch, const fs::path& dataDir, long index) {
     const fs::path folder = MatchFolder(scratch, index);
     fs::create_directories(folder);
+    // The match's saves are thrown away with the scratch folder (the last one is copied to the
+    // player's folder by the parent, durably): they need not reach the disk.
+    engine::Files::SetUnsyncedFolder(scratch);
     if (o.dataDirGiven)
         if (auto save = engine::Files::ReadAll(dataDir / kSaveName))
             engine::Files::WriteAtomic(folder / kSaveName, *save);
