@@ -20,6 +20,7 @@
 #include "game/GameComponents.h"
 #include "game/simulation/MatchSimulation.h"
 #include "platform/app/Application.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 #include "platform/files/Files.h"
 #include "platform/files/TempDataFolder.h"
@@ -112,6 +113,8 @@ void Validate(SimulateOptions& o) {
 int Simulate(SimulateOptions& o) {
     Validate(o);
     RegisterGameComponents();
+    // Every match forks from here: the clips' headers read once serve all of them.
+    engine::AudioClip::Preload("Audio");
     const fs::path dataDir = engine::Application::persistentDataPath();
     const engine::TempDataFolder scratchFolder;  // match folders; children never remove it (they _exit)
     if (!scratchFolder.ok()) return 1;

@@ -102,6 +102,20 @@ std::shared_ptr<const AudioClip> AudioClip::Load(const std::string& resourcePath
     return clip;
 }
 
+std::size_t AudioClip::Preload(const std::string& folder) {
+    const std::filesystem::path root = Resources::Root();
+    std::size_t cached = 0;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& file = it->path();
+        if (file.extension() != ".ogg" && file.extension() != ".wav") continue;
+        std::filesystem::path resource = file.lexically_relative(root);
+        resource.replace_extension();
+        cached += Load(resource.generic_string()) ? 1 : 0;
+    }
+    return cached;
+}
+
 void AudioClip::ClearCache() { Cache().clear(); }
 
 }  // namespace engine

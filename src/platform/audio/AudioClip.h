@@ -29,6 +29,9 @@ public:
     /// The clip at a resource path without extension ("Audio/Music/MenuLoop" finds
     /// <resources>/Audio/Music/MenuLoop.ogg, else .wav). Read once per process and cached.
     static std::shared_ptr<const AudioClip> Load(const std::string& resourcePath);
+    /// Reads the header of every WAV and Ogg file under a resource folder into the cache, so a
+    /// process that forks workers reads them once for all of them. Returns the clips cached.
+    static std::size_t Preload(const std::string& folder);
     /// Forgets the cache (tests that swap the resource root).
     static void ClearCache();
 

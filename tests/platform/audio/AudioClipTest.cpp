@@ -106,6 +106,22 @@ TEST_F(AudioClipTest, OggIsPreferredOverWavAndDecodedOncePerProcess) {
     EXPECT_EQ(AudioClip::Load("Loop"), clip);
 }
 
+TEST_F(AudioClipTest, PreloadCachesEveryClipUnderAFolderByItsResourcePath) {
+    std::filesystem::create_directories(folder / "Audio" / "SFX");
+    WriteSound(folder / "Audio" / "SFX" / "Click.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, Ramp(80));
+    WriteSound(folder / "Audio" / "Loop.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 8000, 1, Ramp(800));
+    std::ofstream(folder / "Audio" / "Notes.txt") << "not a sound";
+    std::ofstream(folder / "Outside.wav") << "not under the folder";
+    EXPECT_EQ(AudioClip::Preload("Audio"), 2u);
+    std::filesystem::remove_all(folder / "Audio");
+    for (const char* path : {"Audio/SFX/Click", "Audio/Loop"}) {
+        SCOPED_TRACE(path);
+        auto clip = AudioClip::Load(path);
+        ASSERT_TRUE(clip) << "served from the cache once the file is gone";
+        EXPECT_EQ(clip->name(), path);
+    }
+}
+
 TEST_F(AudioClipTest, UnreadableFilesGiveNoClipAndAWarning) {
     std::ofstream(folder / "Noise.wav") << "RIFF....not a wave at all";
     WriteSound(folder / "Surround.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 4, Ramp(400));
