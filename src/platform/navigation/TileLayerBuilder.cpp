@@ -3,6 +3,7 @@
 #include <DetourAlloc.h>
 #include <DetourTileCacheBuilder.h>
 #include <Recast.h>
+#include <RecastAlloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +17,6 @@ namespace {
 struct HeightfieldFree {
     void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
 };
-struct CompactFree {
-    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
-};
 struct LayerSetFree {
     void operator()(rcHeightfieldLayerSet* p) const { rcFreeHeightfieldLayerSet(p); }
 };
@@ -31,6 +29,54 @@ void CellRange(float lo, float hi, float origin, float cs, int count, int& first
 
 }  // namespace
 
+void TileLayerBuilder::CompactFree::operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+
+TileLayerBuilder::TileLayerBuilder(const TileGrid& grid) : grid_(grid) {}
+
+TileLayerBuilder::~TileLayerBuilder() = default;
+
+TileLayerBuilder::Compact TileLayerBuilder::Voxelise(const float bmin[3], int width, int height,
+                                                     const std::vector<WalkableBox>& boxes, bool& failed) const {
+    const TileGrid& g = grid_;
+    const float bmax[3] = {bmin[0] + static_cast<float>(width) * g.cellSize, g.origin[1] + g.heightRange,
+                           bmin[2] + static_cast<float>(height) * g.cellSize};
+    failed = true;
+    rcContext ctx(false);
+    std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, width, height, bmin, bmax, g.cellSize, g.cellHeight)) {
+        Log::Error("NavigationWorld: out of memory for a tile heightfield");
+        return nullptr;
+    }
+
+    // 1. Mark the cells under each box's top face.
+    bool any = false;
+    for (const WalkableBox& b : boxes) {
+        if (b.maxX <= bmin[0] || b.minX >= bmax[0] || b.maxZ <= bmin[2] || b.minZ >= bmax[2]) continue;
+        int x0, x1, z0, z1;
+        CellRange(b.minX, b.maxX, bmin[0], g.cellSize, width, x0, x1);
+        CellRange(b.minZ, b.maxZ, bmin[2], g.cellSize, height, z0, z1);
+        const long top = std::lround((b.top - bmin[1]) / g.cellHeight);
+        const auto smax = static_cast<unsigned short>(std::clamp<long>(top, 1, RC_SPAN_MAX_HEIGHT));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) {
+                if (!rcAddSpan(&ctx, *solid, x, z, smax - 1, smax, RC_WALKABLE_AREA, g.walkableClimb)) return nullptr;
+                any = true;
+            }
+    }
+    failed = false;
+    if (!any) return nullptr;
+
+    // 2. Compact and erode by the agent radius.
+    Compact chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, g.walkableHeight, g.walkableClimb, *solid, *chf) ||
+        !rcErodeWalkableArea(&ctx, g.walkableRadius, *chf)) {
+        Log::Error("NavigationWorld: Recast could not build the layers of a tile");
+        failed = true;
+        return nullptr;
+    }
+    return chf;
+}
+
 bool TileLayerBuilder::Build(int tx, int tz, const std::vector<WalkableBox>& boxes, dtTileCacheCompressor& compressor,
                              std::vector<TileLayerData>& out) const {
     const TileGrid& g = grid_;
@@ -39,44 +85,98 @@ bool TileLayerBuilder::Build(int tx, int tz, const std::vector<WalkableBox>& box
     const float border = static_cast<float>(g.borderSize) * g.cellSize;
     const float bmin[3] = {g.origin[0] + static_cast<float>(tx) * tileWorld - border, g.origin[1],
                            g.origin[2] + static_cast<float>(tz) * tileWorld - border};
-    const float bmax[3] = {bmin[0] + static_cast<float>(size) * g.cellSize, g.origin[1] + g.heightRange,
-                           bmin[2] + static_cast<float>(size) * g.cellSize};
+    bool failed = false;
+    Compact chf = Voxelise(bmin, size, size, boxes, failed);
+    if (!chf) return !failed;
+    return Layers(*chf, tx, tz, compressor, out);
+}
 
-    rcContext ctx(false);
-    std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, size, size, bmin, bmax, g.cellSize, g.cellHeight)) {
-        Log::Error("NavigationWorld: out of memory for a tile heightfield");
-        return false;
-    }
+bool TileLayerBuilder::VoxeliseArea(const std::vector<WalkableBox>& boxes, int tilesX, int tilesZ) {
+    const TileGrid& g = grid_;
+    const float border = static_cast<float>(g.borderSize) * g.cellSize;
+    const float bmin[3] = {g.origin[0] - border, g.origin[1], g.origin[2] - border};
+    bool failed = false;
+    area_ = Voxelise(bmin, tilesX * g.tileSize + 2 * g.borderSize, tilesZ * g.tileSize + 2 * g.borderSize, boxes,
+                     failed);
+    return !failed;
+}
 
-    // 1. Mark the cells under each box's top face.
-    bool any = false;
-    for (const WalkableBox& b : boxes) {
-        if (b.maxX <= bmin[0] || b.minX >= bmax[0] || b.maxZ <= bmin[2] || b.minZ >= bmax[2]) continue;
-        int x0, x1, z0, z1;
-        CellRange(b.minX, b.maxX, bmin[0], g.cellSize, size, x0, x1);
-        CellRange(b.minZ, b.maxZ, bmin[2], g.cellSize, size, z0, z1);
-        const long top = std::lround((b.top - bmin[1]) / g.cellHeight);
-        const auto smax = static_cast<unsigned short>(std::clamp<long>(top, 1, RC_SPAN_MAX_HEIGHT));
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) {
-                if (!rcAddSpan(&ctx, *solid, x, z, smax - 1, smax, RC_WALKABLE_AREA, g.walkableClimb)) return false;
-                any = true;
+TileLayerBuilder::Compact TileLayerBuilder::Window(int tx, int tz, bool& failed) const {
+    const rcCompactHeightfield& a = *area_;
+    const int size = grid_.tileSize + 2 * grid_.borderSize;
+    const int x0 = tx * grid_.tileSize, z0 = tz * grid_.tileSize;
+    failed = false;
+    int spans = 0;
+    for (int z = z0; z < z0 + size; ++z)
+        for (int x = x0; x < x0 + size; ++x) spans += static_cast<int>(a.cells[x + z * a.width].count);
+    if (spans == 0) return nullptr;
+
+    Compact w(rcAllocCompactHeightfield());
+    failed = true;
+    if (!w) return nullptr;
+    w->width = w->height = size;
+    w->spanCount = spans;
+    w->walkableHeight = a.walkableHeight;
+    w->walkableClimb = a.walkableClimb;
+    w->maxDistance = a.maxDistance;
+    w->cs = a.cs;
+    w->ch = a.ch;
+    // The corner worked out as Build works it out, so the layers' bounds match to the bit.
+    const float tileWorld = static_cast<float>(grid_.tileSize) * grid_.cellSize;
+    const float border = static_cast<float>(grid_.borderSize) * grid_.cellSize;
+    w->bmin[0] = grid_.origin[0] + static_cast<float>(tx) * tileWorld - border;
+    w->bmin[1] = a.bmin[1];
+    w->bmin[2] = grid_.origin[2] + static_cast<float>(tz) * tileWorld - border;
+    w->bmax[0] = w->bmin[0] + static_cast<float>(size) * a.cs;
+    w->bmax[1] = a.bmax[1];
+    w->bmax[2] = w->bmin[2] + static_cast<float>(size) * a.cs;
+    w->cells = static_cast<rcCompactCell*>(rcAlloc(sizeof(rcCompactCell) * static_cast<std::size_t>(size * size), RC_ALLOC_PERM));
+    w->spans = static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * static_cast<std::size_t>(spans), RC_ALLOC_PERM));
+    w->areas = static_cast<unsigned char*>(rcAlloc(static_cast<std::size_t>(spans), RC_ALLOC_PERM));
+    if (!w->cells || !w->spans || !w->areas) return nullptr;
+
+    // A link names the span's index within its neighbour column, so it stays right in the
+    // window as long as that column is in it too.
+    unsigned next = 0;
+    for (int z = 0; z < size; ++z)
+        for (int x = 0; x < size; ++x) {
+            const rcCompactCell& from = a.cells[(x0 + x) + (z0 + z) * a.width];
+            rcCompactCell& cell = w->cells[x + z * size];
+            cell.index = next;
+            cell.count = from.count;
+            for (unsigned i = 0; i < from.count; ++i, ++next) {
+                rcCompactSpan s = a.spans[from.index + i];
+                for (int dir = 0; dir < 4; ++dir) {
+                    const int nx = x + rcGetDirOffsetX(dir), nz = z + rcGetDirOffsetY(dir);
+                    if (nx < 0 || nz < 0 || nx >= size || nz >= size) rcSetCon(s, dir, RC_NOT_CONNECTED);
+                }
+                w->spans[next] = s;
+                w->areas[next] = a.areas[from.index + i];
             }
-    }
-    if (!any) return true;
+        }
+    failed = false;
+    return w;
+}
 
-    // 2. Compact, erode by the agent radius, split into layers.
-    std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
+bool TileLayerBuilder::BuildFromArea(int tx, int tz, dtTileCacheCompressor& compressor,
+                                     std::vector<TileLayerData>& out) const {
+    if (!area_) return true;  // nothing walkable anywhere
+    bool failed = false;
+    Compact chf = Window(tx, tz, failed);
+    if (failed) Log::Error("NavigationWorld: out of memory for a tile heightfield");
+    if (!chf) return !failed;
+    return Layers(*chf, tx, tz, compressor, out);
+}
+
+bool TileLayerBuilder::Layers(rcCompactHeightfield& chf, int tx, int tz, dtTileCacheCompressor& compressor,
+                              std::vector<TileLayerData>& out) const {
+    // 3. Split into layers, one compressed tile-cache layer per Recast layer.
+    rcContext ctx(false);
     std::unique_ptr<rcHeightfieldLayerSet, LayerSetFree> lset(rcAllocHeightfieldLayerSet());
-    if (!chf || !lset || !rcBuildCompactHeightfield(&ctx, g.walkableHeight, g.walkableClimb, *solid, *chf) ||
-        !rcErodeWalkableArea(&ctx, g.walkableRadius, *chf) ||
-        !rcBuildHeightfieldLayers(&ctx, *chf, g.borderSize, g.walkableHeight, *lset)) {
+    if (!lset || !rcBuildHeightfieldLayers(&ctx, chf, grid_.borderSize, grid_.walkableHeight, *lset)) {
         Log::Error("NavigationWorld: Recast could not build the layers of a tile");
         return false;
     }
-
-    // 3. One compressed tile-cache layer per Recast layer.
     for (int i = 0; i < lset->nlayers; ++i) {
         const rcHeightfieldLayer& layer = lset->layers[i];
         dtTileCacheLayerHeader header{};
