@@ -135,25 +135,39 @@ TileLayerBuilder::Compact TileLayerBuilder::Window(int tx, int tz, bool& failed)
     w->areas = static_cast<unsigned char*>(rcAlloc(static_cast<std::size_t>(spans), RC_ALLOC_PERM));
     if (!w->cells || !w->spans || !w->areas) return nullptr;
 
-    // A link names the span's index within its neighbour column, so it stays right in the
-    // window as long as that column is in it too.
+    // The spans of one row of the window are consecutive in the area field (an empty column
+    // holds none and names index 0): each row is copied in one piece. A link names the span's
+    // index within its neighbour column, so it stays right as long as that column is in the
+    // window too; the links of the window's outermost columns that point out of it are cut.
     unsigned next = 0;
-    for (int z = 0; z < size; ++z)
+    for (int z = 0; z < size; ++z) {
+        const rcCompactCell* from = &a.cells[x0 + (z0 + z) * a.width];
+        rcCompactCell* cells = &w->cells[z * size];
+        unsigned first = 0, end = 0;
+        bool any = false;
         for (int x = 0; x < size; ++x) {
-            const rcCompactCell& from = a.cells[(x0 + x) + (z0 + z) * a.width];
-            rcCompactCell& cell = w->cells[x + z * size];
-            cell.index = next;
-            cell.count = from.count;
-            for (unsigned i = 0; i < from.count; ++i, ++next) {
-                rcCompactSpan s = a.spans[from.index + i];
-                for (int dir = 0; dir < 4; ++dir) {
-                    const int nx = x + rcGetDirOffsetX(dir), nz = z + rcGetDirOffsetY(dir);
-                    if (nx < 0 || nz < 0 || nx >= size || nz >= size) rcSetCon(s, dir, RC_NOT_CONNECTED);
-                }
-                w->spans[next] = s;
-                w->areas[next] = a.areas[from.index + i];
-            }
+            if (from[x].count == 0) continue;
+            if (!any) first = from[x].index;
+            any = true;
+            end = from[x].index + from[x].count;
         }
+        for (int x = 0; x < size; ++x) {
+            cells[x].index = from[x].count ? from[x].index - first + next : 0;
+            cells[x].count = from[x].count;
+        }
+        if (!any) continue;
+        std::copy(a.spans + first, a.spans + end, w->spans + next);
+        std::copy(a.areas + first, a.areas + end, w->areas + next);
+        next += end - first;
+    }
+    const auto cut = [&](int x, int z, int dir) {
+        const rcCompactCell& cell = w->cells[x + z * size];
+        for (unsigned i = 0; i < cell.count; ++i) rcSetCon(w->spans[cell.index + i], dir, RC_NOT_CONNECTED);
+    };
+    for (int i = 0; i < size; ++i) {
+        cut(0, i, 0), cut(size - 1, i, 2);  // dir 0 is -x, 2 is +x
+        cut(i, 0, 3), cut(i, size - 1, 1);  // dir 3 is -z, 1 is +z
+    }
     failed = false;
     return w;
 }
