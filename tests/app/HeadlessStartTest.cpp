@@ -34,7 +34,7 @@ protected:
     const fs::path data = dir / "data";
 };
 
-TEST_F(HeadlessStartTest, StartsThatShowNoVideoNeverLoadFFmpeg) {
+TEST_F(HeadlessStartTest, StartsWithoutAWindowNeverLoadFFmpegOrTheSoundMixer) {
     // The loader lists every library it opens (LD_DEBUG=libs); the sound library is the witness
     // that the list is there at all.
     for (const std::string& args : {std::string("--help"), Headless(5)}) {
@@ -42,7 +42,8 @@ TEST_F(HeadlessStartTest, StartsThatShowNoVideoNeverLoadFFmpeg) {
         const Outcome o = Run(args, "env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs");
         ASSERT_EQ(o.status, 0) << o.err;
         EXPECT_NE(o.err.find("libsndfile.so"), std::string::npos);
-        for (const char* library : {"libavformat.so", "libavcodec.so", "libavutil.so", "libswscale.so"})
+        for (const char* library :
+             {"libavformat.so", "libavcodec.so", "libavutil.so", "libswscale.so", "libSDL2_mixer", "libmodplug"})
             EXPECT_EQ(o.err.find(library), std::string::npos) << library;
     }
 }
