@@ -98,29 +98,38 @@ bool TileLayerBuilder::VoxeliseArea(const std::vector<WalkableBox>& boxes, int t
     bool failed = false;
     area_ = Voxelise(bmin, tilesX * g.tileSize + 2 * g.borderSize, tilesZ * g.tileSize + 2 * g.borderSize, boxes,
                      failed);
-    return !failed;
+    window_.reset();
+    if (!area_) return !failed;
+    // One window field serves every tile in turn: room for a window's cells, and for as many
+    // spans as the whole area holds.
+    const int size = g.tileSize + 2 * g.borderSize;
+    const auto spans = static_cast<std::size_t>(area_->spanCount);
+    window_.reset(rcAllocCompactHeightfield());
+    if (window_) {
+        window_->walkableHeight = area_->walkableHeight;
+        window_->walkableClimb = area_->walkableClimb;
+        window_->maxDistance = area_->maxDistance;
+        window_->cs = area_->cs;
+        window_->ch = area_->ch;
+        window_->cells = static_cast<rcCompactCell*>(
+            rcAlloc(sizeof(rcCompactCell) * static_cast<std::size_t>(size * size), RC_ALLOC_PERM));
+        window_->spans = static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * spans, RC_ALLOC_PERM));
+        window_->areas = static_cast<unsigned char*>(rcAlloc(spans, RC_ALLOC_PERM));
+    }
+    if (!window_ || !window_->cells || !window_->spans || !window_->areas) {
+        Log::Error("NavigationWorld: out of memory for a tile heightfield");
+        area_.reset(), window_.reset();
+        return false;
+    }
+    return true;
 }
 
-TileLayerBuilder::Compact TileLayerBuilder::Window(int tx, int tz, bool& failed) const {
+rcCompactHeightfield* TileLayerBuilder::Window(int tx, int tz) {
     const rcCompactHeightfield& a = *area_;
     const int size = grid_.tileSize + 2 * grid_.borderSize;
     const int x0 = tx * grid_.tileSize, z0 = tz * grid_.tileSize;
-    failed = false;
-    int spans = 0;
-    for (int z = z0; z < z0 + size; ++z)
-        for (int x = x0; x < x0 + size; ++x) spans += static_cast<int>(a.cells[x + z * a.width].count);
-    if (spans == 0) return nullptr;
-
-    Compact w(rcAllocCompactHeightfield());
-    failed = true;
-    if (!w) return nullptr;
+    rcCompactHeightfield* w = window_.get();
     w->width = w->height = size;
-    w->spanCount = spans;
-    w->walkableHeight = a.walkableHeight;
-    w->walkableClimb = a.walkableClimb;
-    w->maxDistance = a.maxDistance;
-    w->cs = a.cs;
-    w->ch = a.ch;
     // The corner worked out as Build works it out, so the layers' bounds match to the bit.
     const float tileWorld = static_cast<float>(grid_.tileSize) * grid_.cellSize;
     const float border = static_cast<float>(grid_.borderSize) * grid_.cellSize;
@@ -130,10 +139,6 @@ TileLayerBuilder::Compact TileLayerBuilder::Window(int tx, int tz, bool& failed)
     w->bmax[0] = w->bmin[0] + static_cast<float>(size) * a.cs;
     w->bmax[1] = a.bmax[1];
     w->bmax[2] = w->bmin[2] + static_cast<float>(size) * a.cs;
-    w->cells = static_cast<rcCompactCell*>(rcAlloc(sizeof(rcCompactCell) * static_cast<std::size_t>(size * size), RC_ALLOC_PERM));
-    w->spans = static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * static_cast<std::size_t>(spans), RC_ALLOC_PERM));
-    w->areas = static_cast<unsigned char*>(rcAlloc(static_cast<std::size_t>(spans), RC_ALLOC_PERM));
-    if (!w->cells || !w->spans || !w->areas) return nullptr;
 
     // The spans of one row of the window are consecutive in the area field (an empty column
     // holds none and names index 0): each row is copied in one piece. A link names the span's
@@ -143,23 +148,22 @@ TileLayerBuilder::Compact TileLayerBuilder::Window(int tx, int tz, bool& failed)
     for (int z = 0; z < size; ++z) {
         const rcCompactCell* from = &a.cells[x0 + (z0 + z) * a.width];
         rcCompactCell* cells = &w->cells[z * size];
-        unsigned first = 0, end = 0;
-        bool any = false;
-        for (int x = 0; x < size; ++x) {
-            if (from[x].count == 0) continue;
-            if (!any) first = from[x].index;
-            any = true;
-            end = from[x].index + from[x].count;
-        }
+        int left = 0, right = size - 1;
+        while (left < size && from[left].count == 0) ++left;
+        while (right > left && from[right].count == 0) --right;
+        const unsigned first = left < size ? from[left].index : 0;
+        const unsigned end = left < size ? from[right].index + from[right].count : 0;
         for (int x = 0; x < size; ++x) {
             cells[x].index = from[x].count ? from[x].index - first + next : 0;
             cells[x].count = from[x].count;
         }
-        if (!any) continue;
+        if (end == first) continue;
         std::copy(a.spans + first, a.spans + end, w->spans + next);
         std::copy(a.areas + first, a.areas + end, w->areas + next);
         next += end - first;
     }
+    if (next == 0) return nullptr;
+    w->spanCount = static_cast<int>(next);
     const auto cut = [&](int x, int z, int dir) {
         const rcCompactCell& cell = w->cells[x + z * size];
         for (unsigned i = 0; i < cell.count; ++i) rcSetCon(w->spans[cell.index + i], dir, RC_NOT_CONNECTED);
@@ -168,18 +172,14 @@ TileLayerBuilder::Compact TileLayerBuilder::Window(int tx, int tz, bool& failed)
         cut(0, i, 0), cut(size - 1, i, 2);  // dir 0 is -x, 2 is +x
         cut(i, 0, 3), cut(i, size - 1, 1);  // dir 3 is -z, 1 is +z
     }
-    failed = false;
     return w;
 }
 
 bool TileLayerBuilder::BuildFromArea(int tx, int tz, dtTileCacheCompressor& compressor,
-                                     std::vector<TileLayerData>& out) const {
+                                     std::vector<TileLayerData>& out) {
     if (!area_) return true;  // nothing walkable anywhere
-    bool failed = false;
-    Compact chf = Window(tx, tz, failed);
-    if (failed) Log::Error("NavigationWorld: out of memory for a tile heightfield");
-    if (!chf) return !failed;
-    return Layers(*chf, tx, tz, compressor, out);
+    rcCompactHeightfield* chf = Window(tx, tz);
+    return !chf || Layers(*chf, tx, tz, compressor, out);
 }
 
 bool TileLayerBuilder::Layers(rcCompactHeightfield& chf, int tx, int tz, dtTileCacheCompressor& compressor,

@@ -54,7 +54,7 @@ public:
     /// as one field; false when Recast failed (logged).
     bool VoxeliseArea(const std::vector<WalkableBox>& boxes, int tilesX, int tilesZ);
     /// Build's layers of tile (tx, tz), cut out of the field VoxeliseArea made.
-    bool BuildFromArea(int tx, int tz, dtTileCacheCompressor& compressor, std::vector<TileLayerData>& out) const;
+    bool BuildFromArea(int tx, int tz, dtTileCacheCompressor& compressor, std::vector<TileLayerData>& out);
 
     /// Frees layer data not handed to a tile cache.
     static void Free(std::vector<TileLayerData>& layers);
@@ -69,14 +69,15 @@ private:
     /// nothing walkable in it or Recast failed (`failed` then set).
     Compact Voxelise(const float bmin[3], int width, int height, const std::vector<WalkableBox>& boxes,
                      bool& failed) const;
-    /// The tile's window of the area field: its cells and spans, with the links that leave the
-    /// window cut; null when it holds no span or memory ran out (`failed` then set).
-    Compact Window(int tx, int tz, bool& failed) const;
+    /// The tile's window of the area field, filled into window_: its cells and spans, with the
+    /// links that leave the window cut; null when it holds no span.
+    rcCompactHeightfield* Window(int tx, int tz);
     bool Layers(rcCompactHeightfield& chf, int tx, int tz, dtTileCacheCompressor& compressor,
                 std::vector<TileLayerData>& out) const;
 
     TileGrid grid_;
     Compact area_;
+    Compact window_;  ///< reused for every tile's window
 };
 
 }  // namespace engine
