@@ -20,6 +20,7 @@
 #include "game/GameComponents.h"
 #include "game/simulation/MatchSimulation.h"
 #include "platform/app/Application.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
 #include "platform/files/Files.h"
 #include "platform/files/TempDataFolder.h"
@@ -64,6 +65,9 @@ fs::path MatchFolder(const fs::path& scratch, long index) { return scratch / ("m
 std::string PlayOne(const SimulateOptions& o, const fs::path& scratch, const fs::path& dataDir, long index) {
     const fs::path folder = MatchFolder(scratch, index);
     fs::create_directories(folder);
+    // The match's saves are thrown away with the scratch folder (the last one is copied to the
+    // player's folder by the parent, durably): they need not reach the disk.
+    engine::Files::SetUnsyncedFolder(scratch);
     if (o.dataDirGiven)
         if (auto save = engine::Files::ReadAll(dataDir / kSaveName))
             engine::Files::WriteAtomic(folder / kSaveName, *save);
@@ -109,6 +113,8 @@ void Validate(SimulateOptions& o) {
 int Simulate(SimulateOptions& o) {
     Validate(o);
     RegisterGameComponents();
+    // Every match forks from here: the clips' headers read once serve all of them.
+    engine::AudioClip::Preload("Audio");
     const fs::path dataDir = engine::Application::persistentDataPath();
     // Matches start from the folder's save and leave the last one there: the folder is the
     // simulation's while it runs, as it is a running game's.

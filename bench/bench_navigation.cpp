@@ -62,16 +62,36 @@ void AddGates(engine::World& world) {
     }
 }
 
+/// Arguments: tile side in cells of 0.2 (16 is the default; 128 bakes the arena as one tile);
+/// 1 voxelises the whole area once (the default), 0 each tile with its border apart (the
+/// older way). Both must give the same tiles, or the case reports an error instead of a time.
 void BM_BakeArena(benchmark::State& state) {
     engine::World world;
     BuildArena(world);
     auto& nav = world.Service<engine::NavigationWorld>();
     nav.settings.tileSize = static_cast<int>(state.range(0));
+    nav.settings.voxeliseAreaOnce = state.range(1) != 0;
+    engine::World reference;
+    BuildArena(reference);
+    auto& apart = reference.Service<engine::NavigationWorld>();
+    apart.settings = nav.settings;
+    apart.settings.voxeliseAreaOnce = false;
+    const Vector3 from{-9, 0, -9}, to{9, 0, 8};
+    if (!nav.Bake() || !apart.Bake() || nav.tileCount() != apart.tileCount() || !nav.PathLength(from, to) ||
+        nav.PathLength(from, to) != apart.PathLength(from, to)) {
+        state.SkipWithError("the bake failed or does not match the tiles voxelised apart");
+        return;
+    }
     for (auto _ : state) benchmark::DoNotOptimize(nav.Bake());
     state.counters["tiles"] = nav.tileCount();
 }
-// Tile side in cells of 0.2: 16 is the default; 128 bakes the arena as one tile.
-BENCHMARK(BM_BakeArena)->Arg(16)->Arg(24)->Arg(32)->Arg(128)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BakeArena)
+    ->ArgNames({"tile", "once"})
+    ->ArgsProduct({{16}, {0, 1}})
+    ->Args({24, 1})
+    ->Args({32, 1})
+    ->Args({128, 1})
+    ->Unit(benchmark::kMillisecond);
 
 /// The bake as a match starts it: the 12 closed gates are cut in right after it.
 void BM_BakeArenaWithClosedGates(benchmark::State& state) {

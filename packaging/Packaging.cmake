@@ -65,7 +65,15 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${TILECHASE_HOMEPAGE})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the runtime libraries, found by dpkg-shlibdeps
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")  # the UI font (FontLookup)
+# FFmpeg and SDL2_mixer are opened with dlopen, so dpkg-shlibdeps does not see them: their
+# packages are named here, by the major versions the build was compiled against.
+set(TILECHASE_DLOPEN_PACKAGES "libsdl2-mixer-2.0-0")
+foreach(module libavformat libavcodec libswscale libavutil)
+  string(REGEX MATCH "^[0-9]+" major "${FFMPEG_${module}_VERSION}")
+  string(APPEND TILECHASE_DLOPEN_PACKAGES ", ${module}${major}")
+endforeach()
+# fonts-dejavu-core: the UI font (FontLookup).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, ${TILECHASE_DLOPEN_PACKAGES}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 # Refuses a package without its manual page (packaging/CPackOptions.cmake.in).

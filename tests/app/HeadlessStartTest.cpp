@@ -34,6 +34,20 @@ protected:
     const fs::path data = dir / "data";
 };
 
+TEST_F(HeadlessStartTest, StartsWithoutAWindowNeverLoadFFmpegOrTheSoundMixer) {
+    // The loader lists every library it opens (LD_DEBUG=libs); the sound library is the witness
+    // that the list is there at all.
+    for (const std::string& args : {std::string("--help"), Headless(5)}) {
+        SCOPED_TRACE(args);
+        const Outcome o = Run(args, "env -u DISPLAY -u WAYLAND_DISPLAY LD_DEBUG=libs");
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_NE(o.err.find("libsndfile.so"), std::string::npos);
+        for (const char* library :
+             {"libavformat.so", "libavcodec.so", "libavutil.so", "libswscale.so", "libSDL2_mixer", "libmodplug"})
+            EXPECT_EQ(o.err.find(library), std::string::npos) << library;
+    }
+}
+
 TEST_F(HeadlessStartTest, StartCreatesTheSaveFileAndThePlayerLog) {
     const Outcome first = Run(Headless(5));
     ASSERT_EQ(first.status, 0) << first.err;

@@ -76,4 +76,27 @@ TEST_F(GamePlaySoundsTest, TheCountdownTicksForThreeTwoOneAndGo) {
     EXPECT_EQ(silent().StartsOf(kTick), 4) << "none once the match runs";
 }
 
+/// The same scene with every sound read afresh, as a new process reads it.
+class SilentMatchSoundsTest : public testsupport::SoundScene {
+protected:
+    void SetUp() override {
+        engine::AudioClip::ClearCache();
+        engine::Resources::ClearCache();
+        SoundScene::SetUp();
+    }
+};
+
+TEST_F(SilentMatchSoundsTest, AMatchPlayedSilentlyKeepsEverySoundsLengthAndDecodesNone) {
+    ASSERT_TRUE(Click("TapToPlay"));
+    Seconds(3.0f);
+    GameManager::Instance().GameLoose();
+    Seconds(1.0f);
+    ASSERT_GE(silent().voices().size(), 3u) << "music, button and the failed sound at least";
+    for (const auto& v : silent().voices()) {
+        SCOPED_TRACE(v.clipName());
+        EXPECT_GT(v.clip->lengthSeconds(), 0.0);
+        EXPECT_FALSE(v.clip->decoded());
+    }
+}
+
 }  // namespace

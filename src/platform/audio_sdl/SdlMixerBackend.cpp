@@ -7,11 +7,16 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/audio_sdl/SdlMixerLibrary.h"
 #include "platform/core/Log.h"
 
 namespace engine::audio_sdl {
 
 std::unique_ptr<AudioBackend> SdlMixerBackend::Open(std::string& reason) {
+    if (!SdlMixerLibrary::Load()) {
+        reason = SdlMixerLibrary::error();
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = SDL_GetError();
         return nullptr;

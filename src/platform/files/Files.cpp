@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdint>
@@ -57,10 +58,36 @@ bool WriteFully(int fd, std::string_view content) {
     return true;
 }
 
+struct SyncState {
+    std::filesystem::path unsynced;  ///< lexically normal, or empty
+    long syncs = 0;
+};
+SyncState& Syncs() {
+    static SyncState state;
+    return state;
+}
+
+int Sync(int fd) {
+    ++Syncs().syncs;
+    return ::fsync(fd);
+}
+
 bool SyncFolder(const std::filesystem::path& folder) {
     FileDescriptor dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.valid()) return false;
-    return ::fsync(dir.get()) == 0;
+    return Sync(dir.get()) == 0;
+}
+
+/// True when `path` lies inside the unsynced folder (the folder itself does not count).
+bool Unsynced(const std::filesystem::path& path) {
+    const std::filesystem::path& folder = Syncs().unsynced;
+    if (folder.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path normal = std::filesystem::absolute(path, ec).lexically_normal();
+    if (ec) return false;
+    auto [f, p] = std::mismatch(folder.begin(), folder.end(), normal.begin(), normal.end());
+    // A trailing separator leaves an empty last element in the folder.
+    return (f == folder.end() || (f->empty() && std::next(f) == folder.end())) && p != normal.end() && !p->empty();
 }
 
 std::filesystem::path FolderOf(const std::filesystem::path& path) {
@@ -196,14 +223,25 @@ bool Files::WriteAtomic(const std::filesystem::path& path, std::string_view cont
         return false;
     };
     if (!WriteFully(fd.get(), content)) return fail("write");
-    if (::fsync(fd.get()) != 0) return fail("sync");
+    const bool durable = !Unsynced(path);
+    if (durable && Sync(fd.get()) != 0) return fail("sync");
     if (!fd.Close()) return fail("close");
     if (::rename(temp.c_str(), path.c_str()) != 0) return fail("rename");
     // The new content is in place; a failed folder sync only weakens durability after a power
     // loss, so it is logged but the write still counts.
-    if (!SyncFolder(FolderOf(path))) LogFailure("sync the folder of", path, errno);
+    if (durable && !SyncFolder(FolderOf(path))) LogFailure("sync the folder of", path, errno);
     return true;
 }
+
+void Files::SetUnsyncedFolder(const std::filesystem::path& folder) {
+    std::error_code ec;
+    Syncs().unsynced = folder.empty() ? folder : std::filesystem::absolute(folder, ec).lexically_normal();
+    if (ec) Syncs().unsynced.clear();  // no working folder to resolve it against: sync everything
+}
+
+const std::filesystem::path& Files::UnsyncedFolder() { return Syncs().unsynced; }
+
+long Files::SyncCount() { return Syncs().syncs; }
 
 bool Files::Exists(const std::filesystem::path& path) {
     std::error_code ec;

@@ -50,11 +50,24 @@ public:
     ///   1. write a temporary file `<name>.tmp-<pid>-<n>` in the same folder, created
     ///      exclusively (O_EXCL, never through a symlink), so no other writer can touch it; a
     ///      name already taken (a folder left there, say) moves on to the next n,
-    ///   2. fsync it, 3. rename it over `path`, 4. fsync the folder so the rename is durable.
+    ///   2. fsync it, 3. rename it over `path`, 4. fsync the folder so the rename is durable
+    ///      (steps 2 and 4 are skipped inside the folder SetUnsyncedFolder names).
     /// Leftover temporary files of `path` from writers that are gone (killed mid-write) are
     /// removed first. Returns false, with an error in the platform log, and leaves the old file
     /// as it was when any step fails.
     static bool WriteAtomic(const std::filesystem::path& path, std::string_view content);
+
+    /// Makes WriteAtomic skip both of its fsyncs for paths inside `folder` (empty: no folder;
+    /// one folder at a time). Only for a scratch folder whose files are thrown away when the run
+    /// ends, such as the data folder of one simulated match: a reader still never sees a torn
+    /// file, but a power loss may lose what was written. Never set it to the player's data
+    /// folder or one above it. The folder is compared by its lexically normal form, so a path
+    /// that climbs out of it with ".." is synced as usual.
+    static void SetUnsyncedFolder(const std::filesystem::path& folder);
+    /// The folder SetUnsyncedFolder gave, or empty.
+    static const std::filesystem::path& UnsyncedFolder();
+    /// fsync calls made by this process's writes so far (the file's and the folder's).
+    static long SyncCount();
 
     /// True when something (file, folder, symlink) exists at `path`.
     static bool Exists(const std::filesystem::path& path);

@@ -21,6 +21,12 @@ struct NavMeshBuildSettings {
     /// Side of one tile in cells. A toggled obstacle rebuilds the tiles it touches, so smaller
     /// tiles make toggles cheaper and the bake a little dearer. [Limit: 8 to 255]
     int tileSize = 16;
+    /// Voxelise, compact and erode the whole walkable area once and cut each tile out of that
+    /// field, instead of voxelising every tile with its overlapping border on its own. Both
+    /// give the same mesh; the area field does less than half the voxel work of 16-cell tiles
+    /// (false is the older way, kept to measure against). Toggles are not affected: they
+    /// rebuild from the stored tile layers either way.
+    bool voxeliseAreaOnce = true;
     /// Largest number of tiles a bake may make; a bigger area is refused. [Limit: >= 1]
     int maxTiles = 1024;
     /// Obstacles that can be enabled at the same time. [Limit: 1 to 65535]

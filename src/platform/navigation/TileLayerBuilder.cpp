@@ -3,6 +3,7 @@
 #include <DetourAlloc.h>
 #include <DetourTileCacheBuilder.h>
 #include <Recast.h>
+#include <RecastAlloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,9 +17,6 @@ namespace {
 struct HeightfieldFree {
     void operator()(rcHeightfield* p) const { rcFreeHeightField(p); }
 };
-struct CompactFree {
-    void operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
-};
 struct LayerSetFree {
     void operator()(rcHeightfieldLayerSet* p) const { rcFreeHeightfieldLayerSet(p); }
 };
@@ -31,6 +29,54 @@ void CellRange(float lo, float hi, float origin, float cs, int count, int& first
 
 }  // namespace
 
+void TileLayerBuilder::CompactFree::operator()(rcCompactHeightfield* p) const { rcFreeCompactHeightfield(p); }
+
+TileLayerBuilder::TileLayerBuilder(const TileGrid& grid) : grid_(grid) {}
+
+TileLayerBuilder::~TileLayerBuilder() = default;
+
+TileLayerBuilder::Compact TileLayerBuilder::Voxelise(const float bmin[3], int width, int height,
+                                                     const std::vector<WalkableBox>& boxes, bool& failed) const {
+    const TileGrid& g = grid_;
+    const float bmax[3] = {bmin[0] + static_cast<float>(width) * g.cellSize, g.origin[1] + g.heightRange,
+                           bmin[2] + static_cast<float>(height) * g.cellSize};
+    failed = true;
+    rcContext ctx(false);
+    std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, width, height, bmin, bmax, g.cellSize, g.cellHeight)) {
+        Log::Error("NavigationWorld: out of memory for a tile heightfield");
+        return nullptr;
+    }
+
+    // 1. Mark the cells under each box's top face.
+    bool any = false;
+    for (const WalkableBox& b : boxes) {
+        if (b.maxX <= bmin[0] || b.minX >= bmax[0] || b.maxZ <= bmin[2] || b.minZ >= bmax[2]) continue;
+        int x0, x1, z0, z1;
+        CellRange(b.minX, b.maxX, bmin[0], g.cellSize, width, x0, x1);
+        CellRange(b.minZ, b.maxZ, bmin[2], g.cellSize, height, z0, z1);
+        const long top = std::lround((b.top - bmin[1]) / g.cellHeight);
+        const auto smax = static_cast<unsigned short>(std::clamp<long>(top, 1, RC_SPAN_MAX_HEIGHT));
+        for (int z = z0; z <= z1; ++z)
+            for (int x = x0; x <= x1; ++x) {
+                if (!rcAddSpan(&ctx, *solid, x, z, smax - 1, smax, RC_WALKABLE_AREA, g.walkableClimb)) return nullptr;
+                any = true;
+            }
+    }
+    failed = false;
+    if (!any) return nullptr;
+
+    // 2. Compact and erode by the agent radius.
+    Compact chf(rcAllocCompactHeightfield());
+    if (!chf || !rcBuildCompactHeightfield(&ctx, g.walkableHeight, g.walkableClimb, *solid, *chf) ||
+        !rcErodeWalkableArea(&ctx, g.walkableRadius, *chf)) {
+        Log::Error("NavigationWorld: Recast could not build the layers of a tile");
+        failed = true;
+        return nullptr;
+    }
+    return chf;
+}
+
 bool TileLayerBuilder::Build(int tx, int tz, const std::vector<WalkableBox>& boxes, dtTileCacheCompressor& compressor,
                              std::vector<TileLayerData>& out) const {
     const TileGrid& g = grid_;
@@ -39,44 +85,112 @@ bool TileLayerBuilder::Build(int tx, int tz, const std::vector<WalkableBox>& box
     const float border = static_cast<float>(g.borderSize) * g.cellSize;
     const float bmin[3] = {g.origin[0] + static_cast<float>(tx) * tileWorld - border, g.origin[1],
                            g.origin[2] + static_cast<float>(tz) * tileWorld - border};
-    const float bmax[3] = {bmin[0] + static_cast<float>(size) * g.cellSize, g.origin[1] + g.heightRange,
-                           bmin[2] + static_cast<float>(size) * g.cellSize};
+    bool failed = false;
+    Compact chf = Voxelise(bmin, size, size, boxes, failed);
+    if (!chf) return !failed;
+    return Layers(*chf, tx, tz, compressor, out);
+}
 
-    rcContext ctx(false);
-    std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, size, size, bmin, bmax, g.cellSize, g.cellHeight)) {
+bool TileLayerBuilder::VoxeliseArea(const std::vector<WalkableBox>& boxes, int tilesX, int tilesZ) {
+    const TileGrid& g = grid_;
+    const float border = static_cast<float>(g.borderSize) * g.cellSize;
+    const float bmin[3] = {g.origin[0] - border, g.origin[1], g.origin[2] - border};
+    bool failed = false;
+    area_ = Voxelise(bmin, tilesX * g.tileSize + 2 * g.borderSize, tilesZ * g.tileSize + 2 * g.borderSize, boxes,
+                     failed);
+    window_.reset();
+    if (!area_) return !failed;
+    // One window field serves every tile in turn: room for a window's cells, and for as many
+    // spans as the whole area holds.
+    const int size = g.tileSize + 2 * g.borderSize;
+    const auto spans = static_cast<std::size_t>(area_->spanCount);
+    window_.reset(rcAllocCompactHeightfield());
+    if (window_) {
+        window_->walkableHeight = area_->walkableHeight;
+        window_->walkableClimb = area_->walkableClimb;
+        window_->maxDistance = area_->maxDistance;
+        window_->cs = area_->cs;
+        window_->ch = area_->ch;
+        window_->cells = static_cast<rcCompactCell*>(
+            rcAlloc(sizeof(rcCompactCell) * static_cast<std::size_t>(size * size), RC_ALLOC_PERM));
+        window_->spans = static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * spans, RC_ALLOC_PERM));
+        window_->areas = static_cast<unsigned char*>(rcAlloc(spans, RC_ALLOC_PERM));
+    }
+    if (!window_ || !window_->cells || !window_->spans || !window_->areas) {
         Log::Error("NavigationWorld: out of memory for a tile heightfield");
+        area_.reset(), window_.reset();
         return false;
     }
+    return true;
+}
 
-    // 1. Mark the cells under each box's top face.
-    bool any = false;
-    for (const WalkableBox& b : boxes) {
-        if (b.maxX <= bmin[0] || b.minX >= bmax[0] || b.maxZ <= bmin[2] || b.minZ >= bmax[2]) continue;
-        int x0, x1, z0, z1;
-        CellRange(b.minX, b.maxX, bmin[0], g.cellSize, size, x0, x1);
-        CellRange(b.minZ, b.maxZ, bmin[2], g.cellSize, size, z0, z1);
-        const long top = std::lround((b.top - bmin[1]) / g.cellHeight);
-        const auto smax = static_cast<unsigned short>(std::clamp<long>(top, 1, RC_SPAN_MAX_HEIGHT));
-        for (int z = z0; z <= z1; ++z)
-            for (int x = x0; x <= x1; ++x) {
-                if (!rcAddSpan(&ctx, *solid, x, z, smax - 1, smax, RC_WALKABLE_AREA, g.walkableClimb)) return false;
-                any = true;
-            }
+rcCompactHeightfield* TileLayerBuilder::Window(int tx, int tz) {
+    const rcCompactHeightfield& a = *area_;
+    const int size = grid_.tileSize + 2 * grid_.borderSize;
+    const int x0 = tx * grid_.tileSize, z0 = tz * grid_.tileSize;
+    rcCompactHeightfield* w = window_.get();
+    w->width = w->height = size;
+    // The corner worked out as Build works it out, so the layers' bounds match to the bit.
+    const float tileWorld = static_cast<float>(grid_.tileSize) * grid_.cellSize;
+    const float border = static_cast<float>(grid_.borderSize) * grid_.cellSize;
+    w->bmin[0] = grid_.origin[0] + static_cast<float>(tx) * tileWorld - border;
+    w->bmin[1] = a.bmin[1];
+    w->bmin[2] = grid_.origin[2] + static_cast<float>(tz) * tileWorld - border;
+    w->bmax[0] = w->bmin[0] + static_cast<float>(size) * a.cs;
+    w->bmax[1] = a.bmax[1];
+    w->bmax[2] = w->bmin[2] + static_cast<float>(size) * a.cs;
+
+    // The spans of one row of the window are consecutive in the area field (an empty column
+    // holds none and names index 0): each row is copied in one piece. A link names the span's
+    // index within its neighbour column, so it stays right as long as that column is in the
+    // window too; the links of the window's outermost columns that point out of it are cut.
+    unsigned next = 0;
+    for (int z = 0; z < size; ++z) {
+        const rcCompactCell* from = &a.cells[x0 + (z0 + z) * a.width];
+        rcCompactCell* cells = &w->cells[z * size];
+        int left = 0, right = size - 1;
+        while (left < size && from[left].count == 0) ++left;
+        while (right > left && from[right].count == 0) --right;
+        const unsigned first = left < size ? from[left].index : 0;
+        const unsigned end = left < size ? from[right].index + from[right].count : 0;
+        for (int x = 0; x < size; ++x) {
+            cells[x].index = from[x].count ? from[x].index - first + next : 0;
+            cells[x].count = from[x].count;
+        }
+        if (end == first) continue;
+        std::copy(a.spans + first, a.spans + end, w->spans + next);
+        std::copy(a.areas + first, a.areas + end, w->areas + next);
+        next += end - first;
     }
-    if (!any) return true;
+    if (next == 0) return nullptr;
+    w->spanCount = static_cast<int>(next);
+    const auto cut = [&](int x, int z, int dir) {
+        const rcCompactCell& cell = w->cells[x + z * size];
+        for (unsigned i = 0; i < cell.count; ++i) rcSetCon(w->spans[cell.index + i], dir, RC_NOT_CONNECTED);
+    };
+    for (int i = 0; i < size; ++i) {
+        cut(0, i, 0), cut(size - 1, i, 2);  // dir 0 is -x, 2 is +x
+        cut(i, 0, 3), cut(i, size - 1, 1);  // dir 3 is -z, 1 is +z
+    }
+    return w;
+}
 
-    // 2. Compact, erode by the agent radius, split into layers.
-    std::unique_ptr<rcCompactHeightfield, CompactFree> chf(rcAllocCompactHeightfield());
+bool TileLayerBuilder::BuildFromArea(int tx, int tz, dtTileCacheCompressor& compressor,
+                                     std::vector<TileLayerData>& out) {
+    if (!area_) return true;  // nothing walkable anywhere
+    rcCompactHeightfield* chf = Window(tx, tz);
+    return !chf || Layers(*chf, tx, tz, compressor, out);
+}
+
+bool TileLayerBuilder::Layers(rcCompactHeightfield& chf, int tx, int tz, dtTileCacheCompressor& compressor,
+                              std::vector<TileLayerData>& out) const {
+    // 3. Split into layers, one compressed tile-cache layer per Recast layer.
+    rcContext ctx(false);
     std::unique_ptr<rcHeightfieldLayerSet, LayerSetFree> lset(rcAllocHeightfieldLayerSet());
-    if (!chf || !lset || !rcBuildCompactHeightfield(&ctx, g.walkableHeight, g.walkableClimb, *solid, *chf) ||
-        !rcErodeWalkableArea(&ctx, g.walkableRadius, *chf) ||
-        !rcBuildHeightfieldLayers(&ctx, *chf, g.borderSize, g.walkableHeight, *lset)) {
+    if (!lset || !rcBuildHeightfieldLayers(&ctx, chf, grid_.borderSize, grid_.walkableHeight, *lset)) {
         Log::Error("NavigationWorld: Recast could not build the layers of a tile");
         return false;
     }
-
-    // 3. One compressed tile-cache layer per Recast layer.
     for (int i = 0; i < lset->nlayers; ++i) {
         const rcHeightfieldLayer& layer = lset->layers[i];
         dtTileCacheLayerHeader header{};

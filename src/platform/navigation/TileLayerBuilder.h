@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/navigation/WalkableBox.h"
 
 struct dtTileCacheCompressor;
+struct rcCompactHeightfield;
 
 namespace engine {
 
@@ -27,23 +29,55 @@ struct TileLayerData {
     int size = 0;
 };
 
-/// Turns the walkable boxes overlapping one tile into its tile-cache layers with Recast:
-/// each box marks the cells whose centres lie inside it at its top height, then the field is
-/// compacted, eroded by the agent radius and split into layers.
+/// Turns the walkable boxes into tile-cache layers with Recast: each box marks the cells whose
+/// centres lie inside it at its top height, then the field is compacted, eroded by the agent
+/// radius and split into one tile's layers.
+///
+/// Two ways to the same layers: Build voxelises one tile with its border on its own; after
+/// VoxeliseArea, BuildFromArea cuts the tile (with its border) out of one field of the whole
+/// area, compacted and eroded once. Tiles overlap by their borders (a 16-cell tile with 5-cell
+/// borders is a 26 x 26 field), so the second way does less than half the voxel work; the
+/// border is wider than the erosion reaches (radius + 3), so both give the same bytes.
 class TileLayerBuilder {
 public:
-    explicit TileLayerBuilder(const TileGrid& grid) : grid_(grid) {}
+    explicit TileLayerBuilder(const TileGrid& grid);
+    ~TileLayerBuilder();
+    TileLayerBuilder(const TileLayerBuilder&) = delete;
+    TileLayerBuilder& operator=(const TileLayerBuilder&) = delete;
 
     /// Appends the layers of tile (tx, tz) to `out`; false when Recast failed (logged).
     /// A tile without walkable cells has no layers.
     bool Build(int tx, int tz, const std::vector<WalkableBox>& boxes, dtTileCacheCompressor& compressor,
                std::vector<TileLayerData>& out) const;
 
+    /// Voxelises, compacts and erodes tiles 0..tilesX-1 by 0..tilesZ-1 with their outer borders
+    /// as one field; false when Recast failed (logged).
+    bool VoxeliseArea(const std::vector<WalkableBox>& boxes, int tilesX, int tilesZ);
+    /// Build's layers of tile (tx, tz), cut out of the field VoxeliseArea made.
+    bool BuildFromArea(int tx, int tz, dtTileCacheCompressor& compressor, std::vector<TileLayerData>& out);
+
     /// Frees layer data not handed to a tile cache.
     static void Free(std::vector<TileLayerData>& layers);
 
 private:
+    struct CompactFree {
+        void operator()(rcCompactHeightfield* p) const;
+    };
+    using Compact = std::unique_ptr<rcCompactHeightfield, CompactFree>;
+
+    /// The compacted, eroded field of `width` x `height` cells from `bmin`; null when there is
+    /// nothing walkable in it or Recast failed (`failed` then set).
+    Compact Voxelise(const float bmin[3], int width, int height, const std::vector<WalkableBox>& boxes,
+                     bool& failed) const;
+    /// The tile's window of the area field, filled into window_: its cells and spans, with the
+    /// links that leave the window cut; null when it holds no span.
+    rcCompactHeightfield* Window(int tx, int tz);
+    bool Layers(rcCompactHeightfield& chf, int tx, int tz, dtTileCacheCompressor& compressor,
+                std::vector<TileLayerData>& out) const;
+
     TileGrid grid_;
+    Compact area_;
+    Compact window_;  ///< reused for every tile's window
 };
 
 }  // namespace engine

@@ -146,11 +146,16 @@ bool TiledNavMesh::Build(const std::vector<WalkableBox>& boxes, const NavMeshBui
     obstacleDepth_ = s.agentMaxClimb + s.cellHeight;
 
     // 3. Voxelise every tile into layers, then turn the layers into mesh tiles.
-    const TileLayerBuilder builder(g);
+    TileLayerBuilder builder(g);
+    if (s.voxeliseAreaOnce && !builder.VoxeliseArea(boxes, tilesX, tilesZ)) {
+        tileCache_.reset(), navMesh_.reset();
+        return false;
+    }
     std::vector<TileLayerData> layers;
     for (int tz = 0; tz < tilesZ; ++tz)
         for (int tx = 0; tx < tilesX; ++tx) {
-            bool ok = builder.Build(tx, tz, boxes, *compressor_, layers);
+            bool ok = s.voxeliseAreaOnce ? builder.BuildFromArea(tx, tz, *compressor_, layers)
+                                         : builder.Build(tx, tz, boxes, *compressor_, layers);
             for (std::size_t i = 0; ok && i < layers.size(); ++i) {
                 ok = dtStatusSucceed(
                     tileCache_->addTile(layers[i].data, layers[i].size, DT_COMPRESSEDTILE_FREE_DATA, nullptr));

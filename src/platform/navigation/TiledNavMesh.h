@@ -33,6 +33,8 @@ public:
     bool Build(const std::vector<WalkableBox>& boxes, const NavMeshBuildSettings& settings);
 
     dtNavMesh* navMesh() const { return navMesh_.get(); }
+    /// The stored tile layers toggles rebuild from; null before a successful Build.
+    const dtTileCache* tileCache() const { return tileCache_.get(); }
     /// Distance kept from every edge: the agent radius rounded up to whole cells.
     float clearance() const { return clearance_; }
     /// How far below its bottom an obstacle still marks the floor: one step an agent may climb

@@ -1,5 +1,7 @@
 #include "platform/video/VideoDecoder.h"
 
+#include "platform/video/FFmpegLibrary.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,6 +91,7 @@ bool VideoDecoder::Open(const std::filesystem::path& path, const Limits& limits)
     Close();
     error_.clear();
     limits_ = limits;
+    if (!FFmpegLibrary::Load()) return Fail("video is not available on this machine (" + FFmpegLibrary::error() + ")", 0);
     CapFFmpegAllocations();
     return OpenSource(path) && OpenContainer(path) && OpenCodec(path);
 }

@@ -2,6 +2,7 @@
 #include <sndfile.h>
 
 #include <fstream>
+#include <functional>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/resources/Resources.h"
@@ -53,6 +54,48 @@ TEST_F(AudioClipTest, WavDecodesToTheSamplesWritten) {
     EXPECT_EQ(clip->samples(), samples);
 }
 
+TEST_F(AudioClipTest, AFileClipKnowsItsLengthFromTheHeaderAndDecodesOnlyWhenItsSamplesAreAskedFor) {
+    const auto samples = Ramp(4410);
+    WriteSound(folder / "Hit.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 22050, 1, samples);
+    auto clip = AudioClip::Load("Hit");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->frames(), 4410u);
+    EXPECT_NEAR(clip->lengthSeconds(), 0.2, 1e-9);
+    EXPECT_FALSE(clip->decoded());
+    EXPECT_EQ(clip->samples().size(), samples.size());
+    EXPECT_TRUE(clip->decoded());
+    EXPECT_EQ(&AudioClip::Load("Hit")->samples(), &clip->samples()) << "decoded once, shared";
+}
+
+TEST_F(AudioClipTest, AFileChangedAfterItsHeaderWasReadDecodesNoMoreThanItStillHolds) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> change;
+        std::size_t frames;
+        bool warned;
+    } cases[] = {
+        {"cut short", [](const auto& f) { std::filesystem::resize_file(f, 44 + 2 * 1000); }, 1000, false},
+        {"grown longer", [](const auto& f) { WriteSound(f, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, Ramp(8000)); },
+         4000, false},
+        {"now stereo", [](const auto& f) { WriteSound(f, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 2, Ramp(800)); }, 0,
+         true},
+        {"removed", [](const auto& f) { std::filesystem::remove(f); }, 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioClip::ClearCache();
+        const auto file = folder / "Step.wav";
+        WriteSound(file, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, Ramp(4000));
+        auto clip = AudioClip::Load("Step");
+        ASSERT_TRUE(clip);
+        c.change(file);
+        testsupport::LogCapture log;
+        EXPECT_EQ(clip->samples().size(), c.frames);
+        EXPECT_EQ(clip->frames(), 4000u) << "the length stays the header's";
+        EXPECT_EQ(!log.lines.empty(), c.warned);
+    }
+}
+
 TEST_F(AudioClipTest, OggIsPreferredOverWavAndDecodedOncePerProcess) {
     WriteSound(folder / "Loop.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, Ramp(800));
     WriteSound(folder / "Loop.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 44100, 1, Ramp(44100));
@@ -61,6 +104,22 @@ TEST_F(AudioClipTest, OggIsPreferredOverWavAndDecodedOncePerProcess) {
     EXPECT_EQ(clip->sampleRate(), 44100);
     EXPECT_EQ(clip->frames(), 44100u);
     EXPECT_EQ(AudioClip::Load("Loop"), clip);
+}
+
+TEST_F(AudioClipTest, PreloadCachesEveryClipUnderAFolderByItsResourcePath) {
+    std::filesystem::create_directories(folder / "Audio" / "SFX");
+    WriteSound(folder / "Audio" / "SFX" / "Click.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, Ramp(80));
+    WriteSound(folder / "Audio" / "Loop.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 8000, 1, Ramp(800));
+    std::ofstream(folder / "Audio" / "Notes.txt") << "not a sound";
+    std::ofstream(folder / "Outside.wav") << "not under the folder";
+    EXPECT_EQ(AudioClip::Preload("Audio"), 2u);
+    std::filesystem::remove_all(folder / "Audio");
+    for (const char* path : {"Audio/SFX/Click", "Audio/Loop"}) {
+        SCOPED_TRACE(path);
+        auto clip = AudioClip::Load(path);
+        ASSERT_TRUE(clip) << "served from the cache once the file is gone";
+        EXPECT_EQ(clip->name(), path);
+    }
 }
 
 TEST_F(AudioClipTest, UnreadableFilesGiveNoClipAndAWarning) {

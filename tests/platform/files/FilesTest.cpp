@@ -113,4 +113,32 @@ TEST_F(FilesTest, RenameAsideOfAMissingFileFails) {
     EXPECT_EQ(Files::RenameAside(dir / "missing", "corrupt"), std::nullopt);
 }
 
+TEST_F(FilesTest, WritesInsideTheUnsyncedFolderSkipTheirSyncsAndAllOthersSyncFileAndFolder) {
+    fs::create_directories(dir / "scratch" / "match-1");
+    fs::create_directories(dir / "scratch-player");
+    Files::SetUnsyncedFolder(dir / "scratch");
+    struct Case {
+        fs::path path;
+        long syncs;
+    } cases[] = {
+        {dir / "scratch" / "SavedGame.json", 0},
+        {dir / "scratch" / "match-1" / "SavedGame.json", 0},
+        {dir / "scratch" / "." / "match-1" / "Prefs.json", 0},
+        {dir / "scratch-player" / "SavedGame.json", 2},  // shares the folder's name as a prefix only
+        {dir / "scratch" / ".." / "SavedGame.json", 2},   // climbs out of it
+        {dir / "SavedGame.json", 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        const long before = Files::SyncCount();
+        ASSERT_TRUE(Files::WriteAtomic(c.path, "content"));
+        EXPECT_EQ(Files::ReadAll(c.path), "content");
+        EXPECT_EQ(Files::SyncCount() - before, c.syncs);
+    }
+    Files::SetUnsyncedFolder({});
+    const long before = Files::SyncCount();
+    ASSERT_TRUE(Files::WriteAtomic(dir / "scratch" / "SavedGame.json", "again"));
+    EXPECT_EQ(Files::SyncCount() - before, 2) << "cleared: every write syncs again";
+}
+
 }  // namespace
