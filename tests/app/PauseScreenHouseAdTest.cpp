@@ -22,21 +22,6 @@ namespace {
 using testsupport::Outcome;
 using testsupport::ReadText;
 
-/// The packaged backend's answers with the pause screen's placement made a house one;
-/// everything else, the house-ads catalogue included, as packaged. Empty when the packaged
-/// answers do not name the pause screen as a network placement.
-fs::path BackendWithHousePause(const fs::path& packaged, const fs::path& into) {
-    fs::copy(packaged, into, fs::copy_options::recursive);
-    const fs::path placements = into / "fetchadplacements.json";
-    std::string text = ReadText(placements);
-    const std::string network = R"({"Placement": "PauseScreen", "PlacementType": "Network")";
-    const std::size_t at = text.find(network);
-    if (at == std::string::npos) return {};
-    text.replace(at, network.size(), R"({"Placement": "PauseScreen", "PlacementType": "CrossPromo")");
-    std::ofstream(placements, std::ios::trunc) << text;
-    return into;
-}
-
 /// Whether the house interstitial's close button took a tap, in each `dump` of the script.
 std::vector<bool> CloseButtonInteractable(const std::string& dumps) {
     std::vector<bool> seen;
@@ -56,7 +41,8 @@ TEST(PauseScreenHouseAdTest, TheHouseInterstitialOnThePausedGameClosesAfterThree
     testsupport::TempFolder temp{"pausehouse"};
     const fs::path dir = temp.path();
     const fs::path source = fs::path(TILECHASE_RESOURCES).parent_path();
-    const fs::path folder = BackendWithHousePause(source / "tools/backend", dir / "backend");
+    const fs::path folder = testsupport::BackendWithPlacementType(source / "tools/backend", dir / "backend",
+                                                                  "PauseScreen", "CrossPromo");
     ASSERT_FALSE(folder.empty()) << "the packaged placements name the pause screen as a network placement";
     testsupport::LocalBackend backend(testsupport::LoopbackServer::ClosedPort(), folder);
     ASSERT_TRUE(backend.running());
@@ -75,7 +61,8 @@ TEST(PauseScreenHouseAdTest, TheHouseInterstitialOnThePausedGameClosesAfterThree
         << "still filling at once and 2.7 s in: the 3 s wait is kept\n"
         << run.out;
     const std::string& log = run.err;
-    EXPECT_NE(log.find("Lumenframe: Show CrossPromo Called ----------> Placement Name : PauseScreen"), std::string::npos)
+    EXPECT_NE(log.find("Lumenframe: Show CrossPromo Called ----------> Placement Name : PauseScreen"),
+              std::string::npos)
         << log;
     EXPECT_EQ(log.find("Mediation sandbox: ShowInterstitial"), std::string::npos) << "no network ad on the pause";
 }

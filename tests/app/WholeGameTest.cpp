@@ -96,22 +96,9 @@ TEST_F(WholeGameTest, MenuAdsAMatchARewardedVideoAndRemoveAdsAgainstTheLocalBack
     EXPECT_EQ(Count(log, "Mediation sandbox: DisplayBanner", bought), 0u) << log.substr(bought);
 }
 
-/// The packaged backend's answers with the menu's placement made conditional (house or network
-/// by the save's counter); everything else, the house-ads catalogue included, as packaged.
-fs::path BackendWithConditionalMenu(const fs::path& packaged, const fs::path& into) {
-    fs::copy(packaged, into, fs::copy_options::recursive);
-    const fs::path placements = into / "fetchadplacements.json";
-    std::string text = ReadText(placements);
-    const std::string network = R"({"Placement": "MainMenu", "PlacementType": "Network")";
-    const std::size_t at = text.find(network);
-    if (at == std::string::npos) return {};
-    text.replace(at, network.size(), R"({"Placement": "MainMenu", "PlacementType": "Both")");
-    std::ofstream(placements, std::ios::trunc) << text;
-    return into;
-}
-
 TEST_F(WholeGameTest, TheHouseAdsOfTheLocalCatalogueOnTheMenuAndTheConditionalInterstitial) {
-    const fs::path folder = BackendWithConditionalMenu(source / "tools/backend", dir / "backend");
+    const fs::path folder = testsupport::BackendWithPlacementType(source / "tools/backend", dir / "backend", "MainMenu",
+                                                                  "Both");
     ASSERT_FALSE(folder.empty()) << "the packaged placements name the menu as a network placement";
     testsupport::LocalBackend backend(testsupport::LoopbackServer::ClosedPort(), folder);
     ASSERT_TRUE(backend.running());

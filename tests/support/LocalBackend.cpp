@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <vector>
+
+#include "support/Binary.h"
 
 extern char** environ;
 
@@ -54,5 +57,19 @@ bool LocalBackend::WaitUntilListening() {
 }
 
 std::string LocalBackend::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+std::filesystem::path BackendWithPlacementType(const std::filesystem::path& packaged, const std::filesystem::path& into,
+                                               const std::string& placement, const std::string& type) {
+    std::filesystem::copy(packaged, into, std::filesystem::copy_options::recursive);
+    const std::filesystem::path placements = into / "fetchadplacements.json";
+    std::string text = ReadText(placements);
+    const std::string head = R"({"Placement": ")" + placement + R"(", "PlacementType": )";
+    const std::string network = head + R"("Network")";
+    const std::size_t at = text.find(network);
+    if (at == std::string::npos) return {};
+    text.replace(at, network.size(), head + "\"" + type + "\"");
+    std::ofstream(placements, std::ios::trunc) << text;
+    return into;
+}
 
 }  // namespace testsupport

@@ -29,4 +29,11 @@ private:
     pid_t pid_ = 0;
 };
 
+/// A copy of the packaged backend's answers (`packaged`) in `into`, with the network placement
+/// named `placement` given `type` instead ("CrossPromo", "Both"); everything else, the house-ads
+/// catalogue included, as packaged. Empty when the packaged answers do not name that placement
+/// as a network one.
+std::filesystem::path BackendWithPlacementType(const std::filesystem::path& packaged, const std::filesystem::path& into,
+                                               const std::string& placement, const std::string& type);
+
 }  // namespace testsupport
