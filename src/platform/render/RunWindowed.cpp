@@ -49,6 +49,7 @@ int RunWindowed(World& world, Window& window, const WindowOptions& options) {
     for (int frame = 1; options.maxFrames <= 0 || frame <= options.maxFrames; ++frame) {
         // 1. Input in; 2. the world's frame; 3. draw; 4. screenshot before the buffers swap.
         if (const auto size = requests.TakeSize()) window.Resize(size->width, size->height);
+        if (const auto full = requests.TakeFullscreen()) window.SetFullscreen(*full);
         if (!window.PollEvents(world) || Application::quitRequested()) break;
         world.Frame(options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds : frameSeconds);
         window.Draw(world);

@@ -137,13 +137,18 @@ void UiRenderer::ProcessEvent(const SDL_Event& event) {
     if (initialised_) ImGui_ImplSDL2_ProcessEvent(&event);
 }
 
-void UiRenderer::Draw(World& world, int width, int height) {
+void UiRenderer::Draw(World& world, int width, int height, int pixelWidth, int pixelHeight) {
     if (!initialised_) return;
     canvas_ = UiCanvas::ForWindow(width, height);
     const auto placed = ScreenLayout::Collect(world, canvas_.size);
     FitFonts(placed);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The SDL backend takes SDL's idea of the size; the window's own (Window::RefreshSize) wins.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};
+    io.DisplayFramebufferScale = {static_cast<float>(pixelWidth) / static_cast<float>(std::max(width, 1)),
+                                  static_cast<float>(pixelHeight) / static_cast<float>(std::max(height, 1))};
     ImGui::NewFrame();
     const UiPointer* pointer = world.FindService<UiPointer>();
     hovered_ = pointer ? pointer->hovered() : nullptr;

@@ -13,6 +13,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Keyboard.h"
 #include "platform/input/Screen.h"
+#include "platform/render/DrawableSize.h"
 #include "platform/render/Gl.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"
@@ -26,6 +27,10 @@ struct Window::State {
     SceneRenderer scene;
     UiRenderer ui;
     AppFocus focus;
+    /// The size everything is laid out and drawn at this frame (RefreshSize): points for the
+    /// UI, Input and Screen, pixels for GL.
+    int pointWidth = 0, pointHeight = 0;
+    int pixelWidth = 0, pixelHeight = 0;
 };
 
 namespace {
@@ -96,6 +101,7 @@ bool Window::Open(const std::string& title, int width, int height) {
     const bool ok = s->scene.Init() && s->ui.Init(s->window, s->context);
     s_ = std::move(s);
     if (!ok) Close();
+    else RefreshSize();
     return ok;
 }
 
@@ -111,22 +117,14 @@ void Window::Close() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-int Window::width() const {
-    int w = 0;
-    if (s_) SDL_GetWindowSize(s_->window, &w, nullptr);
-    return w;
-}
-
-int Window::height() const {
-    int h = 0;
-    if (s_) SDL_GetWindowSize(s_->window, nullptr, &h);
-    return h;
-}
+int Window::width() const { return s_ ? s_->pointWidth : 0; }
+int Window::height() const { return s_ ? s_->pointHeight : 0; }
 
 bool Window::PollEvents(World& world) {
     if (!s_) return false;
     Input& input = world.Service<Input>();
     Keyboard& keyboard = world.Service<Keyboard>();
+    RefreshSize();
     // Pointer positions go in as canvas units, the UI's scaled coordinates (UiCanvas).
     const UiCanvas canvas = UiCanvas::ForWindow(width(), height());
     const float w = static_cast<float>(width()), h = static_cast<float>(height());
@@ -164,7 +162,8 @@ bool Window::PollEvents(World& world) {
             default: break;
         }
     }
-    const UiCanvas now = UiCanvas::ForWindow(width(), height());  // after any resize in the events
+    RefreshSize();  // after any resize in the events
+    const UiCanvas now = UiCanvas::ForWindow(width(), height());
     world.Service<Screen>().SetSize(static_cast<int>(std::lround(now.size.x)),
                                     static_cast<int>(std::lround(now.size.y)));
     return running;
@@ -187,23 +186,50 @@ void Window::HandleWindowEvent(unsigned char event, World& world) {
 
 void Window::ToggleFullscreen() {
     if (!s_) return;
-    const bool full = (SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(s_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    SetFullscreen((SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
+}
+
+void Window::SetFullscreen(bool on) {
+    if (!s_) return;
+    if (SDL_SetWindowFullscreen(s_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning(std::string("Window: cannot switch fullscreen: ") + SDL_GetError());
+    RefreshSize();
+}
+
+void Window::RefreshSize() {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(s_->window, &w, &h);
+    SDL_GL_GetDrawableSize(s_->window, &pw, &ph);
+    // SDL's sizes are what SDL believes; the drawable's is what GL has (DrawableSize.h). The
+    // points follow the pixels at SDL's ratio of the two (1 but on high-density screens).
+    if (const auto real = CurrentDrawableSize(); real && (real->width != pw || real->height != ph)) {
+        if (pw > 0 && ph > 0) {
+            w = static_cast<int>(std::lround(static_cast<double>(real->width) * w / pw));
+            h = static_cast<int>(std::lround(static_cast<double>(real->height) * h / ph));
+        } else {
+            w = real->width;
+            h = real->height;
+        }
+        pw = real->width;
+        ph = real->height;
+    }
+    s_->pointWidth = std::max(w, 1);
+    s_->pointHeight = std::max(h, 1);
+    s_->pixelWidth = std::max(pw, 1);
+    s_->pixelHeight = std::max(ph, 1);
 }
 
 void Window::Resize(int width, int height) {
     if (!s_) return;
     if (SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) SDL_SetWindowFullscreen(s_->window, 0);
     SDL_SetWindowSize(s_->window, width, height);
+    RefreshSize();
 }
 
 void Window::Draw(World& world) {
     if (!s_) return;
-    int pw = 0, ph = 0;
-    SDL_GL_GetDrawableSize(s_->window, &pw, &ph);
-    s_->scene.Draw(world, pw, ph);
-    s_->ui.Draw(world, width(), height());
+    s_->scene.Draw(world, s_->pixelWidth, s_->pixelHeight);
+    s_->ui.Draw(world, width(), height(), s_->pixelWidth, s_->pixelHeight);
 }
 
 void Window::Present() {
@@ -212,8 +238,7 @@ void Window::Present() {
 
 bool Window::SaveScreenshot(const std::filesystem::path& path) const {
     if (!s_) return false;
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(s_->window, &w, &h);
+    const int w = s_->pixelWidth, h = s_->pixelHeight;
     std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);

@@ -40,16 +40,21 @@ public:
 
     /// Between a window and fullscreen on the desktop's resolution.
     void ToggleFullscreen();
+    /// Fullscreen on the desktop's resolution (`on`) or back to the window it was.
+    void SetFullscreen(bool on);
     /// A window of `width` x `height` points (leaving fullscreen first).
     void Resize(int width, int height);
 
-    /// Window size in points. Screen, Input and the UI work in canvas units (UiCanvas): 720 high,
-    /// scaled to the window's height.
+    /// Window size in points, as the display server has it (not only as SDL believes it: see
+    /// DrawableSize.h), taken once per PollEvents and after a resize or fullscreen switch.
+    /// Screen, Input and the UI work in canvas units (UiCanvas): 720 high, scaled to the
+    /// window's height.
     int width() const;
     int height() const;
 
 private:
     void HandleWindowEvent(unsigned char event, World& world);
+    void RefreshSize();
 
     struct State;
     std::unique_ptr<State> s_;

@@ -104,6 +104,10 @@ std::optional<UiScript::Step> UiScript::ParseLine(std::string_view raw, std::str
         step.verb = Verb::Resize;
         step.width = w;
         step.height = h;
+    } else if (verb == "fullscreen") {
+        if (!needs(rest == "on" || rest == "off", "on or off")) return std::nullopt;
+        step.verb = Verb::Fullscreen;
+        step.on = rest == "on";
     } else if (verb == "screenshot") {
         const bool ok = !rest.empty() && rest.size() <= 100 &&
                         std::all_of(rest.begin(), rest.end(), [](char c) {

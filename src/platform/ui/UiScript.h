@@ -25,6 +25,7 @@ namespace engine {
 ///   dump                 one JSON line per visible widget
 ///   resize WxH           the window becomes W x H points (headless: the screen's canvas)
 ///   screenshot NAME      the window writes its next frame as NAME-WxH.png
+///   fullscreen on|off    the window goes fullscreen on the desktop, or back to its window
 class UiScript {
 public:
     static constexpr std::size_t kMaxLineLength = 1000;
@@ -32,7 +33,8 @@ public:
     /// Longest wait a step may ask for, in seconds.
     static constexpr double kMaxWaitSeconds = 3600;
 
-    enum class Verb { Wait, Press, PressText, Slide, Expect, ExpectNone, ExpectText, Answer, Autopilot, Dump, Resize, Screenshot };
+    enum class Verb { Wait, Press, PressText, Slide, Expect, ExpectNone, ExpectText, Answer, Autopilot, Dump, Resize, Screenshot,
+                      Fullscreen };
 
     struct Step {
         int line = 0;  ///< 1-based line of the script
@@ -41,7 +43,7 @@ public:
         std::string text;    ///< expected text
         double number = 0;   ///< seconds or slider value
         int width = 0, height = 0;  ///< resize
-        bool on = false;     ///< autopilot
+        bool on = false;     ///< autopilot, fullscreen
         std::string source;  ///< the line as written
     };
 
