@@ -35,12 +35,14 @@ void LMF_MainMenu::Configure(const engine::Json& j) {
     engine::Read(j, "ShareMessage", ShareMessage);
     engine::Read(j, "SettingsScreen", settingsPath_);
     engine::Read(j, "ExitScreen", exitPath_);
+    engine::Read(j, "RemoveAdsButton", removeAdsPath_);
     bindings_.Configure(j, "LMF_MainMenu");
 }
 
 void LMF_MainMenu::Awake() {
     SettingsScreen = ResolvePath(gameObject(), settingsPath_, "LMF_MainMenu");
     ExitScreen = ResolvePath(gameObject(), exitPath_, "LMF_MainMenu");
+    RemoveAdsButton = ResolvePath(gameObject(), removeAdsPath_, "LMF_MainMenu");
     bindings_.Bind(gameObject(), this, [this](const std::string& name) { return ActionNamed(name); });
 }
 
@@ -83,6 +85,15 @@ void LMF_MainMenu::OnEnable() {
     if (game.IsSFXControllerAvailable())
         if (LMF_SFXController* sfx = LMF_SFXController::Instance()) sfx->PlayMusicLoop(SoundType::MenusMusic);
     InitializeAds();
+    FollowRemoveAds();
+}
+
+void LMF_MainMenu::Update() { FollowRemoveAds(); }
+
+void LMF_MainMenu::FollowRemoveAds() {
+    const SaveData* save = SaveData::Instance();
+    engine::GameObject* button = RemoveAdsButton.get();
+    if (save && button && button->activeSelf() == save->RemoveAds) button->SetActive(!save->RemoveAds);
 }
 
 void LMF_MainMenu::InitializeController() {

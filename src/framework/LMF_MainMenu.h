@@ -17,15 +17,19 @@
 /// menu music and asks for the menu's ads: no full-screen ad on the first showing of a process,
 /// one on every later showing; the banner half a second later; the cross-promotion video.
 ///
-/// Template form (component "LMF_MainMenu"): "ShareMessage" (text), "SettingsScreen" and
-/// "ExitScreen" (child paths of the overlays), and "controls" binding buttons to the handlers
-/// below by name. Native dialogs, the share sheet, the review prompt and quitting go through
+/// Once ads are removed for good (the save's RemoveAds) the REMOVE ADS button is hidden: at
+/// once after the purchase or a restore, and at every later showing of the menu.
+///
+/// Template form (component "LMF_MainMenu"): "ShareMessage" (text), "SettingsScreen",
+/// "ExitScreen" and "RemoveAdsButton" (child paths of the overlays and of that button), and
+/// "controls" binding buttons to the handlers below by name. Native dialogs, the share sheet, the review prompt and quitting go through
 /// the native services; links through engine::Links.
 class LMF_MainMenu : public engine::Component {
 public:
     std::string ShareMessage;
     engine::Ref<engine::GameObject> SettingsScreen;
     engine::Ref<engine::GameObject> ExitScreen;
+    engine::Ref<engine::GameObject> RemoveAdsButton;
     Scenes CurrentScene = Scenes::GamePlay;  ///< Not read.
 
     /// RESET's question and its two buttons; only kResetButton resets.
@@ -76,14 +80,18 @@ public:
 protected:
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
     void InitializeController();
     void InitializeAds();
+    /// Hides RemoveAdsButton while the save has ads removed (shows it again after a reset).
+    void FollowRemoveAds();
     ButtonBindings::Action ActionNamed(const std::string& name);
 
     std::string settingsPath_ = "SettingsScreen";
     std::string exitPath_ = "ExitScreen";
+    std::string removeAdsPath_ = "RemoveAdsButton";
     ButtonBindings bindings_;
 };

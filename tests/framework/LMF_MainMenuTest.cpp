@@ -299,6 +299,38 @@ TEST_F(MainMenuWithAds, ServicesAreReachedAndNoneIsSkipped) {
     EXPECT_TRUE(DialogueShown(privacy));
 }
 
+TEST_F(MainMenuWithAds, RemoveAdsGoesOnceBoughtAndStaysGoneAtEveryShowing) {
+    OpenSceneWithAds();
+    engine::GameObject* button = Panel("MainMenu").FindChildPath("RemoveAdsButton");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(Shown(button));
+
+    Tap("MainMenu", "RemoveAdsButton");  // the sandbox store approves
+    ASSERT_TRUE(SaveData::Instance()->RemoveAds);
+    Frames(1);
+    EXPECT_FALSE(Shown(button)) << "gone at once after the purchase";
+
+    SetFading(false);
+    ui().StartPlayerSelection();
+    ui().StartMainMenu(Scenes::PlayerSelection);
+    Frames(1);
+    ASSERT_TRUE(Shown(&Panel("MainMenu")));
+    EXPECT_FALSE(Shown(button)) << "and at the next showing of the menu";
+
+    // A reset of the progress forgets the purchase's flag: the button is offered again.
+    LMF_MainMenu::ResetProgress();
+    Frames(1);
+    EXPECT_TRUE(Shown(button));
+}
+
+TEST_F(MainMenu, RemoveAdsIsHiddenFromTheFirstShowingWhenTheSaveHasAdsRemoved) {
+    OpenScene();
+    SaveData::Instance()->RemoveAds = true;
+    Panel("MainMenu").SetActive(false);
+    Panel("MainMenu").SetActive(true);
+    EXPECT_FALSE(Shown(Panel("MainMenu").FindChildPath("RemoveAdsButton"))) << "hidden as the menu shows, not a frame later";
+}
+
 TEST_F(MainMenu, PrivacyBeforeTheAdLayerHasStartedWarnsAndShowsNothing) {
     OpenScene();
     Tap("MainMenu", "PrivacyButton");
