@@ -1,5 +1,6 @@
 #include "framework/LMF_MainMenu.h"
 
+#include "framework/FrameworkCalls.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/LMFSettings.h"
 #include "framework/LMF_InterfaceController.h"
@@ -22,11 +23,6 @@ namespace {
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (engine::GameObject* o = object.get()) o->SetActive(active);
-}
-
-void OpenLink(const std::optional<std::string>& url) {
-    if (url && !url->empty()) engine::Links::OpenURL(*url);
-    else SharedUtils::ShowWarning_LMF("No link is defined for this button !");
 }
 
 }  // namespace
@@ -214,6 +210,20 @@ void LMF_MainMenu::RateGame() {
     }
 }
 
+void LMF_MainMenu::OpenLink(const std::optional<std::string>& url) {
+    // The opener may fail after the menu (and its world) are gone: then nobody is told.
+    engine::Ref<LMF_MainMenu> self(this);
+    auto nowhere = [self] {
+        if (LMF_MainMenu* menu = self.get()) frameworkcalls::ShowAlert(menu->world(), kNoLinkTitle, kNoLinkMessage);
+    };
+    if (!url || url->empty()) {
+        SharedUtils::ShowWarning_LMF("No link is defined for this button !");
+        nowhere();
+    } else if (!engine::Links::OpenURL(*url, nowhere)) {
+        nowhere();
+    }
+}
+
 void LMF_MainMenu::Facebook() { OpenLink(LMFSettings::GetFacebookURL()); }
 void LMF_MainMenu::Youtube() { OpenLink(LMFSettings::GetYoutubeURL()); }
 void LMF_MainMenu::Instagram() { OpenLink(LMFSettings::GetInstagramURL()); }
@@ -247,4 +257,5 @@ void LMF_MainMenu::ResetProgress() {
 
 void LMF_MainMenu::ShowLeaderBoard() {
     if (FrameworkHooks::ShowLeaderBoard()) ButtonPressed();
+    frameworkcalls::ShowAlert(world(), kNoLeaderboardTitle, kNoLeaderboardMessage);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "framework/ButtonBindings.h"
@@ -38,6 +39,14 @@ public:
     static constexpr const char* kResetButton = "Reset";
     static constexpr const char* kCancelButton = "Cancel";
 
+    /// What a button with nowhere to go says, in a native alert with "Ok": a link no browser
+    /// opened (none defined, refused, or the desktop's opener found nothing to open it with),
+    /// and the leaderboard, which the desktop has no game services to show.
+    static constexpr const char* kNoLinkTitle = "Cannot Open Link";
+    static constexpr const char* kNoLinkMessage = "No browser could open this page.";
+    static constexpr const char* kNoLeaderboardTitle = "Leaderboard Unavailable";
+    static constexpr const char* kNoLeaderboardMessage = "There is no leaderboard service on this device.";
+
     ScreenAdGate adGate = ScreenAdGate::Default();
 
     void PlayGame();
@@ -65,7 +74,8 @@ public:
     /// Clears the live save record, deletes the file and starts a fresh one (coins 0, level 1,
     /// no unlocks), in memory and on disk.
     static void ResetProgress();
-    /// The click, when the leaderboard manager exists (the desktop has no leaderboard to open).
+    /// The click, when the leaderboard manager exists; then the kNoLeaderboard alert (the
+    /// desktop has no leaderboard to open).
     void ShowLeaderBoard();
     /// The click: the one-shot ButtonPressed while the audio controller is available.
     void ButtonPressed();
@@ -88,6 +98,8 @@ private:
     void InitializeAds();
     /// Hides RemoveAdsButton while the save has ads removed (shows it again after a reset).
     void FollowRemoveAds();
+    /// Opens `url` in the desktop's browser, or says kNoLink when nothing opens it.
+    void OpenLink(const std::optional<std::string>& url);
     ButtonBindings::Action ActionNamed(const std::string& name);
 
     std::string settingsPath_ = "SettingsScreen";

@@ -8,6 +8,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/World.h"
+#include "platform/links/Links.h"
 #include "platform/render/Window.h"
 #include "platform/ui/DisplayRequests.h"
 #include "platform/ui/UiPointer.h"
@@ -51,6 +52,7 @@ int RunWindowed(World& world, Window& window, const WindowOptions& options) {
         if (const auto size = requests.TakeSize()) window.Resize(size->width, size->height);
         if (const auto full = requests.TakeFullscreen()) window.SetFullscreen(*full);
         if (!window.PollEvents(world) || Application::quitRequested()) break;
+        Links::Poll();  // a link the desktop could not open is told to the game in this frame
         world.Frame(options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds : frameSeconds);
         window.Draw(world);
         if (frame == options.screenshotAfterFrames && !window.SaveScreenshot(options.screenshotPath)) status = 1;
