@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "platform/core/World.h"
 #include "platform/input/Screen.h"
 #include "platform/sdk/native/NativeServices.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DisplayRequests.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -44,7 +46,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, UiScriptParse,
                                            BadLine{"share sometimes", ""}, BadLine{"press A\x01", "control"},
                                            BadLine{"resize 1280", "WxH"}, BadLine{"resize 100x100", "WxH"},
                                            BadLine{"resize 1280x720x2", "WxH"}, BadLine{"screenshot", "name"},
-                                           BadLine{"screenshot ../menu", "name"}, BadLine{"screenshot a b", "name"}));
+                                           BadLine{"screenshot ../menu", "name"}, BadLine{"screenshot a b", "name"},
+                                           BadLine{"fullscreen", "on or off"}, BadLine{"fullscreen yes", "on or off"}));
 
 TEST(UiScriptParseGood, ReadsEveryStepWithItsLineAndSkipsComments) {
     std::vector<UiScript::Problem> problems;
@@ -216,6 +219,21 @@ TEST_F(UiScriptRun, ResizeLaysTheScreenOutAsTheWindowWouldAndAScreenshotNeedsThe
     engine::UiScriptRunner& shot = Run("screenshot menu\n");
     EXPECT_TRUE(shot.failed());
     EXPECT_NE(shot.failure().find("need the window"), std::string::npos) << shot.failure();
+}
+
+TEST_F(UiScriptRun, FullscreenNeedsTheWindowAndIsAskedOfItOnce) {
+    engine::UiScriptRunner& headless = Run("fullscreen on\n");
+    EXPECT_TRUE(headless.failed());
+    EXPECT_NE(headless.failure().find("needs the window"), std::string::npos) << headless.failure();
+
+    auto& requests = world().Service<engine::DisplayRequests>();
+    requests.windowed = true;  // as the window sets it
+    for (const bool on : {true, false}) {
+        engine::UiScriptRunner& r = Run(on ? "fullscreen on\n" : "fullscreen off\n");
+        EXPECT_FALSE(r.failed()) << r.failure();
+        EXPECT_EQ(requests.TakeFullscreen(), std::optional<bool>(on));
+        EXPECT_EQ(requests.TakeFullscreen(), std::nullopt) << "taken once";
+    }
 }
 
 }  // namespace
