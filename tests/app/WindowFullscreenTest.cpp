@@ -1,5 +1,6 @@
-// The real window under a virtual X display switched to fullscreen and back: every frame is
-// drawn over the whole window at the size it has, never a smaller frame in a corner.
+// The real window under a virtual X display (no window manager) switched to fullscreen and
+// back: fullscreen fills the display, back restores the window, and every frame is drawn over
+// the whole window at the size it has, never a smaller frame in a corner.
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,9 @@ TEST_F(WindowFullscreenTest, FullscreenAndBackDrawTheWholeWindowAtItsSize) {
         EXPECT_LT(BlackInUpperHalf(p), 0.01) << name << ": the frame leaves part of the window undrawn";
     }
     EXPECT_EQ(pictures, 3) << "windowed, fullscreen and back";
+    // The virtual display is 1280 x 720 (WindowEnv): fullscreen fills it, back is as it was.
+    for (const char* file : {"windowed-900x500.png", "fullscreen-1280x720.png", "back-900x500.png"})
+        EXPECT_TRUE(fs::exists(dir / file)) << file;
 }
 
 }  // namespace

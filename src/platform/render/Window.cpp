@@ -31,9 +31,18 @@ struct Window::State {
     /// UI, Input and Screen, pixels for GL.
     int pointWidth = 0, pointHeight = 0;
     int pixelWidth = 0, pixelHeight = 0;
+    /// Fullscreen by hand: a borderless window over the display, where no window manager made
+    /// SDL's fullscreen real (CheckFullscreen). `windowed` is the window to go back to.
+    bool covering = false;
+    SDL_Rect windowed{};
+    /// Frames left before CheckFullscreen looks whether the fullscreen request was carried out.
+    int fullscreenCheckIn = 0;
 };
 
 namespace {
+
+/// Frames a window manager gets to carry a fullscreen request out (about a quarter second).
+constexpr int kFullscreenGraceFrames = 15;
 
 std::optional<Key> KeyOf(SDL_Keycode code) {
     switch (code) {
@@ -163,6 +172,7 @@ bool Window::PollEvents(World& world) {
         }
     }
     RefreshSize();  // after any resize in the events
+    CheckFullscreen();
     const UiCanvas now = UiCanvas::ForWindow(width(), height());
     world.Service<Screen>().SetSize(static_cast<int>(std::lround(now.size.x)),
                                     static_cast<int>(std::lround(now.size.y)));
@@ -184,15 +194,50 @@ void Window::HandleWindowEvent(unsigned char event, World& world) {
     if (changed) world.SetApplicationPaused(s_->focus.paused());
 }
 
+bool Window::fullscreen() const {
+    return s_ && (s_->covering || (SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+}
+
 void Window::ToggleFullscreen() {
-    if (!s_) return;
-    SetFullscreen((SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0);
+    if (s_) SetFullscreen(!fullscreen());
 }
 
 void Window::SetFullscreen(bool on) {
-    if (!s_) return;
+    if (!s_ || on == fullscreen()) return;
+    if (on) {
+        SDL_GetWindowPosition(s_->window, &s_->windowed.x, &s_->windowed.y);
+        SDL_GetWindowSize(s_->window, &s_->windowed.w, &s_->windowed.h);
+        s_->fullscreenCheckIn = kFullscreenGraceFrames;
+    } else if (s_->covering) {
+        LeaveCovering();
+        return;
+    }
     if (SDL_SetWindowFullscreen(s_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning(std::string("Window: cannot switch fullscreen: ") + SDL_GetError());
+    RefreshSize();
+}
+
+void Window::CheckFullscreen() {
+    if (s_->fullscreenCheckIn <= 0 || --s_->fullscreenCheckIn > 0) return;
+    if ((SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return;
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(s_->window), 0), &display) != 0) return;
+    if (s_->pointWidth >= display.w && s_->pointHeight >= display.h) return;  // the manager did it
+    // Nobody carried the request out: the window kept its size. Cover the display by hand.
+    Log::Info("Window: no window manager made the window fullscreen; covering the display instead");
+    SDL_SetWindowFullscreen(s_->window, 0);
+    SDL_SetWindowBordered(s_->window, SDL_FALSE);
+    SDL_SetWindowPosition(s_->window, display.x, display.y);
+    SDL_SetWindowSize(s_->window, display.w, display.h);
+    s_->covering = true;
+    RefreshSize();
+}
+
+void Window::LeaveCovering() {
+    s_->covering = false;
+    SDL_SetWindowBordered(s_->window, SDL_TRUE);
+    SDL_SetWindowSize(s_->window, s_->windowed.w, s_->windowed.h);
+    SDL_SetWindowPosition(s_->window, s_->windowed.x, s_->windowed.y);
     RefreshSize();
 }
 
@@ -221,7 +266,9 @@ void Window::RefreshSize() {
 
 void Window::Resize(int width, int height) {
     if (!s_) return;
+    if (s_->covering) LeaveCovering();
     if (SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) SDL_SetWindowFullscreen(s_->window, 0);
+    s_->fullscreenCheckIn = 0;
     SDL_SetWindowSize(s_->window, width, height);
     RefreshSize();
 }

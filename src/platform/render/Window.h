@@ -38,8 +38,12 @@ public:
     /// Writes the drawn frame as a PNG; call between Draw and Present. False (logged) on failure.
     bool SaveScreenshot(const std::filesystem::path& path) const;
 
-    /// Between a window and fullscreen on the desktop's resolution.
+    /// Between a window and fullscreen on the desktop's resolution. Fullscreen is asked of the
+    /// window manager; when none carries it out within a few frames, the window covers the
+    /// display by hand (borderless, at the display's place and size), and leaving it restores
+    /// the window as it was.
     void ToggleFullscreen();
+    bool fullscreen() const;
     /// Fullscreen on the desktop's resolution (`on`) or back to the window it was.
     void SetFullscreen(bool on);
     /// A window of `width` x `height` points (leaving fullscreen first).
@@ -55,6 +59,8 @@ public:
 private:
     void HandleWindowEvent(unsigned char event, World& world);
     void RefreshSize();
+    void CheckFullscreen();
+    void LeaveCovering();
 
     struct State;
     std::unique_ptr<State> s_;
