@@ -49,8 +49,8 @@ bool IsCharacterOwned(engine::World& world, int index) {
 std::optional<engine::Color> CharacterColour(engine::World& world, int index) {
     const LMF_PlayerSelection* selection = world.FindObjectOfType<LMF_PlayerSelection>(true);
     if (!selection || index < 0 || index >= static_cast<int>(selection->Players.size())) return std::nullopt;
-    const std::optional<engine::Json> look =
-        engine::Resources::LoadJson(selection->Players[static_cast<std::size_t>(index)].Template);
+    const std::optional<engine::Json> look = engine::Resources::LoadJson(
+        selection->Players[static_cast<std::size_t>(index)].Template);
     if (!look || !look->is_object()) return std::nullopt;
     const auto components = look->find("components");
     if (components == look->end() || !components->is_array()) return std::nullopt;

@@ -23,8 +23,8 @@
 ///
 /// Template form (component "LMF_MainMenu"): "ShareMessage" (text), "SettingsScreen",
 /// "ExitScreen" and "RemoveAdsButton" (child paths of the overlays and of that button), and
-/// "controls" binding buttons to the handlers below by name. Native dialogs, the share sheet, the review prompt and quitting go through
-/// the native services; links through engine::Links.
+/// "controls" binding buttons to the handlers below by name. Native dialogs, the share sheet, the review prompt and
+/// quitting go through the native services; links through engine::Links.
 class LMF_MainMenu : public engine::Component {
 public:
     std::string ShareMessage;

@@ -342,7 +342,8 @@ void LMF_StoreManager::ShowItemLook(std::size_t i, bool owned) {
     if (!button || i >= looks_.size()) return;
     if (auto* face = button->gameObject().GetComponent<engine::Image>())
         face->color = owned ? OwnedItemColor : looks_[i].face;
-    if (auto* price = ChildWidget<engine::Text>(button, "Price")) price->color = owned ? OwnedPriceColor : looks_[i].price;
+    if (auto* price = ChildWidget<engine::Text>(button, "Price"))
+        price->color = owned ? OwnedPriceColor : looks_[i].price;
     // The character is looked up now, not at start-up: the selection screen may come later.
     if (auto* icon = ChildWidget<engine::Image>(button, "Icon"); icon && VirtualItems[i].Icon.empty())
         if (const auto colour = frameworkcalls::CharacterColour(world(), VirtualItems[i].UnlocksPlayer))

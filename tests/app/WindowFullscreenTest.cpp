@@ -39,9 +39,8 @@ protected:
 TEST_F(WindowFullscreenTest, FullscreenAndBackDrawTheWholeWindowAtItsSize) {
     const fs::path dir = temp.path();
     const auto o = testsupport::RunTilechase(
-        "--seed 3 --ad-auto-close 1 --window-size 900x500 --data-dir " + (dir / "data").string() +
-            " --ui-script " + (source / "tests/app/scripts/fullscreen.ui").string() + " --screenshot-dir " +
-            dir.string(),
+        "--seed 3 --ad-auto-close 1 --window-size 900x500 --data-dir " + (dir / "data").string() + " --ui-script " +
+            (source / "tests/app/scripts/fullscreen.ui").string() + " --screenshot-dir " + dir.string(),
         dir, testsupport::WindowEnv("SDL_AUDIODRIVER=dummy"));
     ASSERT_EQ(o.status, 0) << o.err;
     // Each picture is named after the size the window reports; it must be that big and filled.

@@ -387,7 +387,8 @@ TEST_F(MainMenu, RemoveAdsIsHiddenFromTheFirstShowingWhenTheSaveHasAdsRemoved) {
     SaveData::Instance()->RemoveAds = true;
     Panel("MainMenu").SetActive(false);
     Panel("MainMenu").SetActive(true);
-    EXPECT_FALSE(Shown(Panel("MainMenu").FindChildPath("RemoveAdsButton"))) << "hidden as the menu shows, not a frame later";
+    EXPECT_FALSE(Shown(Panel("MainMenu").FindChildPath("RemoveAdsButton")))
+        << "hidden as the menu shows, not a frame later";
 }
 
 TEST_F(MainMenu, PrivacyBeforeTheAdLayerHasStartedWarnsAndShowsNothing) {

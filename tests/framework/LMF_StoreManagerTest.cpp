@@ -253,7 +253,9 @@ namespace {
 
 class StoreItemLookTest : public StoreManagerTest {
 protected:
-    const engine::Image* Face(int item) { return store->VirtualItems[item].ItemButton->gameObject().GetComponent<engine::Image>(); }
+    const engine::Image* Face(int item) {
+        return store->VirtualItems[item].ItemButton->gameObject().GetComponent<engine::Image>();
+    }
     const engine::Image* Icon(int item) {
         const engine::GameObject* o = store->VirtualItems[item].ItemButton->gameObject().FindChild("Icon");
         return o ? o->GetComponent<engine::Image>() : nullptr;

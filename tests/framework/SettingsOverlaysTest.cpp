@@ -22,10 +22,14 @@ std::map<std::string, std::string> Parts(const engine::GameObject& root, const s
         const std::string at = path + "/" + child->name();
         std::ostringstream out;
         for (const engine::Widget* w : child->GetComponents<engine::Widget>()) {
-            out << (dynamic_cast<const engine::Text*>(w) ? "text " : dynamic_cast<const engine::Slider*>(w) ? "slider " : "widget ");
-            if (const auto* t = dynamic_cast<const engine::Text*>(w)) out << '"' << t->text() << "\" " << t->fontSize << ' ';
-            out << "anchors " << w->anchorMin.x << ',' << w->anchorMin.y << ' ' << w->anchorMax.x << ',' << w->anchorMax.y
-                << " at " << w->offset.x << ',' << w->offset.y << " size " << w->size.x << ',' << w->size.y << "; ";
+            out << (dynamic_cast<const engine::Text*>(w)     ? "text "
+                    : dynamic_cast<const engine::Slider*>(w) ? "slider "
+                                                             : "widget ");
+            if (const auto* t = dynamic_cast<const engine::Text*>(w))
+                out << '"' << t->text() << "\" " << t->fontSize << ' ';
+            out << "anchors " << w->anchorMin.x << ',' << w->anchorMin.y << ' ' << w->anchorMax.x << ','
+                << w->anchorMax.y << " at " << w->offset.x << ',' << w->offset.y << " size " << w->size.x << ','
+                << w->size.y << "; ";
         }
         parts[at] = out.str();
         parts.merge(Parts(*child, at));

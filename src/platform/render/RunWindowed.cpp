@@ -28,7 +28,8 @@ float MeasuredSeconds(Clock::time_point from, Clock::time_point to) {
 bool TakeRequestedScreenshot(DisplayRequests& requests, const Window& window) {
     const std::optional<std::string> name = requests.TakeScreenshot();
     if (!name) return true;
-    const std::string file = *name + "-" + std::to_string(window.width()) + "x" + std::to_string(window.height()) + ".png";
+    const std::string file = *name + "-" + std::to_string(window.width()) + "x" + std::to_string(window.height()) +
+                             ".png";
     return window.SaveScreenshot(requests.screenshotFolder / file);
 }
 

@@ -194,7 +194,8 @@ void UiRenderer::DrawWidget(ImDrawList& list, Widget& w, const Rect& r) {
         const float knobX = min.x + (max.x - min.x) * std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
         list.AddRectFilled({min.x, midY - track}, {max.x, midY + track}, Pack({0.3f, 0.3f, 0.3f, 1}, 1, alpha), track);
         list.AddRectFilled({min.x, midY - track}, {knobX, midY + track}, Pack(slider->color, 1, alpha), track);
-        list.AddCircleFilled({knobX, midY}, (max.y - min.y) * Slider::kKnobRadius, Pack({0.95f, 0.95f, 0.95f, 1}, shade, alpha));
+        list.AddCircleFilled({knobX, midY}, (max.y - min.y) * Slider::kKnobRadius,
+                             Pack({0.95f, 0.95f, 0.95f, 1}, shade, alpha));
     } else if (auto* toggle = dynamic_cast<Toggle*>(&w)) {
         const float alpha = toggle->interactable ? 1.0f : 0.5f;
         const float side = std::min(max.x - min.x, max.y - min.y);

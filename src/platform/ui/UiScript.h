@@ -33,18 +33,31 @@ public:
     /// Longest wait a step may ask for, in seconds.
     static constexpr double kMaxWaitSeconds = 3600;
 
-    enum class Verb { Wait, Press, PressText, Slide, Expect, ExpectNone, ExpectText, Answer, Autopilot, Dump, Resize, Screenshot,
-                      Fullscreen };
+    enum class Verb {
+        Wait,
+        Press,
+        PressText,
+        Slide,
+        Expect,
+        ExpectNone,
+        ExpectText,
+        Answer,
+        Autopilot,
+        Dump,
+        Resize,
+        Screenshot,
+        Fullscreen
+    };
 
     struct Step {
         int line = 0;  ///< 1-based line of the script
         Verb verb = Verb::Wait;
-        std::string name;    ///< widget name or path, label text, or the answer line
-        std::string text;    ///< expected text
-        double number = 0;   ///< seconds or slider value
+        std::string name;           ///< widget name or path, label text, or the answer line
+        std::string text;           ///< expected text
+        double number = 0;          ///< seconds or slider value
         int width = 0, height = 0;  ///< resize
-        bool on = false;     ///< autopilot, fullscreen
-        std::string source;  ///< the line as written
+        bool on = false;            ///< autopilot, fullscreen
+        std::string source;         ///< the line as written
     };
 
     struct Problem {
