@@ -8,6 +8,7 @@
 #include "framework/SaveData.h"
 #include "game/GameManager.h"
 #include "platform/core/World.h"
+#include "platform/resources/Resources.h"
 #include "platform/sdk/native/NativeServices.h"
 
 namespace frameworkcalls {
@@ -43,6 +44,23 @@ bool IsCharacterOwned(engine::World& world, int index) {
     const SaveData* save = SaveData::Instance();
     return save && index < static_cast<int>(save->PlayersData.size()) &&
            save->PlayersData[static_cast<std::size_t>(index)].isUnlocked;
+}
+
+std::optional<engine::Color> CharacterColour(engine::World& world, int index) {
+    const LMF_PlayerSelection* selection = world.FindObjectOfType<LMF_PlayerSelection>(true);
+    if (!selection || index < 0 || index >= static_cast<int>(selection->Players.size())) return std::nullopt;
+    const std::optional<engine::Json> look = engine::Resources::LoadJson(
+        selection->Players[static_cast<std::size_t>(index)].Template);
+    if (!look || !look->is_object()) return std::nullopt;
+    const auto components = look->find("components");
+    if (components == look->end() || !components->is_array()) return std::nullopt;
+    for (const auto& c : *components) {
+        if (!c.is_object() || c.value("type", "") != "Renderer") continue;
+        const auto material = c.find("material");
+        engine::Color colour;
+        if (material != c.end() && material->is_object() && engine::Read(*material, "color", colour)) return colour;
+    }
+    return std::nullopt;
 }
 
 void ShowAlreadyOwned(engine::World& world, const std::string& name) {

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/FrameworkEnums.h"
+#include "platform/ui/Color.h"
 
 namespace engine {
 class World;
@@ -37,6 +39,11 @@ constexpr bool UnlockedOnFirstRun(int index) { return index == 0 || index == 5; 
 /// save's unlock flag. The store and the selection ask this before they take anything, so
 /// neither sells what the other has already sold. False for an index outside the lists.
 bool IsCharacterOwned(engine::World& world, int index);
+
+/// The colour character `index` of the selection list is drawn in (its template's Renderer
+/// material), to show it on a store item; none without a selection screen, for an index outside
+/// its list or a template without a colour.
+std::optional<engine::Color> CharacterColour(engine::World& world, int index);
 
 /// The one answer to buying a character that is already owned: the alert "Already Owned"
 /// with " You already own <name>.". Nothing is charged.

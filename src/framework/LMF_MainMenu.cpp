@@ -1,5 +1,6 @@
 #include "framework/LMF_MainMenu.h"
 
+#include "framework/FrameworkCalls.h"
 #include "framework/FrameworkHooks.h"
 #include "framework/LMFSettings.h"
 #include "framework/LMF_InterfaceController.h"
@@ -24,23 +25,20 @@ void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
     if (engine::GameObject* o = object.get()) o->SetActive(active);
 }
 
-void OpenLink(const std::optional<std::string>& url) {
-    if (url && !url->empty()) engine::Links::OpenURL(*url);
-    else SharedUtils::ShowWarning_LMF("No link is defined for this button !");
-}
-
 }  // namespace
 
 void LMF_MainMenu::Configure(const engine::Json& j) {
     engine::Read(j, "ShareMessage", ShareMessage);
     engine::Read(j, "SettingsScreen", settingsPath_);
     engine::Read(j, "ExitScreen", exitPath_);
+    engine::Read(j, "RemoveAdsButton", removeAdsPath_);
     bindings_.Configure(j, "LMF_MainMenu");
 }
 
 void LMF_MainMenu::Awake() {
     SettingsScreen = ResolvePath(gameObject(), settingsPath_, "LMF_MainMenu");
     ExitScreen = ResolvePath(gameObject(), exitPath_, "LMF_MainMenu");
+    RemoveAdsButton = ResolvePath(gameObject(), removeAdsPath_, "LMF_MainMenu");
     bindings_.Bind(gameObject(), this, [this](const std::string& name) { return ActionNamed(name); });
 }
 
@@ -83,6 +81,15 @@ void LMF_MainMenu::OnEnable() {
     if (game.IsSFXControllerAvailable())
         if (LMF_SFXController* sfx = LMF_SFXController::Instance()) sfx->PlayMusicLoop(SoundType::MenusMusic);
     InitializeAds();
+    FollowRemoveAds();
+}
+
+void LMF_MainMenu::Update() { FollowRemoveAds(); }
+
+void LMF_MainMenu::FollowRemoveAds() {
+    const SaveData* save = SaveData::Instance();
+    engine::GameObject* button = RemoveAdsButton.get();
+    if (save && button && button->activeSelf() == save->RemoveAds) button->SetActive(!save->RemoveAds);
 }
 
 void LMF_MainMenu::InitializeController() {
@@ -203,6 +210,20 @@ void LMF_MainMenu::RateGame() {
     }
 }
 
+void LMF_MainMenu::OpenLink(const std::optional<std::string>& url) {
+    // The opener may fail after the menu (and its world) are gone: then nobody is told.
+    engine::Ref<LMF_MainMenu> self(this);
+    auto nowhere = [self] {
+        if (LMF_MainMenu* menu = self.get()) frameworkcalls::ShowAlert(menu->world(), kNoLinkTitle, kNoLinkMessage);
+    };
+    if (!url || url->empty()) {
+        SharedUtils::ShowWarning_LMF("No link is defined for this button !");
+        nowhere();
+    } else if (!engine::Links::OpenURL(*url, nowhere)) {
+        nowhere();
+    }
+}
+
 void LMF_MainMenu::Facebook() { OpenLink(LMFSettings::GetFacebookURL()); }
 void LMF_MainMenu::Youtube() { OpenLink(LMFSettings::GetYoutubeURL()); }
 void LMF_MainMenu::Instagram() { OpenLink(LMFSettings::GetInstagramURL()); }
@@ -236,4 +257,5 @@ void LMF_MainMenu::ResetProgress() {
 
 void LMF_MainMenu::ShowLeaderBoard() {
     if (FrameworkHooks::ShowLeaderBoard()) ButtonPressed();
+    frameworkcalls::ShowAlert(world(), kNoLeaderboardTitle, kNoLeaderboardMessage);
 }

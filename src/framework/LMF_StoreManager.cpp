@@ -17,10 +17,15 @@ void Warn(const std::string& message) { engine::Log::Warning("LMF_StoreManager: 
 /// The price label of an item whose character the player already has.
 constexpr const char* kOwnedLabel = "OWNED";
 
+template <class W>
+W* ChildWidget(engine::Button* button, const char* child) {
+    if (!button) return nullptr;
+    engine::GameObject* c = button->gameObject().FindChild(child);
+    return c ? c->GetComponent<W>() : nullptr;
+}
+
 void SetChildText(engine::Button* button, const char* child, const std::string& text) {
-    if (!button) return;
-    if (engine::GameObject* c = button->gameObject().FindChild(child))
-        if (auto* t = c->GetComponent<engine::Text>()) t->SetText(text);
+    if (auto* t = ChildWidget<engine::Text>(button, child)) t->SetText(text);
 }
 
 void ReadCurrency(const engine::Json& j, const char* key, CurrencyTypes& out) {
@@ -49,6 +54,8 @@ void LMF_StoreManager::Configure(const engine::Json& j) {
     engine::Read(j, "StorePanel", paths_.panel);
     engine::Read(j, "Coins", paths_.coins);
     engine::Read(j, "CloseButton", paths_.close);
+    engine::Read(j, "OwnedItemColor", OwnedItemColor);
+    engine::Read(j, "OwnedPriceColor", OwnedPriceColor);
     if (auto it = j.find("VirtualItems"); it != j.end() && it->is_array()) {
         VirtualItems.clear();
         paths_.virtualButtons.clear();
@@ -144,10 +151,13 @@ void LMF_StoreManager::LabelButton(engine::Button* button, const std::string& na
 
 void LMF_StoreManager::InitializeStore() {
     if (engine::GameObject* panel = StorePanel.get()) panel->SetActive(false);
+    looks_.assign(VirtualItems.size(), Look{});
     for (std::size_t i = 0; i < VirtualItems.size(); ++i) {
         const VirtualItem& item = VirtualItems[i];
         engine::Button* button = item.ItemButton.get();
         if (!button) continue;
+        if (auto* face = button->gameObject().GetComponent<engine::Image>()) looks_[i].face = face->color;
+        if (auto* price = ChildWidget<engine::Text>(button, "Price")) looks_[i].price = price->color;
         LabelButton(button, item.Name, std::to_string(item.Price), item.Icon);
         const int id = static_cast<int>(i);
         button->AddListener(this, [this, id] { QueuePurchaseVirtualItem(id); });
@@ -329,9 +339,23 @@ bool LMF_StoreManager::IsItemOwned(int id) const {
 void LMF_StoreManager::UpdateItems() {
     for (std::size_t i = 0; i < VirtualItems.size(); ++i) {
         const VirtualItem& item = VirtualItems[i];
-        SetChildText(item.ItemButton.get(), "Price",
-                     IsItemOwned(static_cast<int>(i)) ? kOwnedLabel : std::to_string(item.Price));
+        const bool owned = IsItemOwned(static_cast<int>(i));
+        SetChildText(item.ItemButton.get(), "Price", owned ? kOwnedLabel : std::to_string(item.Price));
+        ShowItemLook(i, owned);
     }
+}
+
+void LMF_StoreManager::ShowItemLook(std::size_t i, bool owned) {
+    engine::Button* button = VirtualItems[i].ItemButton.get();
+    if (!button || i >= looks_.size()) return;
+    if (auto* face = button->gameObject().GetComponent<engine::Image>())
+        face->color = owned ? OwnedItemColor : looks_[i].face;
+    if (auto* price = ChildWidget<engine::Text>(button, "Price"))
+        price->color = owned ? OwnedPriceColor : looks_[i].price;
+    // The character is looked up now, not at start-up: the selection screen may come later.
+    if (auto* icon = ChildWidget<engine::Image>(button, "Icon"); icon && VirtualItems[i].Icon.empty())
+        if (const auto colour = frameworkcalls::CharacterColour(world(), VirtualItems[i].UnlocksPlayer))
+            icon->color = *colour;
 }
 
 void LMF_StoreManager::ButtonPressed() { frameworkcalls::PlaySound(SoundType::ButtonPressed); }

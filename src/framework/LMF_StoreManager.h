@@ -26,11 +26,14 @@
 /// An item that unlocks a character the player already has (bought on the selection screen,
 /// in the store or delivered by a restore) reads "OWNED" instead of its price, and a tap on it
 /// is refused with the "Already Owned" alert before any prompt or coin: the store and the
-/// selection judge "owned" alike (frameworkcalls::IsCharacterOwned).
+/// selection judge "owned" alike (frameworkcalls::IsCharacterOwned). An owned item reads so at a
+/// glance: its face and price take OwnedItemColor and OwnedPriceColor. An item's "Icon" shows
+/// the colour of the character it unlocks (frameworkcalls::CharacterColour).
 ///
 /// Template form (component "LMF_StoreManager"):
 ///   "StorePanel": "StorePanel", "Coins": "StorePanel/Window/Coins/Text",
 ///   "CloseButton": "StorePanel/Window/CloseButton"   (child paths; the button calls CloseStore)
+///   "OwnedItemColor": [r, g, b], "OwnedPriceColor": [r, g, b]
 ///   "VirtualItems": [{"Name", "Description", "Identifier", "Currency": "Coins", "Price",
 ///                     "Icon", "ItemButton": "<path>", "UnlocksPlayer": 2}]
 ///   "CurrencyItems": [{"Name", "Index", "DisplayMessage", "Identifier", "Price",
@@ -47,6 +50,9 @@ public:
     int tempID = 0;
     std::string tempIdentifer;  ///< Empty when nothing is pending.
     CurrencyTypes tempCurrency = CurrencyTypes::Coins;
+    /// The face and the price text of an item the player owns.
+    engine::Color OwnedItemColor{0.24f, 0.26f, 0.3f, 1};
+    engine::Color OwnedPriceColor{0.5f, 0.95f, 0.55f, 1};
 
     /// Shows the store; with `StopTime` the global time scale becomes the pause scale.
     void OpenStore(bool StopTime);
@@ -79,7 +85,8 @@ public:
     void CurrencyPurchaseFailed(const std::string& item_identifier);
     bool CurrencyCheck(int amount, CurrencyTypes currency) const;
     void UpdateCoins();
-    /// Shows each virtual item's price, or "OWNED" for one whose character is owned already.
+    /// Shows each virtual item's price, or "OWNED" in the owned look for one whose character is
+    /// owned already, and its character's colour on its icon.
     void UpdateItems();
     /// Whether virtual item `id` unlocks a character the player already has.
     bool IsItemOwned(int id) const;
@@ -106,6 +113,12 @@ private:
     void LabelButton(engine::Button* button, const std::string& name, const std::string& price,
                      const std::string& icon);
     engine::Routine UpdateCoinsLater();
+    void ShowItemLook(std::size_t i, bool owned);
+    /// Each virtual item's face and price colours as authored, for an item not owned.
+    struct Look {
+        engine::Color face, price;
+    };
+    std::vector<Look> looks_;
 
     Paths paths_;
     static engine::Ref<LMF_StoreManager>& Live();

@@ -68,7 +68,7 @@ TEST_F(GamePlayScreen, EveryButtonIsPressedWhereItsFaceIsDrawn) {
         ASSERT_NE(face, nullptr) << o->name();
         EXPECT_EQ(button->ScreenRect(), face->ScreenRect()) << o->name();
     }
-    EXPECT_EQ(buttons, 15);  // twelve of the match screen, SETTINGS, and the overlay's SAVE and DISCARD
+    EXPECT_EQ(buttons, 15);  // twelve of the match screen, SETTINGS, and the overlay's SAVE and CANCEL
 }
 
 TEST_F(GamePlayScreen, ActivationResetsTheMatchAndShowsThePanelsItsSwitchesAsk) {

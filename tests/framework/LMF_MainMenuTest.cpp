@@ -221,6 +221,65 @@ TEST_F(MainMenu, LinksOpenTheSettingsAddresses) {
     EXPECT_EQ(engine::Links::Opened(), expected);
 }
 
+TEST_F(MainMenu, ALinkNothingCanOpenSaysSoInAnAlert) {
+    // Launching off stands for a desktop that opened the link; "false" for xdg-open finding no
+    // browser (it starts, then fails); a missing opener for one that cannot even start.
+    struct Case {
+        const char* what;
+        bool launch;
+        const char* opener;
+        bool alert;
+    };
+    const Case cases[] = {{"opened", false, "xdg-open", false},
+                          {"no browser", true, "false", true},
+                          {"no opener", true, "/nonexistent/tilechase-opener", true}};
+    OpenScene();
+    native().dialogs().modal = true;  // the alert waits for the player, as in the window
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Links::SetLaunchEnabled(c.launch);
+        engine::Links::SetOpener(c.opener);
+        Tap("MainMenu", "FacebookButton");
+        engine::Links::WaitForOpeners();
+        Frames(1);
+        const engine::native::DialogRequest* asked = native().dialogs().shown();
+        ASSERT_EQ(asked != nullptr, c.alert);
+        if (!asked) continue;
+        EXPECT_EQ(asked->title, LMF_MainMenu::kNoLinkTitle);
+        EXPECT_EQ(asked->message, LMF_MainMenu::kNoLinkMessage);
+        EXPECT_EQ(asked->buttons, std::vector<std::string>{"Ok"});
+        ASSERT_TRUE(native().dialogs().Press("Ok"));
+        Frames(1);
+    }
+    engine::Links::SetLaunchEnabled(false);
+    engine::Links::SetOpener("xdg-open");
+}
+
+TEST_F(MainMenu, ALinkButtonWithNoAddressSaysSo) {
+    OpenScene();
+    native().dialogs().modal = true;
+    LMFSettings settings = LMFSettings::Instance();
+    settings.SocialMedia_Facebook.clear();
+    LMFSettings::SetInstance(settings);
+    menu().Facebook();
+    Frames(1);
+    const engine::native::DialogRequest* asked = native().dialogs().shown();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_EQ(asked->title, LMF_MainMenu::kNoLinkTitle);
+    EXPECT_TRUE(engine::Links::Opened().empty());
+}
+
+TEST_F(MainMenu, LeaderboardSaysThereIsNoLeaderboardService) {
+    OpenScene();
+    native().dialogs().modal = true;
+    Tap("MainMenu", "LeaderboardButton");
+    const engine::native::DialogRequest* asked = native().dialogs().shown();
+    ASSERT_NE(asked, nullptr) << "the button does not just click";
+    EXPECT_EQ(asked->title, LMF_MainMenu::kNoLeaderboardTitle);
+    EXPECT_EQ(asked->message, LMF_MainMenu::kNoLeaderboardMessage);
+    EXPECT_EQ(asked->buttons, std::vector<std::string>{"Ok"});
+}
+
 /// The menu with the ad layer started as at start-up: its region check answered "outside the
 /// EEA" by a loopback server, so consent is recorded and the dialogue is built hidden.
 class MainMenuWithAds : public MainMenu {
@@ -297,6 +356,39 @@ TEST_F(MainMenuWithAds, ServicesAreReachedAndNoneIsSkipped) {
     // Headless, the sandbox store approves the remove-ads purchase.
     EXPECT_TRUE(SaveData::Instance()->RemoveAds);
     EXPECT_TRUE(DialogueShown(privacy));
+}
+
+TEST_F(MainMenuWithAds, RemoveAdsGoesOnceBoughtAndStaysGoneAtEveryShowing) {
+    OpenSceneWithAds();
+    engine::GameObject* button = Panel("MainMenu").FindChildPath("RemoveAdsButton");
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(Shown(button));
+
+    Tap("MainMenu", "RemoveAdsButton");  // the sandbox store approves
+    ASSERT_TRUE(SaveData::Instance()->RemoveAds);
+    Frames(1);
+    EXPECT_FALSE(Shown(button)) << "gone at once after the purchase";
+
+    SetFading(false);
+    ui().StartPlayerSelection();
+    ui().StartMainMenu(Scenes::PlayerSelection);
+    Frames(1);
+    ASSERT_TRUE(Shown(&Panel("MainMenu")));
+    EXPECT_FALSE(Shown(button)) << "and at the next showing of the menu";
+
+    // A reset of the progress forgets the purchase's flag: the button is offered again.
+    LMF_MainMenu::ResetProgress();
+    Frames(1);
+    EXPECT_TRUE(Shown(button));
+}
+
+TEST_F(MainMenu, RemoveAdsIsHiddenFromTheFirstShowingWhenTheSaveHasAdsRemoved) {
+    OpenScene();
+    SaveData::Instance()->RemoveAds = true;
+    Panel("MainMenu").SetActive(false);
+    Panel("MainMenu").SetActive(true);
+    EXPECT_FALSE(Shown(Panel("MainMenu").FindChildPath("RemoveAdsButton")))
+        << "hidden as the menu shows, not a frame later";
 }
 
 TEST_F(MainMenu, PrivacyBeforeTheAdLayerHasStartedWarnsAndShowsNothing) {

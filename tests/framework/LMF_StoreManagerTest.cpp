@@ -3,6 +3,10 @@
 #include "framework/LMFSettings.h"
 #include "framework/LMF_StoreManager.h"
 #include "framework/StoreFixture.h"
+#include "platform/core/World.h"
+#include "platform/render_model/Renderer.h"
+#include "platform/resources/Resources.h"
+#include "platform/ui/Image.h"
 
 namespace {
 
@@ -241,6 +245,63 @@ TEST_F(StoreManagerTest, GetIdentifiersListsTheConsumableProducts) {
     EXPECT_EQ(store->CurrencyItems[2].Identifier, "tilechase.coins.large");
     EXPECT_EQ(store->CurrencyItems[2].Name, "Chest of Coins");
     EXPECT_EQ(store->CurrencyItems[2].DisplayMessage, "5,000 coins to spend in the store.");
+}
+
+}  // namespace
+
+namespace {
+
+class StoreItemLookTest : public StoreManagerTest {
+protected:
+    const engine::Image* Face(int item) {
+        return store->VirtualItems[item].ItemButton->gameObject().GetComponent<engine::Image>();
+    }
+    const engine::Image* Icon(int item) {
+        const engine::GameObject* o = store->VirtualItems[item].ItemButton->gameObject().FindChild("Icon");
+        return o ? o->GetComponent<engine::Image>() : nullptr;
+    }
+    /// The colour the character is drawn in on the arena, from its template made into an object.
+    engine::Color FigureColour(const LMF_PlayerSelection& selection, int index) {
+        const engine::Template* t = engine::Resources::LoadTemplate(selection.Players[index].Template);
+        EXPECT_NE(t, nullptr);
+        const engine::Material m = world().Instantiate(*t, {}, {}).GetComponent<engine::Renderer>()->material;
+        return {m.r, m.g, m.b, m.a};
+    }
+};
+
+TEST_F(StoreItemLookTest, EachItemShowsItsCharactersColour) {
+    const LMF_PlayerSelection& selection = MakeSelection();
+    save().PlayersData.assign(10, PlayerData(false));
+    store->OpenStore(false);
+    for (int item = 0; item < 2; ++item) {
+        SCOPED_TRACE(store->VirtualItems[item].Name);
+        ASSERT_NE(Icon(item), nullptr);
+        EXPECT_EQ(Icon(item)->color, FigureColour(selection, store->VirtualItems[item].UnlocksPlayer));
+        EXPECT_EQ(selection.Players[store->VirtualItems[item].UnlocksPlayer].PlayerName, store->VirtualItems[item].Name)
+            << "the item is named after its character";
+    }
+    EXPECT_NE(Icon(0)->color, Icon(1)->color);
+}
+
+TEST_F(StoreItemLookTest, AnOwnedItemTakesTheOwnedLookAndLosesItWhenNoLongerOwned) {
+    save().PlayersData.assign(10, PlayerData(false));
+    store->OpenStore(false);
+    const engine::Color face = Face(0)->color, price = Child(store->VirtualItems[0].ItemButton.get(), "Price")->color;
+    ASSERT_NE(face, store->OwnedItemColor);
+    ASSERT_NE(price, store->OwnedPriceColor);
+    store->CloseStore();
+
+    save().PlayersData[2].isUnlocked = true;  // Maple
+    store->OpenStore(false);
+    EXPECT_EQ(Face(0)->color, store->OwnedItemColor);
+    EXPECT_EQ(Child(store->VirtualItems[0].ItemButton.get(), "Price")->color, store->OwnedPriceColor);
+    EXPECT_EQ(Face(1)->color, face) << "Old Bristle is not owned";
+    store->CloseStore();
+
+    save().PlayersData[2].isUnlocked = false;  // a reset of the progress
+    store->OpenStore(false);
+    EXPECT_EQ(Face(0)->color, face);
+    EXPECT_EQ(Child(store->VirtualItems[0].ItemButton.get(), "Price")->color, price);
 }
 
 }  // namespace

@@ -16,11 +16,16 @@ extern char** environ;
 namespace engine {
 namespace {
 
+struct Opener {
+    pid_t pid = 0;
+    std::function<void()> onFailed;
+};
+
 struct LinksState {
     bool launch = false;
     std::string opener = "xdg-open";
     std::vector<std::string> opened;
-    std::vector<pid_t> running;
+    std::vector<Opener> running;
 };
 
 LinksState& State() {
@@ -76,11 +81,28 @@ std::string Printable(std::string_view url) {
     return out;
 }
 
-void ReapFinished(LinksState& s) {
-    std::erase_if(s.running, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+bool Failed(int status) { return !WIFEXITED(status) || WEXITSTATUS(status) != 0; }
+
+/// Reaps the openers that have exited (all of them, waiting, with `wait`), then runs the
+/// failure handlers of those that failed: a handler may open another link.
+void ReapFinished(LinksState& s, bool wait) {
+    std::vector<std::function<void()>> failures;
+    std::erase_if(s.running, [&](Opener& o) {
+        int status = 0;
+        pid_t done = 0;
+        while ((done = ::waitpid(o.pid, &status, wait ? 0 : WNOHANG)) < 0 && errno == EINTR) {}
+        if (done == 0) return false;  // still running
+        if (done > 0 && Failed(status)) {
+            Log::Warning("Links: " + s.opener + " could not open the link (exit status " +
+                         std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1) + ")");
+            if (o.onFailed) failures.push_back(std::move(o.onFailed));
+        }
+        return true;
+    });
+    for (auto& f : failures) f();
 }
 
-bool Launch(LinksState& s, const std::string& url) {
+bool Launch(LinksState& s, const std::string& url, std::function<void()> onFailed) {
     std::string program = s.opener;
     std::string argument = url;
     std::array<char*, 3> argv{program.data(), argument.data(), nullptr};
@@ -90,7 +112,7 @@ bool Launch(LinksState& s, const std::string& url) {
         Log::Warning("Links: cannot start " + program + ": " + std::strerror(error));
         return false;
     }
-    s.running.push_back(pid);
+    s.running.push_back({pid, std::move(onFailed)});
     return true;
 }
 
@@ -101,19 +123,19 @@ bool Links::IsAllowed(std::string_view url) {
     return IsWebLink(url) || IsStoreLink(url);
 }
 
-bool Links::OpenURL(const std::string& url) {
+bool Links::OpenURL(const std::string& url, std::function<void()> onFailed) {
     if (!IsAllowed(url)) {
         Log::Warning("Links: refused to open \"" + Printable(url) + "\" (only http, https and store links are opened)");
         return false;
     }
     LinksState& s = State();
-    ReapFinished(s);
+    ReapFinished(s, false);
     s.opened.push_back(url);
     if (!s.launch) {
         Log::Info("Links: recorded (launching is off) " + url);
         return true;
     }
-    if (!Launch(s, url)) return false;
+    if (!Launch(s, url, std::move(onFailed))) return false;
     Log::Info("Links: opened " + url);
     return true;
 }
@@ -142,11 +164,8 @@ void Links::SetOpener(std::string program) { State().opener = std::move(program)
 const std::vector<std::string>& Links::Opened() { return State().opened; }
 void Links::ClearRecord() { State().opened.clear(); }
 
-void Links::WaitForOpeners() {
-    for (pid_t pid : State().running) {
-        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {}
-    }
-    State().running.clear();
-}
+void Links::Poll() { ReapFinished(State(), false); }
+
+void Links::WaitForOpeners() { ReapFinished(State(), true); }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,7 +25,15 @@ public:
     /// ("Links: opened <url>", or "Links: recorded (launching is off) <url>" headless, so a run
     /// from outside sees which link a tap opened). Returns whether the link was accepted and,
     /// when launching is on, the opener could be started.
-    static bool OpenURL(const std::string& url);
+    ///
+    /// An opener that starts may still find nothing to open the link with (xdg-open with no
+    /// browser exits with a failure): `onFailed`, when given, runs on the main thread when the
+    /// opener exits with a failure, seen by Poll (or WaitForOpeners). It does not run when
+    /// OpenURL itself returns false: the caller already knows.
+    static bool OpenURL(const std::string& url, std::function<void()> onFailed = {});
+    /// Reaps the openers that have exited and runs the onFailed of each that failed. The window
+    /// calls it once a frame.
+    static void Poll();
 
     /// Whether `url` is a link OpenURL accepts.
     static bool IsAllowed(std::string_view url);
@@ -43,8 +52,8 @@ public:
     /// Accepted links in the order they were opened (launched or not).
     static const std::vector<std::string>& Opened();
     static void ClearRecord();
-    /// Waits for every opener started so far to exit (tests). Finished openers are otherwise
-    /// reaped on the next OpenURL.
+    /// Waits for every opener started so far to exit and runs the onFailed of each that failed
+    /// (tests). Finished openers are otherwise reaped by Poll or the next OpenURL.
     static void WaitForOpeners();
 };
 

@@ -8,6 +8,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/World.h"
+#include "platform/links/Links.h"
 #include "platform/render/Window.h"
 #include "platform/ui/DisplayRequests.h"
 #include "platform/ui/UiFocus.h"
@@ -28,7 +29,8 @@ float MeasuredSeconds(Clock::time_point from, Clock::time_point to) {
 bool TakeRequestedScreenshot(DisplayRequests& requests, const Window& window) {
     const std::optional<std::string> name = requests.TakeScreenshot();
     if (!name) return true;
-    const std::string file = *name + "-" + std::to_string(window.width()) + "x" + std::to_string(window.height()) + ".png";
+    const std::string file = *name + "-" + std::to_string(window.width()) + "x" + std::to_string(window.height()) +
+                             ".png";
     return window.SaveScreenshot(requests.screenshotFolder / file);
 }
 
@@ -51,7 +53,9 @@ int RunWindowed(World& world, Window& window, const WindowOptions& options) {
     for (int frame = 1; options.maxFrames <= 0 || frame <= options.maxFrames; ++frame) {
         // 1. Input in; 2. the world's frame; 3. draw; 4. screenshot before the buffers swap.
         if (const auto size = requests.TakeSize()) window.Resize(size->width, size->height);
+        if (const auto full = requests.TakeFullscreen()) window.SetFullscreen(*full);
         if (!window.PollEvents(world) || Application::quitRequested()) break;
+        Links::Poll();  // a link the desktop could not open is told to the game in this frame
         world.Frame(options.fixedFrameSeconds > 0 ? options.fixedFrameSeconds : frameSeconds);
         window.Draw(world);
         if (frame == options.screenshotAfterFrames && !window.SaveScreenshot(options.screenshotPath)) status = 1;

@@ -138,13 +138,18 @@ void UiRenderer::ProcessEvent(const SDL_Event& event) {
     if (initialised_) ImGui_ImplSDL2_ProcessEvent(&event);
 }
 
-void UiRenderer::Draw(World& world, int width, int height) {
+void UiRenderer::Draw(World& world, int width, int height, int pixelWidth, int pixelHeight) {
     if (!initialised_) return;
     canvas_ = UiCanvas::ForWindow(width, height);
     const auto placed = ScreenLayout::Collect(world, canvas_.size);
     FitFonts(placed);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
+    // The SDL backend takes SDL's idea of the size; the window's own (Window::RefreshSize) wins.
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {static_cast<float>(width), static_cast<float>(height)};
+    io.DisplayFramebufferScale = {static_cast<float>(pixelWidth) / static_cast<float>(std::max(width, 1)),
+                                  static_cast<float>(pixelHeight) / static_cast<float>(std::max(height, 1))};
     ImGui::NewFrame();
     const UiPointer* pointer = world.FindService<UiPointer>();
     hovered_ = pointer ? pointer->hovered() : nullptr;
@@ -206,7 +211,8 @@ void UiRenderer::DrawWidget(ImDrawList& list, Widget& w, const Rect& r) {
         const float knobX = min.x + (max.x - min.x) * std::clamp(slider->normalizedValue(), 0.0f, 1.0f);
         list.AddRectFilled({min.x, midY - track}, {max.x, midY + track}, Pack({0.3f, 0.3f, 0.3f, 1}, 1, alpha), track);
         list.AddRectFilled({min.x, midY - track}, {knobX, midY + track}, Pack(slider->color, 1, alpha), track);
-        list.AddCircleFilled({knobX, midY}, (max.y - min.y) * Slider::kKnobRadius, Pack({0.95f, 0.95f, 0.95f, 1}, shade, alpha));
+        list.AddCircleFilled({knobX, midY}, (max.y - min.y) * Slider::kKnobRadius,
+                             Pack({0.95f, 0.95f, 0.95f, 1}, shade, alpha));
     } else if (auto* toggle = dynamic_cast<Toggle*>(&w)) {
         const float alpha = toggle->interactable ? 1.0f : 0.5f;
         const float side = std::min(max.x - min.x, max.y - min.y);

@@ -35,8 +35,9 @@ public:
     void Shutdown();
     void ProcessEvent(const SDL_Event& event);
     /// Draws every enabled widget of `world` for a window of `width` x `height` points, laid
-    /// out on the window's canvas (UiCanvas) and scaled up to it.
-    void Draw(World& world, int width, int height);
+    /// out on the window's canvas (UiCanvas) and scaled up to it; GL draws into `pixelWidth` x
+    /// `pixelHeight`.
+    void Draw(World& world, int width, int height, int pixelWidth, int pixelHeight);
 
 private:
     void DrawWidget(ImDrawList& list, Widget& w, const Rect& r);

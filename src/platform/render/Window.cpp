@@ -14,6 +14,7 @@
 #include "platform/input/Keyboard.h"
 #include "platform/input/Screen.h"
 #include "platform/render/Gamepads.h"
+#include "platform/render/DrawableSize.h"
 #include "platform/render/Gl.h"
 #include "platform/render/SceneRenderer.h"
 #include "platform/render/UiRenderer.h"
@@ -28,9 +29,22 @@ struct Window::State {
     UiRenderer ui;
     AppFocus focus;
     Gamepads pads;
+    /// The size everything is laid out and drawn at this frame (RefreshSize): points for the
+    /// UI, Input and Screen, pixels for GL.
+    int pointWidth = 0, pointHeight = 0;
+    int pixelWidth = 0, pixelHeight = 0;
+    /// Fullscreen by hand: a borderless window over the display, where no window manager made
+    /// SDL's fullscreen real (CheckFullscreen). `windowed` is the window to go back to.
+    bool covering = false;
+    SDL_Rect windowed{};
+    /// Frames left before CheckFullscreen looks whether the fullscreen request was carried out.
+    int fullscreenCheckIn = 0;
 };
 
 namespace {
+
+/// Frames a window manager gets to carry a fullscreen request out (about a quarter second).
+constexpr int kFullscreenGraceFrames = 15;
 
 std::optional<Key> KeyOf(SDL_Keycode code) {
     switch (code) {
@@ -102,6 +116,7 @@ bool Window::Open(const std::string& title, int width, int height) {
     s->pads.Init();  // the game plays on without gamepads
     s_ = std::move(s);
     if (!ok) Close();
+    else RefreshSize();
     return ok;
 }
 
@@ -118,22 +133,14 @@ void Window::Close() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-int Window::width() const {
-    int w = 0;
-    if (s_) SDL_GetWindowSize(s_->window, &w, nullptr);
-    return w;
-}
-
-int Window::height() const {
-    int h = 0;
-    if (s_) SDL_GetWindowSize(s_->window, nullptr, &h);
-    return h;
-}
+int Window::width() const { return s_ ? s_->pointWidth : 0; }
+int Window::height() const { return s_ ? s_->pointHeight : 0; }
 
 bool Window::PollEvents(World& world) {
     if (!s_) return false;
     Input& input = world.Service<Input>();
     Keyboard& keyboard = world.Service<Keyboard>();
+    RefreshSize();
     // Pointer positions go in as canvas units, the UI's scaled coordinates (UiCanvas).
     const UiCanvas canvas = UiCanvas::ForWindow(width(), height());
     const float w = static_cast<float>(width()), h = static_cast<float>(height());
@@ -172,7 +179,9 @@ bool Window::PollEvents(World& world) {
             default: break;
         }
     }
-    const UiCanvas now = UiCanvas::ForWindow(width(), height());  // after any resize in the events
+    RefreshSize();  // after any resize in the events
+    CheckFullscreen();
+    const UiCanvas now = UiCanvas::ForWindow(width(), height());
     world.Service<Screen>().SetSize(static_cast<int>(std::lround(now.size.x)),
                                     static_cast<int>(std::lround(now.size.y)));
     return running;
@@ -193,25 +202,89 @@ void Window::HandleWindowEvent(unsigned char event, World& world) {
     if (changed) world.SetApplicationPaused(s_->focus.paused());
 }
 
+bool Window::fullscreen() const {
+    return s_ && (s_->covering || (SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0);
+}
+
 void Window::ToggleFullscreen() {
-    if (!s_) return;
-    const bool full = (SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    if (SDL_SetWindowFullscreen(s_->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (s_) SetFullscreen(!fullscreen());
+}
+
+void Window::SetFullscreen(bool on) {
+    if (!s_ || on == fullscreen()) return;
+    if (on) {
+        SDL_GetWindowPosition(s_->window, &s_->windowed.x, &s_->windowed.y);
+        SDL_GetWindowSize(s_->window, &s_->windowed.w, &s_->windowed.h);
+        s_->fullscreenCheckIn = kFullscreenGraceFrames;
+    } else if (s_->covering) {
+        LeaveCovering();
+        return;
+    }
+    if (SDL_SetWindowFullscreen(s_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
         Log::Warning(std::string("Window: cannot switch fullscreen: ") + SDL_GetError());
+    RefreshSize();
+}
+
+void Window::CheckFullscreen() {
+    if (s_->fullscreenCheckIn <= 0 || --s_->fullscreenCheckIn > 0) return;
+    if ((SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) return;
+    SDL_Rect display{};
+    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(s_->window), 0), &display) != 0) return;
+    if (s_->pointWidth >= display.w && s_->pointHeight >= display.h) return;  // the manager did it
+    // Nobody carried the request out: the window kept its size. Cover the display by hand.
+    Log::Info("Window: no window manager made the window fullscreen; covering the display instead");
+    SDL_SetWindowFullscreen(s_->window, 0);
+    SDL_SetWindowBordered(s_->window, SDL_FALSE);
+    SDL_SetWindowPosition(s_->window, display.x, display.y);
+    SDL_SetWindowSize(s_->window, display.w, display.h);
+    s_->covering = true;
+    RefreshSize();
+}
+
+void Window::LeaveCovering() {
+    s_->covering = false;
+    SDL_SetWindowBordered(s_->window, SDL_TRUE);
+    SDL_SetWindowSize(s_->window, s_->windowed.w, s_->windowed.h);
+    SDL_SetWindowPosition(s_->window, s_->windowed.x, s_->windowed.y);
+    RefreshSize();
+}
+
+void Window::RefreshSize() {
+    int w = 0, h = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(s_->window, &w, &h);
+    SDL_GL_GetDrawableSize(s_->window, &pw, &ph);
+    // SDL's sizes are what SDL believes; the drawable's is what GL has (DrawableSize.h). The
+    // points follow the pixels at SDL's ratio of the two (1 but on high-density screens).
+    if (const auto real = CurrentDrawableSize(); real && (real->width != pw || real->height != ph)) {
+        if (pw > 0 && ph > 0) {
+            w = static_cast<int>(std::lround(static_cast<double>(real->width) * w / pw));
+            h = static_cast<int>(std::lround(static_cast<double>(real->height) * h / ph));
+        } else {
+            w = real->width;
+            h = real->height;
+        }
+        pw = real->width;
+        ph = real->height;
+    }
+    s_->pointWidth = std::max(w, 1);
+    s_->pointHeight = std::max(h, 1);
+    s_->pixelWidth = std::max(pw, 1);
+    s_->pixelHeight = std::max(ph, 1);
 }
 
 void Window::Resize(int width, int height) {
     if (!s_) return;
+    if (s_->covering) LeaveCovering();
     if (SDL_GetWindowFlags(s_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) SDL_SetWindowFullscreen(s_->window, 0);
+    s_->fullscreenCheckIn = 0;
     SDL_SetWindowSize(s_->window, width, height);
+    RefreshSize();
 }
 
 void Window::Draw(World& world) {
     if (!s_) return;
-    int pw = 0, ph = 0;
-    SDL_GL_GetDrawableSize(s_->window, &pw, &ph);
-    s_->scene.Draw(world, pw, ph);
-    s_->ui.Draw(world, width(), height());
+    s_->scene.Draw(world, s_->pixelWidth, s_->pixelHeight);
+    s_->ui.Draw(world, width(), height(), s_->pixelWidth, s_->pixelHeight);
 }
 
 void Window::Present() {
@@ -220,8 +293,7 @@ void Window::Present() {
 
 bool Window::SaveScreenshot(const std::filesystem::path& path) const {
     if (!s_) return false;
-    int w = 0, h = 0;
-    SDL_GL_GetDrawableSize(s_->window, &w, &h);
+    const int w = s_->pixelWidth, h = s_->pixelHeight;
     std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);

@@ -38,18 +38,29 @@ public:
     /// Writes the drawn frame as a PNG; call between Draw and Present. False (logged) on failure.
     bool SaveScreenshot(const std::filesystem::path& path) const;
 
-    /// Between a window and fullscreen on the desktop's resolution.
+    /// Between a window and fullscreen on the desktop's resolution. Fullscreen is asked of the
+    /// window manager; when none carries it out within a few frames, the window covers the
+    /// display by hand (borderless, at the display's place and size), and leaving it restores
+    /// the window as it was.
     void ToggleFullscreen();
+    bool fullscreen() const;
+    /// Fullscreen on the desktop's resolution (`on`) or back to the window it was.
+    void SetFullscreen(bool on);
     /// A window of `width` x `height` points (leaving fullscreen first).
     void Resize(int width, int height);
 
-    /// Window size in points. Screen, Input and the UI work in canvas units (UiCanvas): 720 high,
-    /// scaled to the window's height.
+    /// Window size in points, as the display server has it (not only as SDL believes it: see
+    /// DrawableSize.h), taken once per PollEvents and after a resize or fullscreen switch.
+    /// Screen, Input and the UI work in canvas units (UiCanvas): 720 high, scaled to the
+    /// window's height.
     int width() const;
     int height() const;
 
 private:
     void HandleWindowEvent(unsigned char event, World& world);
+    void RefreshSize();
+    void CheckFullscreen();
+    void LeaveCovering();
 
     struct State;
     std::unique_ptr<State> s_;

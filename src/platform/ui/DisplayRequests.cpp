@@ -31,4 +31,12 @@ void DisplayRequests::RequestSize(int width, int height) {
 
 std::optional<DisplayRequests::Size> DisplayRequests::TakeSize() { return std::exchange(size_, std::nullopt); }
 
+bool DisplayRequests::RequestFullscreen(bool on) {
+    if (!windowed) return false;
+    fullscreen_ = on;
+    return true;
+}
+
+std::optional<bool> DisplayRequests::TakeFullscreen() { return std::exchange(fullscreen_, std::nullopt); }
+
 }  // namespace engine

@@ -11,7 +11,7 @@ namespace engine {
 class World;
 
 /// What a UI script asks of the display: a screenshot of the next drawn frame, a new window
-/// size. The window takes the requests (it sets `windowed`); headless a size is applied to the
+/// size, fullscreen on or off. The window takes the requests (it sets `windowed`); headless a size is applied to the
 /// Screen straight away, as the window's canvas would be, and a screenshot is refused.
 class DisplayRequests : public WorldService {
 public:
@@ -39,10 +39,16 @@ public:
     void RequestSize(int width, int height);
     std::optional<Size> TakeSize();
 
+    /// Asks the window to go fullscreen on the desktop (`on`) or back to its window, as F11
+    /// does. False headless (there is no desktop to fill).
+    bool RequestFullscreen(bool on);
+    std::optional<bool> TakeFullscreen();
+
 private:
     World& world_;
     std::optional<std::string> screenshot_;
     std::optional<Size> size_;
+    std::optional<bool> fullscreen_;
 };
 
 }  // namespace engine

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -125,11 +125,14 @@ std::optional<UiScript::Step> UiScript::ParseLine(std::string_view raw, std::str
         step.verb = Verb::Resize;
         step.width = w;
         step.height = h;
+    } else if (verb == "fullscreen") {
+        if (!needs(rest == "on" || rest == "off", "on or off")) return std::nullopt;
+        step.verb = Verb::Fullscreen;
+        step.on = rest == "on";
     } else if (verb == "screenshot") {
-        const bool ok = !rest.empty() && rest.size() <= 100 &&
-                        std::all_of(rest.begin(), rest.end(), [](char c) {
-                            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
-                        });
+        const bool ok = !rest.empty() && rest.size() <= 100 && std::all_of(rest.begin(), rest.end(), [](char c) {
+            return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+        });
         if (!needs(ok, "a name of letters, digits, '-' and '_' (at most 100)")) return std::nullopt;
         step.verb = Verb::Screenshot;
         step.name = std::string(rest);

@@ -28,6 +28,7 @@ namespace engine {
 ///   dump                 one JSON line per visible widget
 ///   resize WxH           the window becomes W x H points (headless: the screen's canvas)
 ///   screenshot NAME      the window writes its next frame as NAME-WxH.png
+///   fullscreen on|off    the window goes fullscreen on the desktop, or back to its window
 class UiScript {
 public:
     static constexpr std::size_t kMaxLineLength = 1000;
@@ -35,18 +36,34 @@ public:
     /// Longest wait a step may ask for, in seconds.
     static constexpr double kMaxWaitSeconds = 3600;
 
-    enum class Verb { Wait, Press, PressText, Slide, Expect, ExpectNone, ExpectText, Answer, Autopilot, Dump, Resize, Screenshot, Key, ExpectFocus };
+    enum class Verb {
+        Wait,
+        Press,
+        PressText,
+        Slide,
+        Expect,
+        ExpectNone,
+        ExpectText,
+        Answer,
+        Autopilot,
+        Dump,
+        Resize,
+        Screenshot,
+        Fullscreen,
+        Key,
+        ExpectFocus
+    };
 
     struct Step {
         int line = 0;  ///< 1-based line of the script
         Verb verb = Verb::Wait;
-        std::string name;    ///< widget name or path, label text, or the answer line
-        std::string text;    ///< expected text
-        double number = 0;   ///< seconds or slider value
+        std::string name;           ///< widget name or path, label text, or the answer line
+        std::string text;           ///< expected text
+        double number = 0;          ///< seconds or slider value
         int width = 0, height = 0;  ///< resize
-        bool on = false;     ///< autopilot
-        std::vector<int> keys;  ///< key: the keys (as Key values), held in order, the last one tapped
-        std::string source;  ///< the line as written
+        bool on = false;            ///< autopilot, fullscreen
+        std::vector<int> keys;      ///< key: the keys (as Key values), held in order, the last one tapped
+        std::string source;         ///< the line as written
     };
 
     struct Problem {

@@ -260,6 +260,11 @@ bool UiScriptRunner::Run(const UiScript::Step& step) {
             // The new size is drawn from the next frame; the step after it sees it laid out.
             if (first) world().Service<DisplayRequests>().RequestSize(step.width, step.height);
             return !first;
+        case Verb::Fullscreen:
+            // Like a resize, the step after it sees the window at its new size.
+            if (first && !world().Service<DisplayRequests>().RequestFullscreen(step.on))
+                return Fail(step, "fullscreen needs the window (this run is headless)");
+            return !first;
         case Verb::Screenshot:
             if (!world().Service<DisplayRequests>().RequestScreenshot(step.name))
                 return Fail(step, "screenshots need the window (this run is headless)");

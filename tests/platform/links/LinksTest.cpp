@@ -130,3 +130,23 @@ TEST_F(LinksTest, MissingOpenerIsReportedAsFailure) {
     ASSERT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(log.lines[0].level, engine::LogLevel::Warning);
 }
+
+TEST_F(LinksTest, AnOpenerThatFindsNothingToOpenTheLinkWithIsReportedOnceItExits) {
+    // "false" stands for xdg-open on a desktop without a browser: it starts, then fails.
+    struct Case {
+        const char* opener;
+        int failures;
+    };
+    for (const Case c : {Case{"false", 1}, Case{"true", 0}}) {
+        SCOPED_TRACE(c.opener);
+        Links::SetOpener(c.opener);
+        Links::SetLaunchEnabled(true);
+        int failed = 0;
+        ASSERT_TRUE(Links::OpenURL("https://example.com", [&failed] { ++failed; }));
+        EXPECT_EQ(failed, 0) << "not known before the opener has exited";
+        Links::WaitForOpeners();
+        EXPECT_EQ(failed, c.failures);
+        Links::Poll();
+        EXPECT_EQ(failed, c.failures) << "reported once";
+    }
+}

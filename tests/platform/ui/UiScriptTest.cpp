@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 
 #include "platform/core/World.h"
@@ -7,6 +8,7 @@
 #include "platform/input/Keyboard.h"
 #include "platform/sdk/native/NativeServices.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/DisplayRequests.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -47,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, UiScriptParse,
                                            BadLine{"resize 1280x720x2", "WxH"}, BadLine{"screenshot", "name"},
                                            BadLine{"screenshot ../menu", "name"}, BadLine{"screenshot a b", "name"},
                                            BadLine{"key", "key name"}, BadLine{"key Enter", "Enter is none"},
-                                           BadLine{"key Shift+", " is none"}, BadLine{"expect-focus", "name"}));
+                                           BadLine{"key Shift+", " is none"}, BadLine{"expect-focus", "name"},
+                                           BadLine{"fullscreen", "on or off"}, BadLine{"fullscreen yes", "on or off"}));
 
 TEST(UiScriptParseGood, AKeyStepHoldsItsKeysInOrderWithTheTappedOneLast) {
     std::vector<UiScript::Problem> problems;
@@ -243,6 +246,21 @@ TEST_F(UiScriptRun, ResizeLaysTheScreenOutAsTheWindowWouldAndAScreenshotNeedsThe
     engine::UiScriptRunner& shot = Run("screenshot menu\n");
     EXPECT_TRUE(shot.failed());
     EXPECT_NE(shot.failure().find("need the window"), std::string::npos) << shot.failure();
+}
+
+TEST_F(UiScriptRun, FullscreenNeedsTheWindowAndIsAskedOfItOnce) {
+    engine::UiScriptRunner& headless = Run("fullscreen on\n");
+    EXPECT_TRUE(headless.failed());
+    EXPECT_NE(headless.failure().find("needs the window"), std::string::npos) << headless.failure();
+
+    auto& requests = world().Service<engine::DisplayRequests>();
+    requests.windowed = true;  // as the window sets it
+    for (const bool on : {true, false}) {
+        engine::UiScriptRunner& r = Run(on ? "fullscreen on\n" : "fullscreen off\n");
+        EXPECT_FALSE(r.failed()) << r.failure();
+        EXPECT_EQ(requests.TakeFullscreen(), std::optional<bool>(on));
+        EXPECT_EQ(requests.TakeFullscreen(), std::nullopt) << "taken once";
+    }
 }
 
 }  // namespace
