@@ -67,6 +67,8 @@ struct StartOptions {
     bool dataDirGiven = false;
     /// --ui-script: a UI script to follow (docs/ui-scripts.md); its end ends the run.
     std::string uiScript;
+    /// --record: write the replay of the match (docs/replays.md) to this file.
+    std::string record;
 };
 
 /// Adds --data-dir, --resources, --seed, --backend and --region-url to the top-level app and applies them once parsing
@@ -123,6 +125,9 @@ void AddArenaCommand(CLI::App& app);
 /// Adds `simulate`: play whole matches headless with the autopilot and print JSON lines.
 /// (app/SimulateCommand.cpp)
 void AddSimulateCommand(CLI::App& app);
+
+/// Adds `replay`: play a recorded match back and check it ends as recorded. (app/ReplayCommand.cpp)
+void AddReplayCommand(CLI::App& app);
 
 /// True when a display is there to open a window on ($DISPLAY or $WAYLAND_DISPLAY set).
 bool DisplayAvailable();

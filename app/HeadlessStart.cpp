@@ -5,6 +5,7 @@
 
 #include "AdLayerStart.h"
 #include "Commands.h"
+#include "MatchReplay.h"
 #include "Validators.h"
 #include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
@@ -47,8 +48,19 @@ int RunAutopilotMatch(const StartOptions& options) {
               << (options.dataDirGiven ? "" : " on a temporary save") << "\n";
     MatchPlan plan;
     plan.seed = RunSeed();
-    const MatchReport report = MatchSimulation::Play(
-        plan, [](const std::string& line) { std::cout << "  " << line << "\n"; });
+    const MatchSimulation::Progress tell = [](const std::string& line) { std::cout << "  " << line << "\n"; };
+    MatchReport report;
+    if (options.record.empty()) {
+        report = MatchSimulation::Play(plan, tell);
+    } else {
+        engine::ReplayFile replay;
+        report = RecordMatch(plan, replay, tell).report;
+        if (!replay.Write(options.record)) {
+            std::cerr << "tilechase: --record: cannot write " << options.record << "\n";
+            return 1;
+        }
+        std::cout << "Replay written to " << options.record << " (tilechase replay " << options.record << ")\n";
+    }
     std::cout << "Result: " << report.outcome << " as the " << report.side << " on a " << report.gridWidth << " x "
               << report.gridHeight << " arena after " << static_cast<int>(report.gameSeconds) << " game seconds; "
               << report.caught << " caught, " << report.escaped << " escaped, reward " << report.reward
@@ -107,9 +119,18 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
                    "names a failed line. Without --data-dir it runs on a temporary data folder")
         ->type_name("FILE")
         ->check(CLI::ExistingFile);
+    app.add_option("--record", options.record,
+                   "Write the replay of the match to FILE (play it back with: tilechase replay FILE; "
+                   "see docs/replays.md)")
+        ->type_name("FILE");
 }
 
 int RunHeadlessStart(const StartOptions& options) {
+    if (!options.record.empty() && (options.framesGiven || !options.uiScript.empty())) {
+        std::cerr << "tilechase: --record: headless, only the autopilot's match is recorded (no --frames, no "
+                     "--ui-script)\n";
+        return 2;
+    }
     if (!options.uiScript.empty()) return RunScript(options);
     if (!options.framesGiven) return RunAutopilotMatch(options);
     OpenPlayerLog();

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     AddAdOptions(app);
     AddArenaCommand(app);
     AddSimulateCommand(app);
+    AddReplayCommand(app);
 
     app.final_callback([&] {
         if (!app.get_subcommands().empty()) return;

@@ -11,6 +11,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Time.h"
+#include "platform/core/FrameTap.h"
 #include "platform/core/WorldService.h"
 
 namespace engine {
@@ -107,6 +108,9 @@ public:
     void StepPhysics() { RunFixedStep(); }
     /// Tells every live component that the application was paused or resumed.
     void SetApplicationPaused(bool paused);
+    /// Installs a tap that sees every frame's time and every pause first (replays); null removes
+    /// it. The tap is owned by the caller and must outlive its installation.
+    void SetFrameTap(FrameTap* tap) { frameTap_ = tap; }
 
     /// Most physics steps one frame may run; the rest of the backlog is dropped.
     int maxFixedStepsPerFrame = 5;
@@ -164,6 +168,7 @@ private:
     std::vector<Stepper> stepOrder_;
     std::vector<Stepper> joining_;
     bool stepping_ = false;
+    FrameTap* frameTap_ = nullptr;
 };
 
 }  // namespace engine
