@@ -6,6 +6,9 @@
 #include "AdLayerStart.h"
 #include "Commands.h"
 #include "MatchReplay.h"
+#include "MatchShelf.h"
+#include "game/simulation/MatchState.h"
+#include "platform/replay/ReplayRecorder.h"
 #include "Validators.h"
 #include "framework/StartupObjects.h"
 #include "game/GameComponents.h"
@@ -78,10 +81,22 @@ int RunScript(const StartOptions& options) {
     // The script is checked before anything is written.
     engine::UiScriptRunner* runner = AddUiScript(world, options, false);
     if (!runner) return 1;
+    std::optional<engine::ReplayRecorder> recorder;
+    engine::OrderedJson header;
+    if (!options.record.empty()) {
+        header = GameHeader(false);
+        recorder.emplace(world, &MatchState::Check);
+    }
     GameManager::Instance().InitializeGame();
     StartAdLayer(world, true);
     StartupObjects::Create(world);
     LoadGameStart(world);
+    if (recorder) {
+        MatchShelf& shelf = AddMatchShelf(world);
+        shelf.recorder = &*recorder;
+        shelf.header = std::move(header);
+        shelf.file = options.record;
+    }
     const engine::Ref<engine::UiScriptRunner> alive(runner);
     while (alive && !alive->finished() && !engine::Application::quitRequested()) {
         // As in a plain headless start: while the network is busy a frame lasts up to its real
@@ -89,6 +104,7 @@ int RunScript(const StartOptions& options) {
         if (auto* web = world.FindService<engine::WebClient>()) web->WaitForActivity(kHeadlessFrameMs);
         world.Frame(kHeadlessFrameSeconds);
     }
+    recorder.reset();
     if (!alive) return 1;
     engine::Log::Info("UI script " + options.uiScript + (alive->failed() ? " failed" : " passed"));
     return UiScriptStatus(*alive);
@@ -126,9 +142,9 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
 }
 
 int RunHeadlessStart(const StartOptions& options) {
-    if (!options.record.empty() && (options.framesGiven || !options.uiScript.empty())) {
-        std::cerr << "tilechase: --record: headless, only the autopilot's match is recorded (no --frames, no "
-                     "--ui-script)\n";
+    if (!options.record.empty() && options.framesGiven && options.uiScript.empty()) {
+        std::cerr << "tilechase: --record: a headless run of --frames plays no match to record (record the "
+                     "autopilot's match, or a --ui-script run)\n";
         return 2;
     }
     if (!options.uiScript.empty()) return RunScript(options);

@@ -1,12 +1,21 @@
 #include "MatchReplay.h"
 
+#include "AdLayerStart.h"
 #include "Commands.h"
+#include "MatchShelf.h"
+#include "framework/StartupObjects.h"
+#include "game/AttractMode.h"
 #include "game/GameManager.h"
 #include "game/simulation/MatchState.h"
 #include "platform/app/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Ref.h"
 #include "platform/core/World.h"
 #include "platform/files/Files.h"
 #include "platform/replay/ReplayPlayer.h"
+#include "platform/ui/UiPointer.h"
+#include "platform/web/WebClient.h"
 #include "platform/replay/ReplayRecorder.h"
 
 namespace {
@@ -56,6 +65,7 @@ ReplayedMatch RecordMatch(const MatchPlan& plan, engine::ReplayFile& replay, con
         recorder.reset();
     };
     out.report = MatchSimulation::Play(plan, progress, hooks);
+    out.line = out.report.ToJson();
 
     engine::OrderedJson& h = replay.header;
     h = engine::OrderedJson::object();
@@ -136,5 +146,64 @@ ReplayedMatch PlayMatchReplay(const engine::ReplayFile& replay, const MatchPlan&
         player.reset();
     };
     out.report = MatchSimulation::Play(plan, {}, hooks);
+    out.line = out.report.ToJson();
+    return out;
+}
+
+engine::OrderedJson GameHeader(bool attract) {
+    const std::optional<std::string> save =
+        engine::Files::ReadAll(engine::Application::persistentDataPath() / kSaveName);
+    engine::OrderedJson h;
+    h["game"] = "Tilechase";
+    h["version"] = engine::Application::version();
+    h["kind"] = "game";
+    h["seed"] = RunSeed();
+    h["attract"] = attract;
+    h["save"] = save ? engine::OrderedJson(*save) : engine::OrderedJson(nullptr);
+    return h;
+}
+
+MatchShelf& AddMatchShelf(engine::World& world) {
+    engine::GameObject& o = world.CreateObject("MatchShelf");
+    o.DontDestroyOnLoad();
+    return o.AddComponent<MatchShelf>();
+}
+
+std::optional<ReplayedMatch> PlayGameReplay(const engine::ReplayFile& replay) {
+    const engine::OrderedJson& h = replay.header;
+    if (const auto save = h.find("save"); save != h.end() && save->is_string())
+        engine::Files::WriteAtomic(engine::Application::persistentDataPath() / kSaveName, save->get<std::string>());
+    engine::Random::InitState(h["seed"].get<std::uint64_t>());
+    // As the window builds its world, without the window.
+    engine::World world;
+    world.MakeActive();
+    ReplayedMatch out;
+    {
+        engine::ReplayPlayer player(world, replay.frames, &MatchState::Check);
+        world.Service<engine::UiPointer>();  // presses reach the widgets through the pointer, as in the window
+        GameManager::Instance().InitializeGame();
+        StartAdLayer(world, true);
+        StartupObjects::Create(world);
+        LoadGameStart(world);
+        if (h.value("attract", false)) {
+            engine::GameObject& bot = world.CreateObject("Autopilot");
+            bot.DontDestroyOnLoad();
+            bot.AddComponent<AttractMode>();
+        }
+        const engine::Ref<MatchShelf> shelf(&AddMatchShelf(world));
+        // As a headless start does: while the network is busy a frame waits for it up to its
+        // recorded length, so the backend's answers (or refusals) come in the same frames.
+        while (!player.finished()) {
+            if (auto* web = world.FindService<engine::WebClient>()) web->WaitForActivity(17);
+            world.Frame(0);
+        }
+        if (!shelf || !shelf->last()) return std::nullopt;
+        out.line = shelf->last()->report;
+        out.digest = shelf->last()->digest;
+        out.firstMismatch = player.firstMismatch();
+        out.lastMatch = player.lastMatch();
+    }
+    world.DestroySceneObjects();
+    world.FlushDestroyed();
     return out;
 }

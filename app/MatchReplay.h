@@ -17,7 +17,8 @@
 /// What a recorded or replayed match came to.
 struct ReplayedMatch {
     MatchReport report;
-    std::string digest;  ///< MatchState::Digest at the end
+    engine::OrderedJson line;  ///< the report as `simulate` prints it
+    std::string digest;        ///< MatchState::Digest at the end
     /// Replays only: the first frame whose state check differed from the recording's, and the
     /// last one that still agreed before it.
     std::optional<long> firstMismatch;
@@ -35,3 +36,22 @@ std::optional<MatchPlan> PlanOfReplay(const engine::ReplayFile& replay, std::str
 /// Plays a "match" replay back headless on the persistent data folder (which the caller has
 /// pointed at a scratch folder): the recorded save is put there first.
 ReplayedMatch PlayMatchReplay(const engine::ReplayFile& replay, const MatchPlan& plan);
+
+// ---- Whole games (kind "game"): the window, or a UI script's headless run ----
+
+class MatchShelf;
+namespace engine {
+class World;
+}
+
+/// The header of a whole game's recording, taken before the game starts: the seed, the save
+/// in the persistent data folder as it is now, and whether attract mode (--autopilot) leaves
+/// the menus (it presses on through the menu's own calls, which are not input).
+engine::OrderedJson GameHeader(bool attract);
+
+/// Puts the match shelf into `world` (it survives scene loads) and returns it.
+MatchShelf& AddMatchShelf(engine::World& world);
+
+/// Plays a "game" replay back headless, from the splash, on the persistent data folder (which
+/// the caller has pointed at a scratch folder). None when no match ended within its frames.
+std::optional<ReplayedMatch> PlayGameReplay(const engine::ReplayFile& replay);

@@ -50,9 +50,12 @@ int Replay(const ReplayOptions& o) {
         return Refuse(o.file, "recorded by Tilechase " + (version.empty() ? std::string("of no stated version") : version) +
                                   ", and this is Tilechase " + engine::Application::version() +
                                   ", which plays the replays of its own version only");
-    if (h.value("kind", std::string()) != "match") return Refuse(o.file, "of an unknown kind (expected \"match\")");
-    const std::optional<MatchPlan> plan = PlanOfReplay(*replay, error);
-    if (!plan) return Refuse(o.file, error);
+    const std::string kind = h.value("kind", std::string());
+    if (kind != "match" && kind != "game") return Refuse(o.file, "of an unknown kind (expected \"match\" or \"game\")");
+    std::optional<MatchPlan> plan;
+    if (kind == "match" && !(plan = PlanOfReplay(*replay, error))) return Refuse(o.file, error);
+    if (kind == "game" && !(h.contains("seed") && h["seed"].is_number_unsigned()))
+        return Refuse(o.file, "the header lacks its seed");
     const auto recordedReport = h.find("report");
     const std::string recordedDigest = h.value("digest", std::string());
     if (recordedReport == h.end() || !recordedReport->is_object() || recordedDigest.size() != 64)
@@ -67,18 +70,22 @@ int Replay(const ReplayOptions& o) {
         if (level == engine::LogLevel::Error) std::cerr << "tilechase: " << line << "\n";
     });
     RegisterGameComponents();
-    const ReplayedMatch played = PlayMatchReplay(*replay, *plan);
-
+    std::optional<ReplayedMatch> played = plan ? PlayMatchReplay(*replay, *plan) : PlayGameReplay(*replay);
     std::cout << "recorded: " << Told(*recordedReport, recordedDigest) << "\n";
-    std::cout << "replayed: " << Told(played.report.ToJson(), played.digest) << "\n";
-    if (played.digest == recordedDigest) return 0;
+    if (!played) {
+        std::cerr << "tilechase: the replay did not end as recorded: no match ended within its "
+                  << replay->frames.size() << " frames\n";
+        return 1;
+    }
+    std::cout << "replayed: " << Told(played->line, played->digest) << "\n";
+    if (played->digest == recordedDigest) return 0;
     std::cerr << "tilechase: the replay did not end as recorded; ";
-    if (played.firstMismatch)
-        std::cerr << "it first differs at frame " << *played.firstMismatch << " (frame " << played.lastMatch
+    if (played->firstMismatch)
+        std::cerr << "it first differs at frame " << *played->firstMismatch << " (frame " << played->lastMatch
                   << " still agreed)\n";
     else
         std::cerr << "every stored check agreed, so the first frame that differs is not known (it lies after frame "
-                  << played.lastMatch << ")\n";
+                  << played->lastMatch << ")\n";
     return 1;
 }
 
