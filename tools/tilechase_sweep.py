@@ -75,6 +75,7 @@ def simulate(args, scheduler=None, shards=None, binary=DEFAULT_BINARY):
         from distributed import Client  # only a cluster run needs Dask
 
         with Client(scheduler, timeout="30s") as client:
+            client.upload_file(os.path.abspath(__file__))  # the workers run run_shard from this module
             if shards is None:
                 shards = max(1, sum(client.nthreads().values()))
             futures = [client.submit(run_shard, binary, args, k, shards, pure=False) for k in range(shards)]
