@@ -47,6 +47,8 @@ struct SimulateOptions {
     /// --record DIR: the replay of every match; --record-stalls DIR: of stalls and oddities only.
     std::string recordAll;
     std::string recordStalls;
+    /// --catch-times: each line ends with the game seconds of each catch.
+    bool catchTimes = false;
 
     /// The i-th match this run plays (of the whole sweep's numbering).
     long Match(long i) const { return shardIndex + i * shardCount; }
@@ -85,7 +87,8 @@ std::string PlayOne(const SimulateOptions& o, const fs::path& scratch, const fs:
         if (level == engine::LogLevel::Error) std::cerr << "tilechase: " << line << "\n";
     });
     engine::Log::OpenFile(folder / "Player.log");
-    if (o.recordAll.empty() && o.recordStalls.empty()) return MatchSimulation::Play(PlanFor(o, index)).ToJson().dump() + "\n";
+    if (o.recordAll.empty() && o.recordStalls.empty())
+        return MatchSimulation::Play(PlanFor(o, index)).ToJson(o.catchTimes).dump() + "\n";
     engine::ReplayFile replay;
     const MatchPlan plan = PlanFor(o, index);
     const MatchReport report = RecordMatch(plan, replay).report;
@@ -96,7 +99,7 @@ std::string PlayOne(const SimulateOptions& o, const fs::path& scratch, const fs:
         const fs::path file = fs::path(dir) / ("match-seed-" + std::to_string(plan.seed) + ".tcreplay");
         if (!replay.Write(file)) std::cerr << "tilechase: cannot write the replay " << file.string() << "\n";
     }
-    return report.ToJson().dump() + "\n";
+    return report.ToJson(o.catchTimes).dump() + "\n";
 }
 
 struct Totals {
@@ -241,6 +244,8 @@ void AddSimulateCommand(CLI::App& app) {
     cmd->add_option("--record-stalls", options->recordStalls,
                     "Write the replay of each stall, and of each match with a character outside the arena, to DIR")
         ->type_name("DIR");
+    cmd->add_flag("--catch-times", options->catchTimes,
+                  "End each match line with \"catchSeconds\": the game seconds from the start of play to each catch");
     cmd->callback([options, cmd, &app] {
         for (const char* flag : {"--side", "--difficulty", "--runners", "--map-size"})
             if (!options->custom && cmd->count(flag) > 0)
