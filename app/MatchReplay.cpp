@@ -127,7 +127,7 @@ std::optional<MatchPlan> PlanOfReplay(const engine::ReplayFile& replay, std::str
     return plan;
 }
 
-ReplayedMatch PlayMatchReplay(const engine::ReplayFile& replay, const MatchPlan& plan) {
+ReplayedMatch PlayMatchReplay(const engine::ReplayFile& replay, const MatchPlan& plan, const ReplayWatch& watch) {
     const engine::OrderedJson& h = replay.header;
     if (const auto save = h.find("save"); save != h.end() && save->is_string())
         engine::Files::WriteAtomic(engine::Application::persistentDataPath() / kSaveName, save->get<std::string>());
@@ -135,6 +135,7 @@ ReplayedMatch PlayMatchReplay(const engine::ReplayFile& replay, const MatchPlan&
     ReplayedMatch out;
     MatchSimulation::Hooks hooks;
     hooks.frames = static_cast<long>(replay.frames.size());
+    hooks.afterFrame = watch;
     hooks.onWorld = [&](engine::World& world) {
         player.emplace(world, replay.frames, &MatchState::Check);
         GameManager::Instance().CurrentPlayer = h["setup"].value("character", 0);
@@ -169,7 +170,7 @@ MatchShelf& AddMatchShelf(engine::World& world) {
     return o.AddComponent<MatchShelf>();
 }
 
-std::optional<ReplayedMatch> PlayGameReplay(const engine::ReplayFile& replay) {
+std::optional<ReplayedMatch> PlayGameReplay(const engine::ReplayFile& replay, const ReplayWatch& watch) {
     const engine::OrderedJson& h = replay.header;
     if (const auto save = h.find("save"); save != h.end() && save->is_string())
         engine::Files::WriteAtomic(engine::Application::persistentDataPath() / kSaveName, save->get<std::string>());
@@ -196,6 +197,7 @@ std::optional<ReplayedMatch> PlayGameReplay(const engine::ReplayFile& replay) {
         while (!player.finished()) {
             if (auto* web = world.FindService<engine::WebClient>()) web->WaitForActivity(17);
             world.Frame(0);
+            if (watch && !watch(world)) break;
         }
         if (!shelf || !shelf->last()) return std::nullopt;
         out.line = shelf->last()->report;

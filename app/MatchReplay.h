@@ -6,6 +6,7 @@
 // of the bot, it comes to the same end.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,10 @@
 #include "game/simulation/MatchReport.h"
 #include "game/simulation/MatchSimulation.h"
 #include "platform/replay/ReplayFile.h"
+
+namespace engine {
+class World;
+}
 
 /// What a recorded or replayed match came to.
 struct ReplayedMatch {
@@ -35,14 +40,13 @@ std::optional<MatchPlan> PlanOfReplay(const engine::ReplayFile& replay, std::str
 
 /// Plays a "match" replay back headless on the persistent data folder (which the caller has
 /// pointed at a scratch folder): the recorded save is put there first.
-ReplayedMatch PlayMatchReplay(const engine::ReplayFile& replay, const MatchPlan& plan);
+/// `watch`, when given, is called after each frame (the window's viewer); false stops the replay.
+using ReplayWatch = std::function<bool(engine::World&)>;
+ReplayedMatch PlayMatchReplay(const engine::ReplayFile& replay, const MatchPlan& plan, const ReplayWatch& watch = {});
 
 // ---- Whole games (kind "game"): the window, or a UI script's headless run ----
 
 class MatchShelf;
-namespace engine {
-class World;
-}
 
 /// The header of a whole game's recording, taken before the game starts: the seed, the save
 /// in the persistent data folder as it is now, and whether attract mode (--autopilot) leaves
@@ -54,4 +58,4 @@ MatchShelf& AddMatchShelf(engine::World& world);
 
 /// Plays a "game" replay back headless, from the splash, on the persistent data folder (which
 /// the caller has pointed at a scratch folder). None when no match ended within its frames.
-std::optional<ReplayedMatch> PlayGameReplay(const engine::ReplayFile& replay);
+std::optional<ReplayedMatch> PlayGameReplay(const engine::ReplayFile& replay, const ReplayWatch& watch = {});

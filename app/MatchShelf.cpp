@@ -1,10 +1,8 @@
 #include "MatchShelf.h"
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <vector>
 
 #include "framework/SaveData.h"
 #include "game/GameManager.h"
@@ -13,13 +11,12 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/replay/ReplayFile.h"
+#include "platform/replay/ReplayFolder.h"
 #include "platform/replay/ReplayRecorder.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kExtension = ".tcreplay";
 
 /// "match-20261225-161502-0003": UTC time of the session's start and the match's number in
 /// it, so names sort in the order the matches were played.
@@ -34,19 +31,10 @@ std::string NameFor(int match) {
     }();
     char number[16];
     std::snprintf(number, sizeof number, "%04d", match);
-    return "match-" + started + "-" + number + kExtension;
+    return "match-" + started + "-" + number + engine::ReplayFolder::kExtension;
 }
 
 }  // namespace
-
-void PruneReplays(const fs::path& folder, int keep) {
-    std::error_code ec;
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.is_regular_file(ec) && entry.path().extension() == kExtension) found.push_back(entry.path());
-    std::sort(found.begin(), found.end());
-    for (std::size_t i = 0; i + static_cast<std::size_t>(keep) < found.size(); ++i) fs::remove(found[i], ec);
-}
 
 engine::OrderedJson MatchShelf::Setup() const {
     const GameManager& game = GameManager::Instance();
@@ -106,5 +94,5 @@ void MatchShelf::Keep(const engine::OrderedJson& setup) {
     std::error_code ec;
     fs::create_directories(folder, ec);
     if (!replay.Write(folder / NameFor(matches_))) return;  // logged by the writer
-    PruneReplays(folder, kKeep);
+    engine::ReplayFolder::KeepNewest(folder, kKeep);
 }

@@ -58,6 +58,3 @@ private:
     int matches_ = 0;
     std::optional<Ended> last_;
 };
-
-/// Removes the oldest replays (by name) in `folder` until `keep` are left.
-void PruneReplays(const std::filesystem::path& folder, int keep);

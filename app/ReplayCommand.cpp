@@ -11,6 +11,7 @@
 
 #include "Commands.h"
 #include "MatchReplay.h"
+#include "ReplayViewer.h"
 #include "game/GameComponents.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
@@ -21,6 +22,7 @@ namespace {
 struct ReplayOptions {
     std::string file;
     bool headless = false;
+    std::string screenshot;
 };
 
 /// One line of a result: what a designer or a tester compares by eye.
@@ -70,7 +72,24 @@ int Replay(const ReplayOptions& o) {
         if (level == engine::LogLevel::Error) std::cerr << "tilechase: " << line << "\n";
     });
     RegisterGameComponents();
-    std::optional<ReplayedMatch> played = plan ? PlayMatchReplay(*replay, *plan) : PlayGameReplay(*replay);
+    // In the window when there is a display (and neither --headless nor a failed window says otherwise).
+    std::optional<ReplayViewer> viewer;
+    if (!o.headless && DisplayAvailable()) {
+        viewer.emplace();
+        if (!viewer->Open()) {
+            std::cerr << "tilechase: no window could be opened; replaying headless\n";
+            viewer.reset();
+        }
+    }
+    const ReplayWatch watch = viewer ? viewer->Watch() : ReplayWatch{};
+    std::optional<ReplayedMatch> played =
+        plan ? PlayMatchReplay(*replay, *plan, watch) : PlayGameReplay(*replay, watch);
+    if (viewer && !o.screenshot.empty() && !viewer->SaveLastFrame(o.screenshot)) return 1;
+    if (viewer && viewer->stopped()) {
+        std::cout << "recorded: " << Told(*recordedReport, recordedDigest) << "\n";
+        std::cerr << "tilechase: the replay was stopped before its end\n";
+        return 0;
+    }
     std::cout << "recorded: " << Told(*recordedReport, recordedDigest) << "\n";
     if (!played) {
         std::cerr << "tilechase: the replay did not end as recorded: no match ended within its "
@@ -99,7 +118,11 @@ void AddReplayCommand(CLI::App& app) {
         "replayed result with their digests, and fail (exit status 1) with the first frame that differs "
         "when they do not match. A file that is not a replay of this version: one line, exit status 2.");
     cmd->add_option("FILE", options->file, "The replay file")->required();
-    cmd->add_flag("--headless", options->headless, "Play it back without a window (the default)");
+    cmd->add_flag("--headless", options->headless,
+                  "Play it back without a window (the default when there is no display). In the window: Up and "
+                  "Down for 1x, 2x and 4x, Space to pause, Escape to stop");
+    cmd->add_option("--screenshot", options->screenshot, "In the window: a PNG of the replay's last frame")
+        ->type_name("FILE");
     cmd->callback([options] {
         if (const int status = Replay(*options); status != 0) throw CLI::RuntimeError(status);
     });

@@ -47,6 +47,7 @@ MatchReport MatchSimulation::Play(const MatchPlan& plan, const Progress& progres
     for (long frame = 0; hooks.frames && frame < *hooks.frames; ++frame) {
         world.Frame(plan.frameSeconds);
         observer.Observe(world);
+        if (hooks.afterFrame && !hooks.afterFrame(world)) break;
     }
     while (!hooks.frames && !observer.finished()) {
         world.Frame(plan.frameSeconds);

@@ -29,6 +29,8 @@ public:
         /// When set, the world runs exactly this many frames (a replay's length) whatever
         /// happens, instead of until the end dialogue or a stall.
         std::optional<long> frames;
+        /// With `frames`: called after each frame (a replay's viewer draws it); false stops the match there.
+        std::function<bool(engine::World&)> afterFrame;
         /// Called at the end with the filled report, before the match's objects go.
         std::function<void(engine::World&, const MatchReport&)> atEnd;
     };
