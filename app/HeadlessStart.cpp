@@ -92,7 +92,7 @@ int RunScript(const StartOptions& options) {
     StartupObjects::Create(world);
     LoadGameStart(world);
     if (recorder) {
-        MatchShelf& shelf = AddMatchShelf(world);
+        MatchShelf& shelf = AddMatchShelf(world, RunSeed());
         shelf.recorder = &*recorder;
         shelf.header = std::move(header);
         shelf.file = options.record;

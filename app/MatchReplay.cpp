@@ -164,10 +164,12 @@ engine::OrderedJson GameHeader(bool attract) {
     return h;
 }
 
-MatchShelf& AddMatchShelf(engine::World& world) {
+MatchShelf& AddMatchShelf(engine::World& world, std::uint64_t seed) {
     engine::GameObject& o = world.CreateObject("MatchShelf");
     o.DontDestroyOnLoad();
-    return o.AddComponent<MatchShelf>();
+    MatchShelf& shelf = o.AddComponent<MatchShelf>();
+    shelf.seed = seed;
+    return shelf;
 }
 
 std::optional<ReplayedMatch> PlayGameReplay(const engine::ReplayFile& replay, const ReplayWatch& watch) {
@@ -191,7 +193,7 @@ std::optional<ReplayedMatch> PlayGameReplay(const engine::ReplayFile& replay, co
             bot.DontDestroyOnLoad();
             bot.AddComponent<AttractMode>();
         }
-        const engine::Ref<MatchShelf> shelf(&AddMatchShelf(world));
+        const engine::Ref<MatchShelf> shelf(&AddMatchShelf(world, h["seed"].get<std::uint64_t>()));
         // As a headless start does: while the network is busy a frame waits for it up to its
         // recorded length, so the backend's answers (or refusals) come in the same frames.
         while (!player.finished()) {

@@ -54,7 +54,7 @@ class MatchShelf;
 engine::OrderedJson GameHeader(bool attract);
 
 /// Puts the match shelf into `world` (it survives scene loads) and returns it.
-MatchShelf& AddMatchShelf(engine::World& world);
+MatchShelf& AddMatchShelf(engine::World& world, std::uint64_t seed);
 
 /// Plays a "game" replay back headless, from the splash, on the persistent data folder (which
 /// the caller has pointed at a scratch folder). None when no match ended within its frames.

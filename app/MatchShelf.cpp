@@ -70,6 +70,7 @@ void MatchShelf::LateUpdate() {
 void MatchShelf::Take() {
     MatchReport report;
     observer_->Fill(world(), report);
+    report.seed = seed;
     if (const SaveData* save = SaveData::Instance()) {
         report.level = save->Level;
         report.sublevel = save->Sublevel;

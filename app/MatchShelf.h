@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -35,6 +36,8 @@ public:
     /// (seed, kind, version, the save it started from). Null when replaying.
     const engine::ReplayRecorder* recorder = nullptr;
     engine::OrderedJson header;
+    /// The run's seed, put into each match's line (a whole game's matches share it).
+    std::uint64_t seed = 0;
     /// Where each ended match's replay goes: `file` is replaced each time (--record), `folder`
     /// (the window's replays/) keeps the last kKeep. Empty for none.
     std::filesystem::path file;

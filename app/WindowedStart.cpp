@@ -61,7 +61,7 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
         bot.AddComponent<Autopilot>().playOn = true;
         bot.AddComponent<AttractMode>();  // and leaves the menu for an arcade match
     }
-    MatchShelf& shelf = AddMatchShelf(world);
+    MatchShelf& shelf = AddMatchShelf(world, RunSeed());
     shelf.recorder = &recorder;
     shelf.header = std::move(header);
     shelf.file = options.record;

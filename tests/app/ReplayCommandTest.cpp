@@ -83,6 +83,7 @@ TEST_F(ReplayCommandTest, AWholeGameFromTheSplashRecordedAtFixedFrameTimesPlaysB
     ExpectSameEnd(file);
     const engine::ReplayFile r = Load(file);
     EXPECT_EQ(r.header["kind"], "game");
+    EXPECT_EQ(r.header["report"]["seed"], 3) << "the run's seed";
     EXPECT_EQ(r.header["frames"], r.frames.size());
 }
 
