@@ -14,9 +14,9 @@
 #include "platform/core/World.h"
 #include "platform/files/Files.h"
 #include "platform/replay/ReplayPlayer.h"
+#include "platform/replay/ReplayRecorder.h"
 #include "platform/ui/UiPointer.h"
 #include "platform/web/WebClient.h"
-#include "platform/replay/ReplayRecorder.h"
 
 namespace {
 
@@ -51,9 +51,10 @@ std::optional<int> IntMember(const engine::OrderedJson& j, const char* name, int
 
 }  // namespace
 
-ReplayedMatch RecordMatch(const MatchPlan& plan, engine::ReplayFile& replay, const MatchSimulation::Progress& progress) {
-    const std::optional<std::string> save =
-        engine::Files::ReadAll(engine::Application::persistentDataPath() / kSaveName);
+ReplayedMatch RecordMatch(const MatchPlan& plan, engine::ReplayFile& replay,
+                          const MatchSimulation::Progress& progress) {
+    const std::optional<std::string> save = engine::Files::ReadAll(engine::Application::persistentDataPath() /
+                                                                   kSaveName);
     std::optional<engine::ReplayRecorder> recorder;
     ReplayedMatch out;
     MatchSimulation::Hooks hooks;
@@ -119,7 +120,8 @@ std::optional<MatchPlan> PlanOfReplay(const engine::ReplayFile& replay, std::str
         if (!size) return std::nullopt;
         plan.difficulty = *difficulty, plan.runners = *runners, plan.mapSize = *size;
     } else {
-        if (setup.contains("level") && !(plan.level = IntMember(setup, "level", 1, 1000000, error))) return std::nullopt;
+        if (setup.contains("level") && !(plan.level = IntMember(setup, "level", 1, 1000000, error)))
+            return std::nullopt;
         if (setup.contains("sublevel") && !(plan.sublevel = IntMember(setup, "sublevel", 0, 1000000, error)))
             return std::nullopt;
     }
@@ -152,8 +154,8 @@ ReplayedMatch PlayMatchReplay(const engine::ReplayFile& replay, const MatchPlan&
 }
 
 engine::OrderedJson GameHeader(bool attract) {
-    const std::optional<std::string> save =
-        engine::Files::ReadAll(engine::Application::persistentDataPath() / kSaveName);
+    const std::optional<std::string> save = engine::Files::ReadAll(engine::Application::persistentDataPath() /
+                                                                   kSaveName);
     engine::OrderedJson h;
     h["game"] = "Tilechase";
     h["version"] = engine::Application::version();

@@ -30,9 +30,9 @@ std::string Told(const engine::OrderedJson& report, const std::string& digest) {
     std::ostringstream s;
     s << report.value("outcome", "?") << " as the " << report.value("side", "?") << ", tiles "
       << report.value("tilesByPlayer", 0) << " by the player and " << report.value("tilesByComputer", 0)
-      << " by the computer, " << report.value("tilesLeft", 0) << " left, " << report.value("caught", 0)
-      << " caught, " << report.value("escaped", 0) << " escaped, " << report.value("gameSeconds", 0.0)
-      << " game seconds; digest " << digest;
+      << " by the computer, " << report.value("tilesLeft", 0) << " left, " << report.value("caught", 0) << " caught, "
+      << report.value("escaped", 0) << " escaped, " << report.value("gameSeconds", 0.0) << " game seconds; digest "
+      << digest;
     return s.str();
 }
 
@@ -49,7 +49,8 @@ int Replay(const ReplayOptions& o) {
     const std::string version = h.value("version", std::string());
     if (h.value("game", std::string()) != "Tilechase") return Refuse(o.file, "not a Tilechase replay");
     if (version != engine::Application::version())
-        return Refuse(o.file, "recorded by Tilechase " + (version.empty() ? std::string("of no stated version") : version) +
+        return Refuse(o.file, "recorded by Tilechase " +
+                                  (version.empty() ? std::string("of no stated version") : version) +
                                   ", and this is Tilechase " + engine::Application::version() +
                                   ", which plays the replays of its own version only");
     const std::string kind = h.value("kind", std::string());
@@ -82,8 +83,8 @@ int Replay(const ReplayOptions& o) {
         }
     }
     const ReplayWatch watch = viewer ? viewer->Watch() : ReplayWatch{};
-    std::optional<ReplayedMatch> played =
-        plan ? PlayMatchReplay(*replay, *plan, watch) : PlayGameReplay(*replay, watch);
+    std::optional<ReplayedMatch> played = plan ? PlayMatchReplay(*replay, *plan, watch)
+                                               : PlayGameReplay(*replay, watch);
     if (viewer && !o.screenshot.empty() && !viewer->SaveLastFrame(o.screenshot)) return 1;
     if (viewer && viewer->stopped()) {
         std::cout << "recorded: " << Told(*recordedReport, recordedDigest) << "\n";

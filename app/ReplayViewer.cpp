@@ -1,6 +1,5 @@
 #include "ReplayViewer.h"
 
-
 #include <algorithm>
 #include <chrono>
 #include <thread>

@@ -143,13 +143,15 @@ void PrepareRecordFolder(const std::string& dir, const char* flag) {
     std::error_code ec;
     fs::create_directories(dir, ec);
     if (ec || !fs::is_directory(dir, ec))
-        throw CLI::ValidationError(flag, "needs a folder that exists or can be created, and '" + dir + "' cannot be used");
+        throw CLI::ValidationError(flag,
+                                   "needs a folder that exists or can be created, and '" + dir + "' cannot be used");
 }
 
 void Validate(SimulateOptions& o) {
     if (o.arcade && o.custom) throw CLI::ValidationError("--arcade/--custom", "takes one of the two, not both");
     if (!o.shard.empty() && !ParseShard(o.shard, o.shardIndex, o.shardCount))
-        throw CLI::ValidationError("--shard", "takes K/N, whole numbers with 0 <= K < N <= 1000000, got '" + o.shard + "'");
+        throw CLI::ValidationError("--shard",
+                                   "takes K/N, whole numbers with 0 <= K < N <= 1000000, got '" + o.shard + "'");
     if (!o.recordAll.empty() && !o.recordStalls.empty())
         throw CLI::ValidationError("--record/--record-stalls", "takes one of the two, not both");
     PrepareRecordFolder(o.recordAll, "--record");

@@ -5,9 +5,6 @@
 #include "Commands.h"
 #include "MatchReplay.h"
 #include "MatchShelf.h"
-#include "game/simulation/MatchState.h"
-#include "platform/app/Application.h"
-#include "platform/replay/ReplayRecorder.h"
 #include "framework/LMF_SaveSystem.h"
 #include "framework/SaveData.h"
 #include "framework/StartupObjects.h"
@@ -15,6 +12,8 @@
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/simulation/MatchState.h"
+#include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio_sdl/SdlMixerBackend.h"
 #include "platform/core/Log.h"
@@ -25,6 +24,7 @@
 #include "platform/render/DesktopNative.h"
 #include "platform/render/RunWindowed.h"
 #include "platform/render/Window.h"
+#include "platform/replay/ReplayRecorder.h"
 #include "platform/ui/UiScriptRunner.h"
 
 std::optional<int> RunWindowedStart(const StartOptions& options) {

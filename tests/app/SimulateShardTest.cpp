@@ -36,7 +36,8 @@ TEST_F(SimulateShardTest, TheShardsOfASweepPrintTheLinesOfTheWholeRunInterleaved
     ASSERT_EQ(whole.size(), 7u);
     const int n = 3;
     std::vector<std::vector<std::string>> shards;
-    for (int k = 0; k < n; ++k) shards.push_back(Lines(sweep + " --shard " + std::to_string(k) + "/" + std::to_string(n)));
+    for (int k = 0; k < n; ++k)
+        shards.push_back(Lines(sweep + " --shard " + std::to_string(k) + "/" + std::to_string(n)));
     EXPECT_EQ(shards[0].size(), 3u);  // matches 0, 3, 6
     EXPECT_EQ(shards[1].size(), 2u);  // 1, 4
     EXPECT_EQ(shards[2].size(), 2u);  // 2, 5

@@ -56,7 +56,8 @@ MatchReport MatchSimulation::Play(const MatchPlan& plan, const Progress& progres
         // A match that never starts (no arena, no flow) is a stall as well.
         if (!observer.started() && world.time().time > plan.stallSeconds) break;
     }
-    for (int i = 0; !hooks.frames && observer.finished() && i < kFramesAfterDialogue; ++i) world.Frame(plan.frameSeconds);
+    for (int i = 0; !hooks.frames && observer.finished() && i < kFramesAfterDialogue; ++i)
+        world.Frame(plan.frameSeconds);
 
     observer.Fill(world, report);
     if (const SaveData* save = SaveData::Instance()) {

@@ -7,11 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/FrameTap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/Time.h"
-#include "platform/core/FrameTap.h"
 #include "platform/core/WorldService.h"
 
 namespace engine {

@@ -93,7 +93,8 @@ public:
     std::uint32_t Word() {
         if (!Need(4)) return 0;
         std::uint32_t v = 0;
-        for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[at_++])) << (8 * i);
+        for (int i = 0; i < 4; ++i)
+            v |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes_[at_++])) << (8 * i);
         return v;
     }
     float Float() { return std::bit_cast<float>(Word()); }

@@ -61,7 +61,8 @@ TEST(ReplayFile, AMinuteOfPlayReadsBackFrameForFrameInAFewKilobytes) {
     ASSERT_TRUE(read) << error;
     EXPECT_EQ(read->header, written.header);
     ASSERT_EQ(read->frames.size(), written.frames.size());
-    for (std::size_t i = 0; i < written.frames.size(); ++i) ASSERT_EQ(read->frames[i], written.frames[i]) << "frame " << i;
+    for (std::size_t i = 0; i < written.frames.size(); ++i)
+        ASSERT_EQ(read->frames[i], written.frames[i]) << "frame " << i;
 }
 
 TEST(ReplayFile, FilesThatAreNotReplaysOfThisFormatAreRefusedWithTheirReason) {
@@ -77,7 +78,8 @@ TEST(ReplayFile, FilesThatAreNotReplaysOfThisFormatAreRefusedWithTheirReason) {
         {"cut in its header", good.substr(0, 20), "cut short"},
         {"cut in its frame stream", good.substr(0, good.size() - 10), "cut short"},
         {"bytes after its end", good + "xyz", "bytes after"},
-        {"a header said to be huge", "TCREPLAY" + Word(1) + Word(0xfffffff0u) + good.substr(16), "more than a replay's header"},
+        {"a header said to be huge", "TCREPLAY" + Word(1) + Word(0xfffffff0u) + good.substr(16),
+         "more than a replay's header"},
         {"a stream said to be huge", "TCREPLAY" + Word(1) + Word(2) + "{}" + Word(0xfffffff0u) + Word(4) + "abcd",
          "more than a replay may hold"},
         {"a stream that is not zlib", "TCREPLAY" + Word(1) + Word(2) + "{}" + Word(100) + Word(4) + "abcd", "damaged"},

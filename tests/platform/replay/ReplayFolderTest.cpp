@@ -27,12 +27,11 @@ TEST(ReplayFolder, KeepsTheNewestReplaysByNameAndLeavesOtherFilesAlone) {
         std::ofstream(temp / name) << "x";
     std::filesystem::create_directory(temp / "match-00000000-000000-0000.tcreplay");
     engine::ReplayFolder::KeepNewest(temp.path(), 5);
-    EXPECT_EQ(Names(temp.path()), (std::set<std::string>{"match-20261225-101500-0001.tcreplay",
-                                                         "match-20261225-101500-0002.tcreplay",
-                                                         "match-20261225-101500-0003.tcreplay",
-                                                         "match-20261225-101500-0004.tcreplay",
-                                                         "match-20261225-101500-0005.tcreplay", "notes.txt",
-                                                         "match-00000000-000000-0000.tcreplay"}));
+    EXPECT_EQ(Names(temp.path()),
+              (std::set<std::string>{"match-20261225-101500-0001.tcreplay", "match-20261225-101500-0002.tcreplay",
+                                     "match-20261225-101500-0003.tcreplay", "match-20261225-101500-0004.tcreplay",
+                                     "match-20261225-101500-0005.tcreplay", "notes.txt",
+                                     "match-00000000-000000-0000.tcreplay"}));
     // Fewer than five: nothing goes.
     engine::ReplayFolder::KeepNewest(temp.path(), 5);
     EXPECT_EQ(Names(temp.path()).size(), 7u);
