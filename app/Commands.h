@@ -77,6 +77,8 @@ struct StartOptions {
     std::string screenshotDir;
     /// The script's steps, read and checked (ReadUiScript) before the start writes anything.
     std::vector<engine::UiScript::Step> uiSteps;
+    /// --record: write the replay of the match (docs/replays.md) to this file.
+    std::string record;
 };
 
 /// Adds --data-dir, --resources, --seed, --backend and --region-url to the top-level app and applies them once parsing
@@ -146,6 +148,8 @@ void AddSimulateCommand(CLI::App& app);
 /// Adds the list of the files in the data folder to the end of `tilechase --help` (the manual
 /// page's FILES section is made from it). (app/DataFolderHelp.cpp)
 void AddDataFolderHelp(CLI::App& app);
+/// Adds `replay`: play a recorded match back and check it ends as recorded. (app/ReplayCommand.cpp)
+void AddReplayCommand(CLI::App& app);
 
 /// True when a display is there to open a window on ($DISPLAY or $WAYLAND_DISPLAY set).
 bool DisplayAvailable();

@@ -6,6 +6,8 @@
 
 #include "AdLayerStart.h"
 #include "Commands.h"
+#include "MatchReplay.h"
+#include "MatchShelf.h"
 #include "Validators.h"
 #include "framework/LMF_SaveSystem.h"
 #include "framework/SaveData.h"
@@ -13,11 +15,13 @@
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
 #include "game/simulation/MatchSimulation.h"
+#include "game/simulation/MatchState.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Ref.h"
 #include "platform/core/World.h"
 #include "platform/files/TempDataFolder.h"
+#include "platform/replay/ReplayRecorder.h"
 #include "platform/ui/UiScriptRunner.h"
 #include "platform/web/WebClient.h"
 
@@ -59,8 +63,19 @@ int RunAutopilotMatch(const StartOptions& options) {
               << (options.dataDirGiven ? "" : " on a temporary save") << "\n";
     MatchPlan plan;
     plan.seed = RunSeed();
-    const MatchReport report = MatchSimulation::Play(
-        plan, [](const std::string& line) { std::cout << "  " << line << "\n"; });
+    const MatchSimulation::Progress tell = [](const std::string& line) { std::cout << "  " << line << "\n"; };
+    MatchReport report;
+    if (options.record.empty()) {
+        report = MatchSimulation::Play(plan, tell);
+    } else {
+        engine::ReplayFile replay;
+        report = RecordMatch(plan, replay, tell).report;
+        if (!replay.Write(options.record)) {
+            std::cerr << "tilechase: --record: cannot write " << options.record << "\n";
+            return 1;
+        }
+        std::cout << "Replay written to " << options.record << " (tilechase replay " << options.record << ")\n";
+    }
     if (QuitByRequest()) {
         std::cout << "Stopped before the end of the match (save: level " << report.level << ", sub-level "
                   << report.sublevel << ", " << report.coins << " coins)\n";
@@ -81,10 +96,23 @@ int RunScript(const StartOptions& options) {
     engine::World world;
     world.MakeActive();
     engine::UiScriptRunner* runner = AddUiScript(world, options, false);
+    if (!runner) return 1;
+    std::optional<engine::ReplayRecorder> recorder;
+    engine::OrderedJson header;
+    if (!options.record.empty()) {
+        header = GameHeader(false);
+        recorder.emplace(world, &MatchState::Check);
+    }
     GameManager::Instance().InitializeGame();
     StartAdLayer(world, true);
     StartupObjects::Create(world);
     LoadGameStart(world);
+    if (recorder) {
+        MatchShelf& shelf = AddMatchShelf(world, RunSeed());
+        shelf.recorder = &*recorder;
+        shelf.header = std::move(header);
+        shelf.file = options.record;
+    }
     const engine::Ref<engine::UiScriptRunner> alive(runner);
     while (alive && !alive->finished() && !engine::Application::quitRequested()) {
         // As in a plain headless start: while the network is busy a frame lasts up to its real
@@ -92,6 +120,7 @@ int RunScript(const StartOptions& options) {
         if (auto* web = world.FindService<engine::WebClient>()) web->WaitForActivity(kHeadlessFrameMs);
         world.Frame(kHeadlessFrameSeconds);
     }
+    recorder.reset();
     if (QuitByRequest()) {
         std::cerr << "tilechase: stopped before the UI script " << options.uiScript << " ended\n";
         return 1;
@@ -137,9 +166,18 @@ void AddStartOptions(CLI::App& app, StartOptions& options) {
                    "Folder for the pictures of a UI script's screenshot steps (NAME-WxH.png)")
         ->type_name("DIR")
         ->check(appcli::ExistingFolder());
+    app.add_option("--record", options.record,
+                   "Write the replay of the match to FILE (play it back with: tilechase replay FILE; "
+                   "see docs/replays.md)")
+        ->type_name("FILE");
 }
 
 int RunHeadlessStart(const StartOptions& options) {
+    if (!options.record.empty() && options.framesGiven && options.uiScript.empty()) {
+        std::cerr << "tilechase: --record: a headless run of --frames plays no match to record (record the "
+                     "autopilot's match, or a --ui-script run)\n";
+        return 2;
+    }
     if (!options.uiScript.empty()) return RunScript(options);
     if (!options.framesGiven) return RunAutopilotMatch(options);
     OpenPlayerLog();

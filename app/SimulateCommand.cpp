@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "Commands.h"
+#include "MatchReplay.h"
 #include "Validators.h"
 #include "WorkerPool.h"
 #include "game/GameComponents.h"
@@ -41,6 +42,19 @@ struct SimulateOptions {
     int mapSize = 1;
     int jobs = 0;
     bool dataDirGiven = false;
+    /// --shard K/N: only the matches i with i mod N = K.
+    std::string shard;
+    long shardIndex = 0, shardCount = 1;
+    /// --record DIR: the replay of every match; --record-stalls DIR: of stalls and oddities only.
+    std::string recordAll;
+    std::string recordStalls;
+    /// --catch-times: each line ends with the game seconds of each catch.
+    bool catchTimes = false;
+
+    /// The i-th match this run plays (of the whole sweep's numbering).
+    long Match(long i) const { return shardIndex + i * shardCount; }
+    /// How many matches this run plays.
+    long Count() const { return matches > shardIndex ? (matches - shardIndex + shardCount - 1) / shardCount : 0; }
 };
 
 constexpr const char* kSaveName = "SavedGame.json";
@@ -77,8 +91,19 @@ std::string PlayOne(const SimulateOptions& o, const fs::path& scratch, const fs:
         if (level == engine::LogLevel::Error) std::cerr << "tilechase: " << line << "\n";
     });
     engine::Log::OpenFile(folder / "Player.log");
-    const MatchReport report = MatchSimulation::Play(PlanFor(o, index));
-    return report.ToJson().dump() + "\n";
+    if (o.recordAll.empty() && o.recordStalls.empty())
+        return MatchSimulation::Play(PlanFor(o, index)).ToJson(o.catchTimes).dump() + "\n";
+    engine::ReplayFile replay;
+    const MatchPlan plan = PlanFor(o, index);
+    const MatchReport report = RecordMatch(plan, replay).report;
+    // A stall, or a character seen outside the arena: the oddities a sweep is run to find.
+    const bool odd = report.outcome == "stall" || report.outOfArena > 0;
+    const std::string& dir = !o.recordAll.empty() ? o.recordAll : o.recordStalls;
+    if (!o.recordAll.empty() || odd) {
+        const fs::path file = fs::path(dir) / ("match-seed-" + std::to_string(plan.seed) + ".tcreplay");
+        if (!replay.Write(file)) std::cerr << "tilechase: cannot write the replay " << file.string() << "\n";
+    }
+    return report.ToJson(o.catchTimes).dump() + "\n";
 }
 
 struct Totals {
@@ -105,8 +130,36 @@ struct Totals {
     }
 };
 
+/// K/N with 0 <= K < N <= 1000000, or none.
+bool ParseShard(const std::string& text, long& k, long& n) {
+    const std::size_t slash = text.find('/');
+    if (slash == std::string::npos || slash == 0 || slash + 1 == text.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (i != slash && (text[i] < '0' || text[i] > '9')) return false;
+    if (slash > 7 || text.size() - slash - 1 > 7) return false;
+    k = std::stol(text.substr(0, slash));
+    n = std::stol(text.substr(slash + 1));
+    return n >= 1 && n <= 1000000 && k < n;
+}
+
+void PrepareRecordFolder(const std::string& dir, const char* flag) {
+    if (dir.empty()) return;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec || !fs::is_directory(dir, ec))
+        throw CLI::ValidationError(flag,
+                                   "needs a folder that exists or can be created, and '" + dir + "' cannot be used");
+}
+
 void Validate(SimulateOptions& o) {
     if (o.arcade && o.custom) throw CLI::ValidationError("--arcade/--custom", "takes one of the two, not both");
+    if (!o.shard.empty() && !ParseShard(o.shard, o.shardIndex, o.shardCount))
+        throw CLI::ValidationError("--shard",
+                                   "takes K/N, whole numbers with 0 <= K < N <= 1000000, got '" + o.shard + "'");
+    if (!o.recordAll.empty() && !o.recordStalls.empty())
+        throw CLI::ValidationError("--record/--record-stalls", "takes one of the two, not both");
+    PrepareRecordFolder(o.recordAll, "--record");
+    PrepareRecordFolder(o.recordStalls, "--record-stalls");
     if (o.jobs == 0) o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
@@ -128,9 +181,11 @@ int Simulate(SimulateOptions& o) {
     const auto wallStart = std::chrono::steady_clock::now();
     Totals totals;
     WorkerPool pool(o.jobs);
+    const long count = o.Count();
     const bool ok = pool.Run(
-        o.matches, [&](long i) { return PlayOne(o, scratch, dataDir, i); },
-        [&](long i, bool good, const std::string& output) {
+        count, [&](long i) { return PlayOne(o, scratch, dataDir, o.Match(i)); },
+        [&](long j, bool good, const std::string& output) {
+            const long i = o.Match(j);
             if (!good || output.empty()) {
                 std::cerr << "tilechase: match " << i << " (seed " << RunSeed() + static_cast<std::uint64_t>(i)
                           << ") stopped without a result\n";
@@ -138,15 +193,15 @@ int Simulate(SimulateOptions& o) {
             }
             std::cout << output << std::flush;
             totals.Add(engine::OrderedJson::parse(output, nullptr, false));
-            if (progress) std::cerr << "\r" << (i + 1) << "/" << o.matches << " matches" << std::flush;
+            if (progress) std::cerr << "\r" << (j + 1) << "/" << count << " matches" << std::flush;
             // Keep the last save for the player's folder; drop the others as they come.
-            if (!o.dataDirGiven || i + 1 < o.matches) fs::remove_all(MatchFolder(scratch, i));
+            if (!o.dataDirGiven || j + 1 < count) fs::remove_all(MatchFolder(scratch, i));
         });
     if (progress) std::cerr << "\n";
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     std::cout << totals.Summary(wall) << "\n";
-    if (o.dataDirGiven && ok)
-        if (auto save = engine::Files::ReadAll(MatchFolder(scratch, o.matches - 1) / kSaveName))
+    if (o.dataDirGiven && ok && count > 0)
+        if (auto save = engine::Files::ReadAll(MatchFolder(scratch, o.Match(count - 1)) / kSaveName))
             engine::Files::WriteAtomic(dataDir / kSaveName, *save);
     return ok ? 0 : 1;
 }
@@ -192,6 +247,18 @@ void AddSimulateCommand(CLI::App& app) {
     cmd->add_option("--jobs", options->jobs, "Worker processes (default: the machine's cores)")
         ->type_name("N")
         ->check(appcli::WholeNumber<int>(1, 1024));
+    cmd->add_option("--shard", options->shard,
+                    "Play only the matches i with i mod N = K (same seeds and lines as the whole run), so N "
+                    "machines can share a sweep (tools/sweep)")
+        ->type_name("K/N");
+    cmd->add_option("--record", options->recordAll,
+                    "Write the replay of every match to DIR as match-seed-S.tcreplay (tilechase replay FILE)")
+        ->type_name("DIR");
+    cmd->add_option("--record-stalls", options->recordStalls,
+                    "Write the replay of each stall, and of each match with a character outside the arena, to DIR")
+        ->type_name("DIR");
+    cmd->add_flag("--catch-times", options->catchTimes,
+                  "End each match line with \"catchSeconds\": the game seconds from the start of play to each catch");
     cmd->callback([options, cmd, &app] {
         for (const char* flag : {"--side", "--difficulty", "--runners", "--map-size"})
             if (!options->custom && cmd->count(flag) > 0)

@@ -3,6 +3,8 @@
 
 #include "AdLayerStart.h"
 #include "Commands.h"
+#include "MatchReplay.h"
+#include "MatchShelf.h"
 #include "framework/LMF_SaveSystem.h"
 #include "framework/SaveData.h"
 #include "framework/StartupObjects.h"
@@ -10,6 +12,8 @@
 #include "game/GameComponents.h"
 #include "game/GameManager.h"
 #include "game/autopilot/Autopilot.h"
+#include "game/simulation/MatchState.h"
+#include "platform/app/Application.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio_sdl/SdlMixerBackend.h"
 #include "platform/core/Log.h"
@@ -21,6 +25,7 @@
 #include "platform/render/RunWindowed.h"
 #include "platform/render/Window.h"
 #include "platform/ui/DisplayRequests.h"
+#include "platform/replay/ReplayRecorder.h"
 #include "platform/ui/UiScriptRunner.h"
 
 std::optional<int> RunWindowedStart(const StartOptions& options) {
@@ -36,8 +41,14 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
     // The window's world sounds through the device; without one it plays silently (logged).
     engine::AudioSystem::SetDeviceOpener(&engine::audio_sdl::SdlMixerBackend::Open);
 
+    // Every match is kept as a replay in the data folder's replays/ (the last few), and in
+    // --record's file. The header is taken before the game may write a first save.
+    engine::OrderedJson header = GameHeader(options.autopilot);
     engine::World world;
     world.MakeActive();
+    // The window's measured frame times are kept to a tenth of a millisecond, so they pack small;
+    // screenshot runs keep their fixed frame time exactly.
+    engine::ReplayRecorder recorder(world, &MatchState::Check, options.screenshot.empty() ? 1e-4f : 0.0f);
     world.time().targetFrameRate = 60;
     engine::render::InstallDesktopNativeServices(world);
     world.Service<engine::DisplayRequests>().screenshotFolder = options.screenshotDir;
@@ -52,6 +63,11 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
         bot.AddComponent<Autopilot>().playOn = true;
         bot.AddComponent<AttractMode>();  // and leaves the menu for an arcade match
     }
+    MatchShelf& shelf = AddMatchShelf(world, RunSeed());
+    shelf.recorder = &recorder;
+    shelf.header = std::move(header);
+    shelf.file = options.record;
+    shelf.folder = engine::Application::persistentDataPath() / "replays";
 
     // With a script its end closes the window; --frames then only picks the screenshot's frame.
     window.maxFrames = runner ? 0 : options.windowFrames;

@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
     AddArenaCommand(app);
     AddSimulateCommand(app);
     AddDataFolderHelp(app);
+    AddReplayCommand(app);
 
     app.final_callback([&] {
         if (!app.get_subcommands().empty()) return;

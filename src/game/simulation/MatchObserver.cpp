@@ -29,6 +29,7 @@ void MatchObserver::Observe(engine::World& world) {
     if (!started() && arena->GameStart) OnStart(world, *arena);
     if (!started()) return;
     Count(*arena);
+    while (static_cast<int>(catchSeconds_.size()) < caught_) catchSeconds_.push_back(playSeconds(world));
     CheckBounds();
     if (!flow) return;
     if (endTime_ < 0 && flow->GameEnded) endTime_ = world.time().time;
@@ -99,6 +100,7 @@ void MatchObserver::Fill(engine::World& world, MatchReport& report) const {
     const bool runnerPlayer = player_ && !player_->isNeighbor;
     report.escaped = escaped_ + (runnerPlayer && outcome_ == "win" ? 1 : 0);
     report.outOfArena = outOfArena_;
+    report.catchSeconds = catchSeconds_;
     if (flow) report.reward = flow->rewardAmount;
     if (!arena) return;
     report.side = arena->playerType == PlayerType::Neighbor ? "neighbor" : "runner";

@@ -58,6 +58,7 @@ private:
     int lastCaught_ = 0;
     int lastEscaped_ = 0;
     int caught_ = 0;
+    std::vector<double> catchSeconds_;
     int escaped_ = 0;
     int countdown_ = -1;
 };

@@ -25,4 +25,6 @@ struct MatchPlan {
     /// Fixed real time of one frame. Headless runs always use a fixed frame time, so a seed
     /// replays exactly.
     float frameSeconds = 1.0f / 30.0f;
+    /// The autopilot plays the player's side; off when a replay feeds the recorded input instead.
+    bool autopilot = true;
 };

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-engine::OrderedJson MatchReport::ToJson() const {
+engine::OrderedJson MatchReport::ToJson(bool withCatchTimes) const {
     engine::OrderedJson j;
     j["seed"] = seed;
     j["side"] = side;
@@ -22,5 +22,10 @@ engine::OrderedJson MatchReport::ToJson() const {
     j["level"] = level;
     j["sublevel"] = sublevel;
     j["coins"] = coins;
+    if (withCatchTimes) {
+        engine::OrderedJson times = engine::OrderedJson::array();
+        for (double t : catchSeconds) times.push_back(std::round(t * 100) / 100);
+        j["catchSeconds"] = times;
+    }
     return j;
 }

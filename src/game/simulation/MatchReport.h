@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/json/JsonFields.h"
 
@@ -27,6 +28,10 @@ struct MatchReport {
     int level = 0;
     int sublevel = 0;
     int coins = 0;
+    /// Game seconds from the start of play to each catch, in order.
+    std::vector<double> catchSeconds;
 
-    engine::OrderedJson ToJson() const;
+    /// The match's line. `withCatchTimes` adds "catchSeconds" at its end (simulate --catch-times);
+    /// without it the line keeps the members above, which sweeps and tools read.
+    engine::OrderedJson ToJson(bool withCatchTimes = false) const;
 };

@@ -24,11 +24,12 @@ bool StartMatch(const MatchPlan& plan, engine::World& world) {
 
 }  // namespace
 
-MatchReport MatchSimulation::Play(const MatchPlan& plan, const Progress& progress) {
+MatchReport MatchSimulation::Play(const MatchPlan& plan, const Progress& progress, const Hooks& hooks) {
     engine::Random::InitState(plan.seed);
     // The world first: the game-wide object puts its fader into the active world.
     engine::World world;
     world.MakeActive();
+    if (hooks.onWorld) hooks.onWorld(world);
     GameManager& game = GameManager::Instance();
     game.InitializeGame();
     if (SaveData* save = SaveData::Instance(); save && !plan.custom) {
@@ -38,20 +39,26 @@ MatchReport MatchSimulation::Play(const MatchPlan& plan, const Progress& progres
 
     GamePlayScene::Register(world);
     world.Service<engine::SceneManager>().LoadScene(GamePlayScene::kName);
-    world.CreateObject("Autopilot").AddComponent<Autopilot>();
+    if (plan.autopilot) world.CreateObject("Autopilot").AddComponent<Autopilot>();
     MatchReport report;
     report.seed = plan.seed;
     StartMatch(plan, world);
 
     MatchObserver observer(progress);
-    while (!observer.finished() && !engine::Application::quitRequested()) {
+    for (long frame = 0; hooks.frames && frame < *hooks.frames; ++frame) {
+        world.Frame(plan.frameSeconds);
+        observer.Observe(world);
+        if (hooks.afterFrame && !hooks.afterFrame(world)) break;
+    }
+    while (!hooks.frames && !observer.finished() && !engine::Application::quitRequested()) {
         world.Frame(plan.frameSeconds);
         observer.Observe(world);
         if (observer.playSeconds(world) > plan.stallSeconds) break;
         // A match that never starts (no arena, no flow) is a stall as well.
         if (!observer.started() && world.time().time > plan.stallSeconds) break;
     }
-    for (int i = 0; observer.finished() && i < kFramesAfterDialogue; ++i) world.Frame(plan.frameSeconds);
+    for (int i = 0; !hooks.frames && observer.finished() && i < kFramesAfterDialogue; ++i)
+        world.Frame(plan.frameSeconds);
 
     observer.Fill(world, report);
     if (const SaveData* save = SaveData::Instance()) {
@@ -59,6 +66,7 @@ MatchReport MatchSimulation::Play(const MatchPlan& plan, const Progress& progres
         report.sublevel = save->Sublevel;
         report.coins = save->Coins;
     }
+    if (hooks.atEnd) hooks.atEnd(world, report);
     world.DestroySceneObjects();
     world.FlushDestroyed();
     return report;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "game/simulation/MatchPlan.h"
@@ -12,10 +13,27 @@
 /// Uses the process-wide game state (GameManager, the save record in the persistent data
 /// folder): the caller points the data folder somewhere the match may write, and plays one
 /// match per process or resets that state between matches.
+namespace engine {
+class World;
+}
+
 class MatchSimulation {
 public:
     /// Called with one line at each step worth telling a person (countdown, tiles, catches).
     using Progress = std::function<void(const std::string&)>;
 
-    static MatchReport Play(const MatchPlan& plan, const Progress& progress = {});
+    /// Ways in for a replay's recorder or player; each may be empty.
+    struct Hooks {
+        /// Called once the match's world exists, before anything is fed to it or it runs a frame.
+        std::function<void(engine::World&)> onWorld;
+        /// When set, the world runs exactly this many frames (a replay's length) whatever
+        /// happens, instead of until the end dialogue or a stall.
+        std::optional<long> frames;
+        /// With `frames`: called after each frame (a replay's viewer draws it); false stops the match there.
+        std::function<bool(engine::World&)> afterFrame;
+        /// Called at the end with the filled report, before the match's objects go.
+        std::function<void(engine::World&, const MatchReport&)> atEnd;
+    };
+
+    static MatchReport Play(const MatchPlan& plan, const Progress& progress = {}, const Hooks& hooks = {});
 };

@@ -272,7 +272,8 @@ void World::RunFixedStep() {
 }
 
 void World::Frame(float realDeltaSeconds) {
-    // 1. Clock.
+    // 1. Clock (a replay's tap may round the frame's time first).
+    if (frameTap_) realDeltaSeconds = frameTap_->BeforeFrame(*this, realDeltaSeconds);
     time_.frameCount++;
     time_.unscaledDeltaTime = realDeltaSeconds;
     time_.unscaledTime += realDeltaSeconds;
@@ -316,6 +317,7 @@ void World::RunSeconds(float realSeconds, float realDeltaSeconds) {
 }
 
 void World::SetApplicationPaused(bool paused) {
+    if (frameTap_) frameTap_->ApplicationPaused(*this, paused);
     for (std::size_t i = 0; i < components_.size(); ++i)
         if (components_[i]->isActiveAndEnabled()) ComponentCalls::ApplicationPause(*components_[i], paused);
 }

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/FrameTap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/core/RoutineScheduler.h"
@@ -119,6 +120,9 @@ public:
     void SetStepObserver(StepObserver* observer) { stepObserver_ = observer; }
     /// Tells every live component that the application was paused or resumed.
     void SetApplicationPaused(bool paused);
+    /// Installs a tap that sees every frame's time and every pause first (replays); null removes
+    /// it. The tap is owned by the caller and must outlive its installation.
+    void SetFrameTap(FrameTap* tap) { frameTap_ = tap; }
 
     /// Most physics steps one frame may run; the rest of the backlog is dropped.
     int maxFixedStepsPerFrame = 5;
@@ -182,6 +186,7 @@ private:
     std::vector<Stepper> joining_;
     bool stepping_ = false;
     StepObserver* stepObserver_ = nullptr;
+    FrameTap* frameTap_ = nullptr;
 };
 
 }  // namespace engine

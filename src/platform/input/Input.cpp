@@ -14,11 +14,13 @@ void Input::PointerDown(Vector2 position, std::int64_t pointerId) {
     primary_ = pointerId;
     lastTransitionFrame_ = std::max(NextFrame(), lastTransitionFrame_ + 1);
     changes_.push_back({lastTransitionFrame_, Kind::Down, position, pointerId});
+    if (tap_) tap_->PointerFed(InputTap::Pointer::Down, position, pointerId);
 }
 
 void Input::PointerMove(Vector2 position, std::int64_t pointerId) {
     if (fedHeld_ ? pointerId != primary_ : pointerId != kMouse) return;
     changes_.push_back({std::max(NextFrame(), lastTransitionFrame_), Kind::Move, position, pointerId});
+    if (tap_) tap_->PointerFed(InputTap::Pointer::Move, position, pointerId);
 }
 
 void Input::PointerUp(Vector2 position, std::int64_t pointerId) {
@@ -26,6 +28,7 @@ void Input::PointerUp(Vector2 position, std::int64_t pointerId) {
     fedHeld_ = false;
     lastTransitionFrame_ = std::max(NextFrame(), lastTransitionFrame_ + 1);
     changes_.push_back({lastTransitionFrame_, Kind::Up, position, pointerId});
+    if (tap_) tap_->PointerFed(InputTap::Pointer::Up, position, pointerId);
 }
 
 const Input::State& Input::Current() {

@@ -4,6 +4,7 @@
 #include <deque>
 
 #include "platform/core/WorldService.h"
+#include "platform/input/InputTap.h"
 #include "platform/math/Vector2.h"
 
 namespace engine {
@@ -45,6 +46,8 @@ public:
     void PointerDown(Vector2 position, std::int64_t pointerId = kMouse);
     void PointerMove(Vector2 position, std::int64_t pointerId = kMouse);
     void PointerUp(Vector2 position, std::int64_t pointerId = kMouse);
+    /// Hears every change accepted from now on (a replay recorder); null for none.
+    void SetTap(InputTap* tap) { tap_ = tap; }
 
 private:
     enum class Kind { Down, Move, Up };
@@ -73,6 +76,7 @@ private:
     bool fedHeld_ = false;
     std::int64_t primary_ = 0;
     long lastTransitionFrame_ = 0;
+    InputTap* tap_ = nullptr;
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@ void Keyboard::Feed(Key key, bool down) {
     fedHeld_[k] = down;
     lastTransition_[k] = std::max(world_.time().frameCount + 1, lastTransition_[k] + 1);
     changes_.push_back({lastTransition_[k], key, down});
+    if (tap_) tap_->KeyFed(key, down);
 }
 
 void Keyboard::KeyDown(Key key) { Feed(key, true); }

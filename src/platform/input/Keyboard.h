@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/WorldService.h"
+#include "platform/input/InputTap.h"
 
 namespace engine {
 
@@ -43,6 +44,8 @@ public:
     void KeyUp(Key key);
     /// Releases every held key (the window lost the focus, so releases would not arrive).
     void ReleaseAll();
+    /// Hears every press and release accepted from now on (a replay recorder); null for none.
+    void SetTap(InputTap* tap) { tap_ = tap; }
 
 private:
     static constexpr std::size_t kKeys = static_cast<std::size_t>(Key::Count);
@@ -69,6 +72,7 @@ private:
         a.fill(-1);
         return a;
     }
+    InputTap* tap_ = nullptr;
 };
 
 }  // namespace engine
