@@ -97,7 +97,8 @@ public:
     /// The phases of the stepping services, in the order they step (for tests and tools).
     std::vector<ServicePhase> SteppingPhases() const;
 
-    /// Runs one frame that took `realDeltaSeconds` of real time.
+    /// Runs one frame that took `realDeltaSeconds` of real time. A call from within a frame
+    /// (a component's update running frames) is refused with an error.
     void Frame(float realDeltaSeconds);
     void RunFrames(int count, float realDeltaSeconds = 1.0f / 60.0f);
     /// Runs frames of `realDeltaSeconds` until `realSeconds` of real time have passed.
@@ -164,6 +165,7 @@ private:
     std::vector<Stepper> stepOrder_;
     std::vector<Stepper> joining_;
     bool stepping_ = false;
+    bool inFrame_ = false;
 };
 
 }  // namespace engine
