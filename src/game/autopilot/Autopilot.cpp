@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -144,8 +145,7 @@ void Autopilot::TapOn(const engine::GameObject& button) {
 }
 
 void Autopilot::FindCast(GridManager& arena) {
-    if (cast_.arena && ruleSwitches_ > 0)
-        engine::Log::Info("Autopilot: " + std::to_string(RuleSwitchesPerSecond()) + " rule switches per game second");
+    LogRuleSwitches();
     cast_ = Cast{};
     cast_.arena = &arena;
     cast_.player = world().FindObjectOfType<PlayerControls>();
@@ -245,6 +245,16 @@ void Autopilot::NoteRule(const BotChoice& choice) {
     if (*rule_) ++ruleSwitches_;
     rule_ = choice.rule->name;
     engine::Log::Info(std::string(rule_) + ": " + choice.decision.reason);
+}
+
+void Autopilot::OnDestroy() { LogRuleSwitches(); }
+
+void Autopilot::LogRuleSwitches() const {
+    if (!*rule_) return;
+    char line[96];
+    std::snprintf(line, sizeof line, "Autopilot: %d rule switches, %.2f per game second", ruleSwitches_,
+                  RuleSwitchesPerSecond());
+    engine::Log::Info(line);
 }
 
 double Autopilot::RuleSwitchesPerSecond() const {

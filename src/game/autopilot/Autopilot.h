@@ -66,6 +66,7 @@ public:
 
 protected:
     void Update() override;
+    void OnDestroy() override;
 
 private:
     struct Cast {
@@ -92,6 +93,8 @@ private:
     /// reaches it.
     bool Follow(const GridManager& arena, const BotSituation& situation, const BotDecision& decision);
     void NoteRule(const BotChoice& choice);
+    /// Logs the rule switches per game second of the arena that ends.
+    void LogRuleSwitches() const;
     void Steer(PlayerControls& player);
     void Stop();
 
