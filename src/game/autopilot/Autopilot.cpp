@@ -177,7 +177,6 @@ BotSituation Autopilot::Sense(const GridManager& arena, const PlayerControls& pl
     BotSituation s;
     s.tuning = {dangerDistance, clearDistance, patienceSeconds};
     s.me = player.gameObject().position();
-    s.neighborSide = player.isNeighbor;
     s.gatesOpen = memory_.gatesOpen();
     s.heading = memory_.heading();
     s.onPath = !path_.empty();

@@ -45,11 +45,12 @@ BotRoute::BotRoute(const GridManager& arena) : holeHalf_{arena.holeB.x * 0.5f, a
 
 bool BotRoute::Plan(const Request& request, const GridManager& arena, const engine::NavigationWorld* nav,
                     std::vector<Vector3>& path) const {
+    if (request.kind == Kind::Keep) return true;
     path.clear();
     const Vector3 from = request.from, target = request.target;
     switch (request.kind) {
-        case Kind::Stand:
-        case Kind::Keep: return true;
+        case Kind::Keep:
+        case Kind::Stand: return true;
         case Kind::Straight:
             if (FlatDistance(from, target) < kStandReach) return true;
             path = {from, target};

@@ -38,8 +38,8 @@ public:
     /// Takes the arena's holes (they never move during a match).
     explicit BotRoute(const GridManager& arena);
 
-    /// A path from `request.from` to its target into `path` (the start first); false, and
-    /// `path` empty, when none reaches it.
+    /// A path from `request.from` to its target into `path` (the start first; empty to stand;
+    /// untouched to keep it); false, and `path` empty, when none reaches it.
     bool Plan(const Request& request, const GridManager& arena, const engine::NavigationWorld* nav,
               std::vector<engine::Vector3>& path) const;
     /// True when the straight line keeps clear of every hole.

@@ -30,7 +30,6 @@ struct BotSituation {
 
     Tuning tuning;
     engine::Vector3 me;
-    bool neighborSide = false;
     /// Where the Neighbor stands; far off when there is none.
     engine::Vector3 threat{1e6f, 0, 1e6f};
     float threatDistance = 1e6f;

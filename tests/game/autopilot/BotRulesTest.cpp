@@ -133,7 +133,6 @@ TEST(BotRules, TheNeighborPouncesOnARunnerNearOrInPlainLineAndChasesOneBehindHol
     };
     for (const auto& c : cases) {
         BotSituation s;
-        s.neighborSide = true;
         s.prey = c.prey;
         const BotChoice choice = Choose(NeighborRules(), s);
         ASSERT_NE(choice.rule, nullptr) << c.what;
@@ -186,7 +185,6 @@ TEST(BotRules, AnExitWithoutAWayEndsTheDecisionAndANeighborWithoutOneCharges) {
     EXPECT_EQ(asked, 1) << "no tile while the gates are down";
 
     BotSituation neighbor;
-    neighbor.neighborSide = true;
     neighbor.prey = BotSituation::Prey{{9, 0, 0}, 9, false};
     const BotChoice charge = Choose(NeighborRules(), neighbor,
                                     [](const BotDecision& d) { return d.route != BotRoute::Kind::Floor; });
