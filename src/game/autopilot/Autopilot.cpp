@@ -167,9 +167,9 @@ void Autopilot::Decide(GridManager& arena, PlayerControls& player) {
     // A runner making for an exit has left the Neighbor, the tiles and the zones behind.
     if (!player.isNeighbor && !(situation.gatesOpen && situation.NearestExit()))
         memory_.Watch(situation, arena.LevelTiles, now);
-    const BotChoice choice =
-        ChooseByRules(player.isNeighbor ? NeighborRules() : RunnerRules(), situation,
-                      [&](const BotDecision& decision) { return Follow(arena, situation, decision); });
+    const BotChoice choice = ChooseByRules(
+        player.isNeighbor ? NeighborRules() : RunnerRules(), situation,
+        [&](const BotDecision& decision) { return Follow(arena, situation, decision); });
     NoteRule(choice);
 }
 
@@ -225,7 +225,7 @@ bool Autopilot::Follow(const GridManager& arena, const BotSituation& situation, 
     for (const Vector3& point : decision.giveUp) memory_.Avoid(point, now);
     goal_ = decision.goal;
     if (decision.route == BotRoute::Kind::Keep) return true;
-    const BotRoute::Request request{decision.route,    situation.me,     decision.target, situation.hidden,
+    const BotRoute::Request request{decision.route,      situation.me,     decision.target,  situation.hidden,
                                     situation.gatesOpen, situation.threat, decision.keepAway};
     corner_ = 1;
     if (!route_.Plan(request, arena, world().FindService<engine::NavigationWorld>(), path_)) {

@@ -17,12 +17,12 @@ class BotRoute {
 public:
     /// The way a rule asks for.
     enum class Kind {
-        Stand,     ///< no way: stand where it is
-        Keep,      ///< the path an earlier decision found
-        Straight,  ///< a straight line (into a zone's middle, at a runner close by)
-        Mesh,      ///< the navigation mesh, by the floor where the mesh fails the player's character
-        Floor,     ///< the floor's cells, straightened where no hole is near (the Neighbor's way)
-        FloorAway, ///< the floor's cells only, none near the Neighbor but the one it starts on
+        Stand,      ///< no way: stand where it is
+        Keep,       ///< the path an earlier decision found
+        Straight,   ///< a straight line (into a zone's middle, at a runner close by)
+        Mesh,       ///< the navigation mesh, by the floor where the mesh fails the player's character
+        Floor,      ///< the floor's cells, straightened where no hole is near (the Neighbor's way)
+        FloorAway,  ///< the floor's cells only, none near the Neighbor but the one it starts on
     };
     /// What the way is for and who walks it.
     struct Request {

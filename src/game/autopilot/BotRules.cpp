@@ -91,7 +91,8 @@ std::optional<BotDecision> GoForTile(const BotSituation& s) {
     if (s.hidden || InDanger(s)) return std::nullopt;
     const auto tile = s.NearestLockedTile(!s.Daring());
     if (!tile) return std::nullopt;
-    return Go(BotGoal::Unlocking, *tile, Kind::Mesh, s.Daring() ? "no tile unlocked for long" : "the nearest safe tile");
+    return Go(BotGoal::Unlocking, *tile, Kind::Mesh,
+              s.Daring() ? "no tile unlocked for long" : "the nearest safe tile");
 }
 
 // Fleeing (the Neighbor near, or every tile left nearer to it). The runner is faster than the
@@ -179,7 +180,8 @@ BotChoice ChooseByRules(std::span<const BotRule> rules, BotSituation& situation,
             std::optional<BotDecision> decision = rule.choose(situation);
             if (!decision) break;
             choice = {&rule, std::move(*decision), false};
-            situation.avoided.insert(situation.avoided.end(), choice.decision.giveUp.begin(), choice.decision.giveUp.end());
+            situation.avoided.insert(situation.avoided.end(), choice.decision.giveUp.begin(),
+                                     choice.decision.giveUp.end());
             choice.followed = follow(choice.decision);
             if (choice.followed) return choice;
             situation.avoided.push_back(choice.decision.target);

@@ -76,7 +76,8 @@ const BotSituation::Cover& BotSituation::FleeCover() const {
     if (heading.any && heading.goal == BotGoal::Unlocking) cover.givenUp.push_back(heading.target);
     for (const Vector3& at : tiles) {
         const float headStart = FlatDistance(threat, at) - FlatDistance(me, at) * speedRatio;
-        if (headStart > cover.headStart && !Avoided(at) && !Near(cover.givenUp, at)) cover.headStart = headStart, cover.point = at;
+        if (headStart > cover.headStart && !Avoided(at) && !Near(cover.givenUp, at))
+            cover.headStart = headStart, cover.point = at;
     }
     if (FlatDistance(me, cover.point) < kReach) cover.givenUp.push_back(cover.point);
     cover_ = std::move(cover);

@@ -39,9 +39,9 @@ struct BotSituation {
     bool hidden = false;
     bool gatesOpen = false;
 
-    double secondsInZone = 0;          ///< since the runner last came into a safe zone
-    double secondsSinceUnlock = 0;     ///< since anyone last unlocked a tile
-    double secondsNeighborStill = 0;   ///< since the Neighbor last moved off its spot
+    double secondsInZone = 0;         ///< since the runner last came into a safe zone
+    double secondsSinceUnlock = 0;    ///< since anyone last unlocked a tile
+    double secondsNeighborStill = 0;  ///< since the Neighbor last moved off its spot
 
     Heading heading;
     bool onPath = false;  ///< a path from an earlier decision is still being walked

@@ -56,11 +56,19 @@ TEST(BotRules, EachSituationIsDecidedByItsRule) {
     } cases[] = {
         {"the Neighbor far off: the nearest tile", [](BotSituation&) {}, "go for a tile"},
         {"the gates down: the exit before any tile",
-         [](BotSituation& s) { s.gatesOpen = true, s.exits = {{0, 0, -9}}; }, "escape"},
+         [](BotSituation& s) {
+             s.gatesOpen = true, s.exits = {{0, 0, -9}};
+         },
+         "escape"},
         {"the gates down but the only exit given up on: tiles as before",
-         [](BotSituation& s) { s.gatesOpen = true, s.exits = {{0, 0, -9}}, s.avoided = {{0, 0, -9}}; }, "go for a tile"},
+         [](BotSituation& s) {
+             s.gatesOpen = true, s.exits = {{0, 0, -9}}, s.avoided = {{0, 0, -9}};
+         },
+         "go for a tile"},
         {"on its way to a tile still locked and safe: keeps to it",
-         [](BotSituation& s) { s.heading = {true, BotGoal::Unlocking, {-6, 0, 0}}, s.onPath = true; },
+         [](BotSituation& s) {
+             s.heading = {true, BotGoal::Unlocking, {-6, 0, 0}}, s.onPath = true;
+         },
          "keep the current tile"},
         {"its tile unlocked meanwhile: another tile",
          [](BotSituation& s) {
@@ -71,25 +79,40 @@ TEST(BotRules, EachSituationIsDecidedByItsRule) {
         {"the Neighbor within the danger distance with open floor behind: runs",
          [](BotSituation& s) { NeighborAt(s, 2); }, "flee across the open"},
         {"cornered by the Neighbor: hides in the zone it reaches first",
-         [](BotSituation& s) { NeighborAt(s, 2), s.tiles = {{1, 0, 0}}, s.lockedTiles = s.tiles; },
+         [](BotSituation& s) {
+             NeighborAt(s, 2), s.tiles = {{1, 0, 0}}, s.lockedTiles = s.tiles;
+         },
          "flee into a zone"},
         {"cornered with no zone it reaches first: runs anyway",
-         [](BotSituation& s) { NeighborAt(s, 2), s.tiles = {{1, 0, 0}}, s.lockedTiles = s.tiles, s.freeZones = {}; },
+         [](BotSituation& s) {
+             NeighborAt(s, 2), s.tiles = {{1, 0, 0}}, s.lockedTiles = s.tiles, s.freeZones = {};
+         },
          "flee anywhere"},
         // A stall found in sweeps: turning back and forth at the edge of the danger distance.
         {"fleeing with the Neighbor not yet clear: keeps fleeing",
-         [](BotSituation& s) { NeighborAt(s, 3), s.heading = {true, BotGoal::Hiding, {-2, 0, 2}}; },
+         [](BotSituation& s) {
+             NeighborAt(s, 3), s.heading = {true, BotGoal::Hiding, {-2, 0, 2}};
+         },
          "flee across the open"},
         {"no tile unlocked for long: the Neighbor at two units no longer turns it back",
          [](BotSituation& s) { NeighborAt(s, 2), s.secondsSinceUnlock = 13; }, "go for a tile"},
         {"no tile unlocked for long: the Neighbor all but on it still does",
          [](BotSituation& s) { NeighborAt(s, 1), s.secondsSinceUnlock = 13; }, "flee into a zone"},
         {"every tile left nearer the Neighbor: takes cover at once",
-         [](BotSituation& s) { NeighborAt(s, 5), s.lockedTiles = {{4, 0, 0}}; }, "flee across the open"},
+         [](BotSituation& s) {
+             NeighborAt(s, 5), s.lockedTiles = {{4, 0, 0}};
+         },
+         "flee across the open"},
         {"in a zone with a tile it reaches well before the Neighbor: out for it",
-         [](BotSituation& s) { s.me = {-2, 0, 2}, s.hidden = true; }, "leave for a safe tile"},
+         [](BotSituation& s) {
+             s.me = {-2, 0, 2}, s.hidden = true;
+         },
+         "leave for a safe tile"},
         {"in a zone, the only tile by the Neighbor: waits in the middle",
-         [](BotSituation& s) { HiddenWithTileByNeighbor(s), s.me = {-2.3f, 0, 2}; }, "keep to the zone's middle"},
+         [](BotSituation& s) {
+             HiddenWithTileByNeighbor(s), s.me = {-2.3f, 0, 2};
+         },
+         "keep to the zone's middle"},
         {"in a zone long enough, the Neighbor not right there: any tile",
          [](BotSituation& s) { HiddenWithTileByNeighbor(s), s.secondsInZone = 7; }, "leave out of patience"},
         {"in a zone long enough with the Neighbor right there: stays",

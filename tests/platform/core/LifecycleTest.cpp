@@ -225,8 +225,9 @@ TEST_F(Lifecycle, AChildThatLeavesItsParentWhileItIsDeactivatedIsRefusedAndItsSi
         EXPECT_EQ(journal, (std::vector<std::string>{"b:OnDisable", "c:OnDisable"}));
         EXPECT_EQ(children[0]->parent(), &parent) << "the move is refused";
         EXPECT_EQ(parent.childCount(), 3u);
-        EXPECT_TRUE(log.Contains("GameObject 'child0': its parent cannot change while 'parent' is being activated or "
-                                 "deactivated"));
+        EXPECT_TRUE(
+            log.Contains("GameObject 'child0': its parent cannot change while 'parent' is being activated or "
+                         "deactivated"));
 
         journal.clear();
         parent.SetActive(true);
