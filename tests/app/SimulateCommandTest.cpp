@@ -112,7 +112,7 @@ TEST_F(SimulateCommandTest, WholeMatchesEndWithAnOutcomeOnEverySizeSideAndDiffic
             }
 }
 
-TEST_F(SimulateCommandTest, SeedsThatOnceStoodStillForTheWholeMatchNowEnd) {
+TEST_F(SimulateCommandTest, MatchesThatSetKnownTrapsForEitherSideEndWithAnOutcome) {
     const struct {
         const char* args;
         const char* why;

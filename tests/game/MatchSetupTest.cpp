@@ -343,8 +343,8 @@ TEST_F(MatchSetup, AnArenaSizeTheLayoutRefusesSpawnsNobody) {
 }
 
 TEST_F(MatchSetup, RunnersStandInsideTheirSafeZonesOnceTheirAgentsStart) {
-    // Zones beside a closed gate or a wall and a hole used to lose their centre from the
-    // navigation mesh, and the agent's start pulled the runner up to 0.7 off its zone.
+    // The centre of a zone beside a closed gate, or beside a wall and a hole, stays on the
+    // navigation mesh: off it, the agent's start pulls the runner up to 0.7 off its zone.
     constexpr float kInside = 0.4f;  // half the zone's trigger
     int runnersChecked = 0;
     for (int mapSize = 1; mapSize <= 5; ++mapSize)

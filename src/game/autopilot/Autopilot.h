@@ -2,6 +2,11 @@
 
 #include <vector>
 
+#include "game/autopilot/BotGoal.h"
+#include "game/autopilot/BotMemory.h"
+#include "game/autopilot/BotRoute.h"
+#include "game/autopilot/BotRules.h"
+#include "game/autopilot/BotSituation.h"
 #include "game/autopilot/PointerDrag.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -15,22 +20,22 @@ class EnemyAI;
 class GridManager;
 class LMF_GamePlay;
 class PlayerControls;
-class TileBehavior;
 
 /// A bot that plays the player's side of every match through the pointer, as a person would:
 /// it taps the tap-to-play overlay and then drags to steer. It never moves a character itself,
 /// so whatever it achieves the controls, physics and rules of the game allowed.
 ///
-/// As a runner it walks to the nearest locked tile, runs to the nearest free safe zone when the
-/// Neighbor comes within `dangerDistance`, waits there until the Neighbor is `clearDistance`
-/// away, and heads for the nearest exit once the gates sink. As the Neighbor it chases the
-/// nearest runner, into its safe zone if need be: a zone keeps runners off the computer
-/// Neighbor's paths, but the player's Neighbor catches any runner it touches. Paths come from
-/// the navigation mesh and keep clear of holes, so holes and walls are walked around.
+/// What it does is decided by ordered tables of named rules (`RunnerRules`, `NeighborRules`)
+/// on a `BotSituation` gathered at each decision; a rule names its target and the kind of way
+/// there, which `BotRoute` finds. `BotMemory` keeps what carries from one decision to the next
+/// and starts afresh with every arena. This component is the shell round them: the taps, the
+/// dialogues, the cadence of decisions and the steering. It logs "rule: reason" whenever the
+/// deciding rule changes.
 ///
 /// It decides on game time every `decisionSeconds`, which is also its reaction time: a person
 /// is not instant, and the faster the Neighbor (the higher the difficulty) the more often that
 /// delay costs a runner.
+
 class Autopilot : public engine::Component {
 public:
     /// Neighbor distance (world units, ground plane) at which the runner runs for cover.
@@ -51,13 +56,17 @@ public:
     /// Real seconds the bot looks at an end dialogue before pressing on.
     float dialogueSeconds = 2.5f;
 
-    /// What the bot is doing, for logs and tests.
-    enum class Goal { Waiting, Tapping, Unlocking, Hiding, Evading, Staying, Escaping, Chasing };
+    using Goal = BotGoal;
     Goal goal() const { return goal_; }
-    static const char* GoalName(Goal goal);
+    /// The rule that took the last decision ("" before the first).
+    const char* rule() const { return rule_; }
+    /// Times the deciding rule changed in this arena, and that per game second of it.
+    int ruleSwitches() const { return ruleSwitches_; }
+    double RuleSwitchesPerSecond() const;
 
 protected:
     void Update() override;
+    void OnDestroy() override;
 
 private:
     struct Cast {
@@ -81,75 +90,31 @@ private:
     void TapOn(const engine::GameObject& button);
     void FindCast(GridManager& arena);
     void Decide(GridManager& arena, PlayerControls& player);
-    void DecideRunner(GridManager& arena, PlayerControls& player);
-    void DecideNeighbor(PlayerControls& player);
-    /// In a safe zone: out for a tile when it is safe, else wait in the zone's middle.
-    void StayOrLeave(const GridManager& arena, engine::Vector3 me, float distance);
-    /// Out in the open with the Neighbor near: a zone reached first, else the safest floor.
-    void TakeCover(const GridManager& arena, engine::Vector3 me);
-    /// Heads for `target` with `goal`; false (and the target avoided for a while) when no
-    /// path reaches it. With `keepFromThreat`, by the floor only, that far from the Neighbor.
-    bool GoTo(Goal goal, engine::Vector3 from, engine::Vector3 target, float keepFromThreat = 0);
-    /// Plans a path to `target`; false when none reaches it.
-    bool Plan(engine::Vector3 from, engine::Vector3 target);
-    /// The runner reaches `point` well before the Neighbor could.
-    bool SafeToReach(engine::Vector3 me, engine::Vector3 point) const;
-    void Avoid(engine::Vector3 target);
-    bool Avoided(engine::Vector3 point) const;
-    bool LockedTileAt(const GridManager& arena, engine::Vector3 point) const;
-    /// A path over the floor's cells (side to side, never over a hole) when the mesh has none:
-    /// taken safe zones are cut out of the mesh, not out of the floor. With `keepFromThreat`,
-    /// no cell that near the Neighbor but the one it starts on.
-    bool FloorRoute(engine::Vector3 from, engine::Vector3 target, float keepFromThreat = 0);
-    /// Drops the turning points of a floor route that straight hole-free lines make needless.
-    void StraightenOverFloor();
-    /// True when the straight line keeps `kHoleClearance` from every hole.
-    bool ClearOfHoles(engine::Vector3 from, engine::Vector3 to) const;
-    /// Pushes the path's turning points out to `kHoleClearance` from every hole.
-    void KeepClearOfHoles();
+    BotSituation Sense(const GridManager& arena, const PlayerControls& player) const;
+    std::optional<BotSituation::Prey> NearestPrey(engine::Vector3 me) const;
+    /// Heads where `decision` says; false (and its target avoided for a while) when no way
+    /// reaches it.
+    bool Follow(const GridManager& arena, const BotSituation& situation, const BotDecision& decision);
+    void NoteRule(const BotChoice& choice);
+    /// Logs the rule switches per game second of the arena that ends.
+    void LogRuleSwitches() const;
     void Steer(PlayerControls& player);
     void Stop();
-    void NoteProgress(engine::Vector3 position);
-
-    /// The nearest locked tile not given up on; with `safeOnly`, only one reached well before
-    /// the Neighbor.
-    TileBehavior* NearestLockedTile(const GridManager& arena, engine::Vector3 from, bool safeOnly = true) const;
-    bool NearestFreeSafezone(const GridManager& arena, engine::Vector3 from, engine::Vector3 threat,
-                             engine::Vector3& out) const;
-    engine::Vector3 NearestSafezoneMiddle(const GridManager& arena, engine::Vector3 from) const;
-    bool NearestExit(const GridManager& arena, engine::Vector3 from, engine::Vector3& out) const;
 
     Cast cast_;
     engine::Ref<engine::Camera> camera_;  ///< the main camera, looked up once it is needed
-    std::vector<engine::Vector3> holes_;  ///< middles of the arena's holes
-    engine::Vector2 holeHalf_;            ///< a hole's half size in x and z
+    BotRoute route_;
+    BotMemory memory_;
     PointerDrag drag_;
     Goal goal_ = Goal::Waiting;
     std::vector<engine::Vector3> path_;
     std::size_t corner_ = 0;
-    /// Where the bot is heading and why; a goal is kept until it is reached or given up.
-    bool hasTarget_ = false;
-    Goal targetGoal_ = Goal::Waiting;
-    engine::Vector3 target_;
-    engine::Vector3 threat_;         ///< where the Neighbor was at the last decision (far off when none)
-    engine::Vector3 threatStillAt_;  ///< where the Neighbor has stood since `threatStillSince_`
-    double threatStillSince_ = 0;
-    struct Avoided_ {
-        engine::Vector3 point;
-        double until;  ///< game time
-    };
-    std::vector<Avoided_> avoided_;  ///< targets given up on, left alone for a while
     double nextDecision_ = 0;
+    const char* rule_ = "";
+    int ruleSwitches_ = 0;
+    double arenaSince_ = 0;  ///< game time the current arena's cast was found
     double lastTap_ = -1;
     double adSeenAt_ = -1;  ///< real time the shown interstitial was first seen; -1 while none
-    double stayingSince_ = 0;  ///< game time the runner last came into a safe zone
-    bool gatesOpen_ = false;   ///< the gates of this arena have sunk, or are sinking
-    bool wasHidden_ = false;
-    bool daring_ = false;     ///< out of patience: heading for a tile nearer the Neighbor
-    int tilesSeen_ = -1;      ///< locked tiles left, as last counted
-    double tilesSeenAt_ = 0;  ///< game time that count last changed
     double dialogueSince_ = -1;
     engine::Ref<GridManager> revivedAsked_;  ///< the arena whose revive the bot asked for
-    engine::Vector3 progressPoint_;
-    double progressTime_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/characters/EnemyAI.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "game/GameManager.h"
 #include "game/GridManager.h"
@@ -50,6 +51,8 @@ void EnemyAI::SetDifficulty(int diff) {
     agent->SetSpeed(kTuning[diff - 1].speed);
     agent->SetAcceleration(kTuning[diff - 1].acceleration);
 }
+
+float EnemyAI::TopSpeed() { return std::end(kTuning)[-1].speed; }
 
 void EnemyAI::Start() {
     runParticle = gameObject().GetChild(0);

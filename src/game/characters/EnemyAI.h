@@ -54,6 +54,8 @@ public:
     /// Sets the agent's speed and acceleration for difficulty 1 to 4; other values keep the
     /// template's. Called by the spawner before the neighbor's first frame.
     void SetDifficulty(int diff);
+    /// The agent's speed at the highest difficulty, units per second.
+    static float TopSpeed();
     int difficulty() const { return difficulty_; }
 
     /// One decision step of the chase.

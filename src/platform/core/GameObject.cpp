@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace engine {
@@ -45,6 +46,8 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::PropagateActivation(bool becameActive) {
+    const bool outer = !walking_;
+    walking_ = true;
     for (std::size_t i = 0; i < components_.size(); ++i) {
         Component& c = *components_[i];
         if (becameActive) world_->Activate(c);
@@ -52,12 +55,21 @@ void GameObject::PropagateActivation(bool becameActive) {
     }
     for (std::size_t i = 0; i < children_.size(); ++i)
         if (children_[i]->activeSelf_) children_[i]->PropagateActivation(becameActive);
+    if (outer) walking_ = false;
 }
 
 void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     assert(parent != this && "an object cannot be its own parent");
     for (GameObject* p = parent; p; p = p->parent_)
         if (p == this) return;  // would make a cycle
+    // A walk over the children by index would skip or repeat one: refused, as well-known
+    // engines do (an OnEnable or OnDisable that moves an object out or in).
+    for (const GameObject* walked : {parent_, parent})
+        if (walked && walked->walking_) {
+            Log::Error("GameObject '" + name_ + "': its parent cannot change while '" + walked->name_ +
+                       "' is being activated or deactivated");
+            return;
+        }
     const Vector3 pos = position();
     const Quaternion rot = rotation();
     const Vector3 scale = lossyScale();

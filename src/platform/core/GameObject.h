@@ -147,6 +147,9 @@ private:
     bool activeSelf_ = true;
     bool destroyed_ = false;
     bool surviveSceneLoad_ = false;
+    /// Its components and children are being activated or deactivated: its list of children
+    /// may not change until that walk is over.
+    bool walking_ = false;
     GameObject* parent_ = nullptr;
     std::vector<GameObject*> children_;
     Vector3 localPosition_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/core/Log.h"
 #include "platform/resources/Template.h"
 
 namespace engine {
@@ -272,6 +273,15 @@ void World::RunFixedStep() {
 }
 
 void World::Frame(float realDeltaSeconds) {
+    if (inFrame_) {
+        Log::Error("World::Frame was called from within a frame: refused");
+        return;
+    }
+    inFrame_ = true;
+    struct Leave {
+        bool& inFrame;
+        ~Leave() { inFrame = false; }
+    } leave{inFrame_};
     // 1. Clock (a replay's tap may round the frame's time first).
     if (frameTap_) realDeltaSeconds = frameTap_->BeforeFrame(*this, realDeltaSeconds);
     time_.frameCount++;

@@ -101,7 +101,8 @@ public:
     /// The phases of the stepping services, in the order they step (for tests and tools).
     std::vector<ServicePhase> SteppingPhases() const;
 
-    /// Runs one frame that took `realDeltaSeconds` of real time.
+    /// Runs one frame that took `realDeltaSeconds` of real time. A call from within a frame
+    /// (a component's update running frames) is refused with an error.
     void Frame(float realDeltaSeconds);
     void RunFrames(int count, float realDeltaSeconds = 1.0f / 60.0f);
     /// Runs frames of `realDeltaSeconds` until `realSeconds` of real time have passed.
@@ -187,6 +188,7 @@ private:
     bool stepping_ = false;
     StepObserver* stepObserver_ = nullptr;
     FrameTap* frameTap_ = nullptr;
+    bool inFrame_ = false;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "support/HeadlessWorld.h"
+#include "support/LogCapture.h"
 
 using engine::GameObject;
 
@@ -44,6 +45,31 @@ protected:
 private:
     std::vector<std::string>* journal_;
     std::string id_;
+};
+
+/// Moves its object out of its parent (or under `to`) when disabled, as a piece that leaves its
+/// group on the way out would.
+class LeavesWhenDisabled : public engine::Component {
+public:
+    explicit LeavesWhenDisabled(GameObject* to = nullptr) : to_(to) {}
+
+protected:
+    void OnDisable() override { gameObject().SetParent(to_); }
+
+private:
+    GameObject* to_;
+};
+
+/// Runs a frame from within its own Update.
+class RunsAFrame : public engine::Component {
+public:
+    int updates = 0;
+
+protected:
+    void Update() override {
+        ++updates;
+        world().Frame(1.0f / 60.0f);
+    }
 };
 
 class Lifecycle : public testsupport::HeadlessWorld {
@@ -198,6 +224,51 @@ TEST_F(Lifecycle, SceneLoadKeepsOnlySurvivors) {
     world().FlushDestroyed();
     ASSERT_EQ(world().objects().size(), 1u);
     EXPECT_EQ(world().objects()[0]->name(), "keep");
+}
+
+TEST_F(Lifecycle, AChildThatLeavesItsParentWhileItIsDeactivatedIsRefusedAndItsSiblingsMissNoCall) {
+    // Three children: the first one's OnDisable moves it out (or under another object) while
+    // the parent's children are walked; the siblings after it must still hear both calls.
+    GameObject& elsewhere = world().CreateObject("elsewhere");
+    for (GameObject* to : {static_cast<GameObject*>(nullptr), &elsewhere}) {
+        SCOPED_TRACE(to ? "moved under another object" : "moved to the top");
+        testsupport::LogCapture log;
+        journal.clear();
+        GameObject& parent = world().CreateObject("parent");
+        GameObject* children[3];
+        for (int i = 0; i < 3; ++i) {
+            children[i] = &world().CreateObject("child" + std::to_string(i));
+            children[i]->SetParent(&parent);
+        }
+        children[0]->AddComponent<LeavesWhenDisabled>(to);
+        children[1]->AddComponent<Recorder>(&journal, "b");
+        children[2]->AddComponent<Recorder>(&journal, "c");
+        journal.clear();
+
+        parent.SetActive(false);
+        EXPECT_EQ(journal, (std::vector<std::string>{"b:OnDisable", "c:OnDisable"}));
+        EXPECT_EQ(children[0]->parent(), &parent) << "the move is refused";
+        EXPECT_EQ(parent.childCount(), 3u);
+        EXPECT_TRUE(
+            log.Contains("GameObject 'child0': its parent cannot change while 'parent' is being activated or "
+                         "deactivated"));
+
+        journal.clear();
+        parent.SetActive(true);
+        EXPECT_EQ(journal, (std::vector<std::string>{"b:OnEnable", "c:OnEnable"}));
+        children[0]->SetParent(to);
+        EXPECT_EQ(children[0]->parent(), to) << "outside a walk the move is made";
+    }
+}
+
+TEST_F(Lifecycle, AFrameRunFromWithinAFrameIsRefused) {
+    testsupport::LogCapture log;
+    auto& runner = world().CreateObject("runner").AddComponent<RunsAFrame>();
+    const long framesBefore = world().time().frameCount;
+    Frames(2);
+    EXPECT_EQ(runner.updates, 2) << "one update a frame, none from a nested frame";
+    EXPECT_EQ(world().time().frameCount, framesBefore + 2);
+    EXPECT_TRUE(log.Contains("World::Frame was called from within a frame: refused"));
 }
 
 }  // namespace
