@@ -100,7 +100,7 @@ int RunScript(const StartOptions& options) {
     std::optional<engine::ReplayRecorder> recorder;
     engine::OrderedJson header;
     if (!options.record.empty()) {
-        header = GameHeader(false);
+        header = GameHeader(false, true);
         recorder.emplace(world, &MatchState::Check);
     }
     GameManager::Instance().InitializeGame();

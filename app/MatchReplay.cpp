@@ -153,7 +153,7 @@ ReplayedMatch PlayMatchReplay(const engine::ReplayFile& replay, const MatchPlan&
     return out;
 }
 
-engine::OrderedJson GameHeader(bool attract) {
+engine::OrderedJson GameHeader(bool attract, bool headless) {
     const std::optional<std::string> save = engine::Files::ReadAll(engine::Application::persistentDataPath() /
                                                                    kSaveName);
     engine::OrderedJson h;
@@ -162,6 +162,9 @@ engine::OrderedJson GameHeader(bool attract) {
     h["kind"] = "game";
     h["seed"] = RunSeed();
     h["attract"] = attract;
+    // The ad sandbox behaves apart in the window (its test ads stay up until closed) and headless
+    // (they close after a second): a replay starts it as the recording did.
+    h["headless"] = headless;
     h["save"] = save ? engine::OrderedJson(*save) : engine::OrderedJson(nullptr);
     return h;
 }
@@ -187,7 +190,7 @@ std::optional<ReplayedMatch> PlayGameReplay(const engine::ReplayFile& replay, co
         engine::ReplayPlayer player(world, replay.frames, &MatchState::Check);
         world.Service<engine::UiPointer>();  // presses reach the widgets through the pointer, as in the window
         GameManager::Instance().InitializeGame();
-        StartAdLayer(world, true);
+        StartAdLayer(world, h.value("headless", true));
         StartupObjects::Create(world);
         LoadGameStart(world);
         if (h.value("attract", false)) {

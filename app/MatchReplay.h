@@ -50,8 +50,9 @@ class MatchShelf;
 
 /// The header of a whole game's recording, taken before the game starts: the seed, the save
 /// in the persistent data folder as it is now, and whether attract mode (--autopilot) leaves
-/// the menus (it presses on through the menu's own calls, which are not input).
-engine::OrderedJson GameHeader(bool attract);
+/// the menus (it presses on through the menu's own calls, which are not input); `headless`:
+/// whether the run started its ad sandbox as a headless one (test ads close themselves).
+engine::OrderedJson GameHeader(bool attract, bool headless);
 
 /// Puts the match shelf into `world` (it survives scene loads) and returns it.
 MatchShelf& AddMatchShelf(engine::World& world, std::uint64_t seed);

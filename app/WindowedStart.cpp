@@ -43,7 +43,7 @@ std::optional<int> RunWindowedStart(const StartOptions& options) {
 
     // Every match is kept as a replay in the data folder's replays/ (the last few), and in
     // --record's file. The header is taken before the game may write a first save.
-    engine::OrderedJson header = GameHeader(options.autopilot);
+    engine::OrderedJson header = GameHeader(options.autopilot, false);
     engine::World world;
     world.MakeActive();
     // The window's measured frame times are kept to a tenth of a millisecond, so they pack small;
