@@ -28,11 +28,11 @@ namespace {
 void Require(bool condition, const char* what) { fuzzsupport::Require(condition, "creative checks", what); }
 
 void CheckAsPicture(const fs::path& path, const std::string& bytes) {
-    const std::string refusal = CreativeCache::Refusal(path, TovaniInteractive::TovaniAds::kIconKind);
+    const bool refused = CreativeCache::Check(path, TovaniInteractive::TovaniAds::kIconKind).has_value();
     if (engine::ImageDecoder::Sniff(bytes) == engine::ImageDecoder::Format::Unknown)
-        Require(!refusal.empty(), "bytes that are neither PNG nor JPEG were accepted as a picture");
+        Require(refused, "bytes that are neither PNG nor JPEG were accepted as a picture");
     const auto texture = CreativeCache::Decode(path);
-    Require((texture != nullptr) == refusal.empty(), "the check and the decoder disagree about a picture");
+    Require((texture != nullptr) == !refused, "the check and the decoder disagree about a picture");
     if (!texture) return;
     Require(texture->valid(), "a decoded picture does not hold its pixels");
     Require(texture->width <= CreativeCache::kMaxImageSide && texture->height <= CreativeCache::kMaxImageSide,
@@ -40,8 +40,7 @@ void CheckAsPicture(const fs::path& path, const std::string& bytes) {
 }
 
 void CheckAsClip(const fs::path& path) {
-    const std::string refusal = CreativeCache::Refusal(path, TovaniInteractive::TovaniAds::kVideoKind);
-    if (!refusal.empty()) return;
+    if (CreativeCache::Check(path, TovaniInteractive::TovaniAds::kVideoKind)) return;
     engine::VideoDecoder decoder;
     Require(decoder.Open(path), "an accepted clip does not open");
     Require(decoder.width() > 0 && decoder.width() <= engine::VideoDecoder::kMaxSide && decoder.height() > 0 &&
