@@ -101,6 +101,11 @@ std::uint64_t RunSeed();
 /// save (`arena`, `--help`) do not claim the folder. (app/StartClaim.cpp)
 std::optional<int> ClaimStart(std::optional<engine::FolderLock>& claim);
 
+/// The resource part of ClaimStart: the game's components registered and every resource an
+/// arena needs present; else the exit status 2, after one line on stderr naming what is missing.
+/// `simulate` asks it before its first match. (app/StartClaim.cpp)
+std::optional<int> RequireResources();
+
 /// The data folder part of ClaimStart: a data folder, and the lock on it. `simulate --data-dir`
 /// claims the folder it plays on this way, so it and a running game never overwrite each
 /// other's save. (app/StartClaim.cpp)

@@ -165,7 +165,8 @@ void Validate(SimulateOptions& o) {
 
 int Simulate(SimulateOptions& o) {
     Validate(o);
-    RegisterGameComponents();
+    // Without the game's resources no match could start: every one would come out a stall.
+    if (const std::optional<int> refused = RequireResources()) return *refused;
     // Every match forks from here: the clips' headers read once serve all of them.
     engine::AudioClip::Preload("Audio");
     const fs::path dataDir = engine::Application::persistentDataPath();

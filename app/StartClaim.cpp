@@ -8,13 +8,16 @@
 #include "game/RequiredResources.h"
 #include "platform/app/Application.h"
 
-std::optional<int> ClaimStart(std::optional<engine::FolderLock>& claim) {
+std::optional<int> RequireResources() {
     RegisterGameComponents();  // templates name the game's components
     const std::string missing = RequiredResources::Report(RequiredResources::Missing());
-    if (!missing.empty()) {
-        std::cerr << "tilechase: " << missing << "\n";
-        return 2;
-    }
+    if (missing.empty()) return std::nullopt;
+    std::cerr << "tilechase: " << missing << "\n";
+    return 2;
+}
+
+std::optional<int> ClaimStart(std::optional<engine::FolderLock>& claim) {
+    if (const std::optional<int> refused = RequireResources()) return refused;
     return ClaimDataFolder(claim);
 }
 

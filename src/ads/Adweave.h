@@ -95,7 +95,7 @@ public:
     void HideCrosspromoNativeAd();
     void DestroyCrossPromo(TovaniInteractive::Shared::AdTypes adtype);
 
-    // Analytics relays; dropped until the bridge exists.
+    // Analytics relays to the bridge that StartMediation starts; dropped before mediation starts.
     void SceneLoadEvent(const std::string& LevelName);
     void SceneLoadEvent(const std::string& LevelName, int LevelIndex);
     void LevelStartEvent(int LevelIndex);

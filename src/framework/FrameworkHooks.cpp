@@ -53,7 +53,7 @@ void FrameworkHooks::ShowConsentDialogue() {
         ads->ShowConsentDialogue();
         return;
     }
-    Record(kShowConsentDialogue, "Ad layer not started; privacy dialogue skipped !");
+    Record(kShowConsentDialogue, "Privacy dialogue not shown: the ad layer has not started yet !");
 }
 
 const std::vector<std::string>& FrameworkHooks::Calls() { return Log(); }

@@ -14,7 +14,7 @@ public:
     void UpdateScore(int Score);
     void GameWin();
     void GameLoose();
-    /// Opens the coin store without stopping time; there is no store yet, so it warns.
+    /// Opens the coin store without stopping time; warns when no store manager is present.
     void OpenStore();
 
     void Configure(const engine::Json& j);

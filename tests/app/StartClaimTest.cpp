@@ -120,7 +120,8 @@ TEST_F(StartClaimTest, AMissingRequiredResourceIsNamedInOneLineAndStopsWithStatu
         fs::remove_all(resources / c.removed);
         const std::string common = " --resources " + resources.string() + " --data-dir " + data.string();
         for (const std::string& command :
-             {"arena" + common, "arena --arcade" + common, "--headless --frames 1" + common}) {
+             {"arena" + common, "arena --arcade" + common, "--headless --frames 1" + common,
+              "simulate --matches 2 --seed 19354" + common}) {
             SCOPED_TRACE(command);
             const Outcome o = Run(command);
             EXPECT_EQ(o.status, 2);

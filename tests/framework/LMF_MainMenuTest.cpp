@@ -395,7 +395,7 @@ TEST_F(MainMenu, PrivacyBeforeTheAdLayerHasStartedWarnsAndShowsNothing) {
     OpenScene();
     Tap("MainMenu", "PrivacyButton");
     EXPECT_EQ(FrameworkHooks::Calls(), std::vector<std::string>{"ShowConsentDialogue"});
-    EXPECT_TRUE(log.Contains("Lumenframe: Ad layer not started; privacy dialogue skipped !"));
+    EXPECT_TRUE(log.Contains("Lumenframe: Privacy dialogue not shown: the ad layer has not started yet !"));
     EXPECT_FLOAT_EQ(world().time().timeScale, LMFSettings::GetDefaultTimeScale());
 }
 
