@@ -86,11 +86,7 @@ bool Autopilot::TapToPlayShown() {
     engine::GameObject* overlay = flow ? flow->tapToPlay.get() : nullptr;
     if (!overlay || !overlay->activeInHierarchy()) return false;
     goal_ = Goal::Tapping;
-    const double now = world().time().unscaledTime;
-    if (lastTap_ < 0 || now - lastTap_ >= kTapInterval) {
-        lastTap_ = now;
-        TapOn(*overlay);
-    }
+    TapWhenDue(*overlay);
     return true;
 }
 
@@ -110,13 +106,9 @@ bool Autopilot::EndDialogueShown() {
     goal_ = Goal::Waiting;
     const double now = world().time().unscaledTime;
     if (dialogueSince_ < 0) dialogueSince_ = now;
-    if (now - dialogueSince_ >= dialogueSeconds && (lastTap_ < 0 || now - lastTap_ >= kTapInterval)) {
-        lastTap_ = now;
-        if (button == flow->ReviveButton.get()) {
-            revivedAsked_ = GameManager::Instance().gManager;  // once an arena: replay if no video pays
-            dialogueSince_ = -1;
-        }
-        TapOn(*button);
+    if (now - dialogueSince_ >= dialogueSeconds && TapWhenDue(*button) && button == flow->ReviveButton.get()) {
+        revivedAsked_ = GameManager::Instance().gManager;  // once an arena: replay if no video pays
+        dialogueSince_ = -1;
     }
     return true;
 }
@@ -136,11 +128,7 @@ bool Autopilot::RevivedVideoShown() {
     if (!close || !close->activeInHierarchy()) return false;
     Stop();
     goal_ = Goal::Waiting;
-    const double now = world().time().unscaledTime;
-    if (lastTap_ < 0 || now - lastTap_ >= kTapInterval) {
-        lastTap_ = now;
-        TapOn(*close);
-    }
+    TapWhenDue(*close);
     return true;
 }
 
@@ -161,11 +149,15 @@ bool Autopilot::InterstitialShown() {
     if (adSeenAt_ < 0) adSeenAt_ = now;
     // A house ad's close button takes taps only once it has filled.
     const auto* button = close->GetComponent<engine::Button>();
-    if (now - adSeenAt_ >= kAdLookSeconds && button && button->interactable &&
-        (lastTap_ < 0 || now - lastTap_ >= kTapInterval)) {
-        lastTap_ = now;
-        TapOn(*close);
-    }
+    if (now - adSeenAt_ >= kAdLookSeconds && button && button->interactable) TapWhenDue(*close);
+    return true;
+}
+
+bool Autopilot::TapWhenDue(const engine::GameObject& target) {
+    const double now = world().time().unscaledTime;
+    if (lastTap_ >= 0 && now - lastTap_ < kTapInterval) return false;
+    lastTap_ = now;
+    TapOn(target);
     return true;
 }
 

@@ -88,6 +88,9 @@ private:
     bool InterstitialShown();
     /// Taps the middle of `button` (its widget's rectangle, else the middle of the screen).
     void TapOn(const engine::GameObject& button);
+    /// Taps `target` unless the last tap was under kTapInterval ago (a tap that showed nothing
+    /// yet is not doubled); true when it tapped.
+    bool TapWhenDue(const engine::GameObject& target);
     void FindCast(GridManager& arena);
     void Decide(GridManager& arena, PlayerControls& player);
     BotSituation Sense(const GridManager& arena, const PlayerControls& player) const;
