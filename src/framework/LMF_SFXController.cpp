@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/resources/AuthoredValues.h"
 
 namespace {
 
@@ -18,11 +19,6 @@ constexpr engine::RoutineId kFadeStarting = ~engine::RoutineId{0};
 void ReadClip(const engine::Json& j, const char* key, std::shared_ptr<const engine::AudioClip>& clip) {
     std::string path;
     if (engine::Read(j, key, path)) clip = engine::AudioClip::Load(path);
-}
-
-void ReadUnit(const engine::Json& j, const char* key, float& value) {
-    float v = value;
-    if (engine::Read(j, key, v)) value = std::clamp(v, 0.0f, 1.0f);
 }
 
 }  // namespace
@@ -35,10 +31,9 @@ engine::Ref<LMF_SFXController>& LMF_SFXController::Live() {
 LMF_SFXController* LMF_SFXController::Instance() { return Live().get(); }
 
 void LMF_SFXController::Configure(const engine::Json& j) {
-    float fade = SoundFadeDuration;
-    if (engine::Read(j, "SoundFadeDuration", fade)) SoundFadeDuration = std::min(fade, 2.0f);
-    ReadUnit(j, "MenusMusicVolume", MenusMusicVolume);
-    ReadUnit(j, "GamePlayVolume", GamePlayVolume);
+    engine::AuthoredValues::Read(j, "SoundFadeDuration", SoundFadeDuration, {0, 2});
+    engine::AuthoredValues::Read(j, "MenusMusicVolume", MenusMusicVolume, {0, 1});
+    engine::AuthoredValues::Read(j, "GamePlayVolume", GamePlayVolume, {0, 1});
     ReadClip(j, "SplashScreen", SplashScreen);
     ReadClip(j, "MenusMusic", MenusMusic);
     ReadClip(j, "GamePlayMusic", GamePlayMusic);

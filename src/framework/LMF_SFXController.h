@@ -25,7 +25,8 @@
 /// as a resource path ("MenusMusic": "Audio/Music/MenusMusic"), the three sources as paths of
 /// child objects carrying an AudioSource ("BGSoundSource": "Music"), and "SoundMixer" as the
 /// mixer's resource path. A path that names nothing is logged and leaves its field empty; calls
-/// that need it then do nothing.
+/// that need it then do nothing. A number outside its range (below) is refused with a warning
+/// and the field keeps its default.
 class LMF_SFXController : public engine::Component {
 public:
     enum class FadeType { In = 0, Out = 1 };
@@ -33,7 +34,7 @@ public:
     /// The live controller, or nullptr when none exists (none made yet, or its world is gone).
     static LMF_SFXController* Instance();
 
-    float SoundFadeDuration = 0.5f;  ///< Seconds of the music fade. [0, 2; <= 0 switches at once]
+    float SoundFadeDuration = 0.5f;  ///< Seconds of the music fade. [0, 2; 0 switches at once]
     std::shared_ptr<const engine::AudioClip> SplashScreen;
     std::shared_ptr<const engine::AudioClip> MenusMusic;
     std::shared_ptr<const engine::AudioClip> GamePlayMusic;

@@ -7,6 +7,7 @@
 #include "framework/SoundFixture.h"
 #include "game/GameManager.h"
 #include "platform/core/SceneManager.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -125,6 +126,33 @@ TEST_F(SFXControllerTest, AFadeWithoutDurationSwitchesAtOnce) {
         EXPECT_FLOAT_EQ(c.BGSoundSource->volume(), c.GamePlayVolume);
         world().Destroy(&c.gameObject());
         Frames(1);
+    }
+}
+
+TEST_F(SFXControllerTest, AuthoredNumbersOutsideTheirRangeAreRefusedWithAWarningAndTheDefaultsKept) {
+    struct Case {
+        const char* json;
+        float fade, menus, gamePlay;
+        bool warned;
+    } const cases[] = {
+        {R"({"SoundFadeDuration": 1.5, "MenusMusicVolume": 0.8, "GamePlayVolume": 0})", 1.5f, 0.8f, 0.0f, false},
+        {R"({"SoundFadeDuration": 0})", 0.0f, 1.0f, 1.0f, false},  // switches at once
+        {R"({"SoundFadeDuration": -0.5})", 0.5f, 1.0f, 1.0f, true},
+        {R"({"SoundFadeDuration": 3})", 0.5f, 1.0f, 1.0f, true},
+        {R"({"SoundFadeDuration": "slow"})", 0.5f, 1.0f, 1.0f, true},
+        {R"({"MenusMusicVolume": -0.2, "GamePlayVolume": 1.5})", 0.5f, 1.0f, 1.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        testsupport::LogCapture log;
+        LMF_SFXController controller;
+        controller.Configure(engine::Json::parse(c.json));
+        EXPECT_FLOAT_EQ(controller.SoundFadeDuration, c.fade);
+        EXPECT_FLOAT_EQ(controller.MenusMusicVolume, c.menus);
+        EXPECT_FLOAT_EQ(controller.GamePlayVolume, c.gamePlay);
+        bool warned = false;
+        for (const auto& l : log.lines) warned = warned || l.level == engine::LogLevel::Warning;
+        EXPECT_EQ(warned, c.warned);
     }
 }
 
