@@ -14,24 +14,17 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/ui/UiPointer.h"
+#include "platform/ui/WidgetRefs.h"
 #include "shared/SharedUtils.h"
 
 using TovaniInteractive::Shared::PlacementNames;
 using TovaniInteractive::Shared::SharedUtils;
 
+using engine::SetActive;
+using engine::SetFill;
+using engine::SetText;
+
 namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->SetActive(active);
-}
-
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
-    if (engine::Text* t = text.get()) t->SetText(std::move(value));
-}
-
-void SetFill(const engine::Ref<engine::Image>& image, float amount) {
-    if (engine::Image* i = image.get()) i->SetFillAmount(amount);
-}
 
 void SetGameStart(bool running) {
     if (GridManager* grid = GameManager::Instance().gManager.get()) grid->GameStart = running;

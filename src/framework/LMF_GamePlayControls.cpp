@@ -9,15 +9,14 @@
 #include "game/GridManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
+#include "platform/ui/WidgetRefs.h"
 #include "shared/SharedUtils.h"
 
 using TovaniInteractive::Shared::SharedUtils;
 
-namespace {
+using engine::SetActive;
 
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->SetActive(active);
-}
+namespace {
 
 void WarnPlacementMissing(const char* placement) {
     SharedUtils::ShowWarning_LMF(std::string("Placement not defined for ") + placement + " in LMFSettings !");

@@ -11,10 +11,13 @@
 #include "game/GameManager.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
+#include "platform/ui/WidgetRefs.h"
 #include "shared/SharedUtils.h"
 
 using TovaniInteractive::Shared::PlacementNames;
 using TovaniInteractive::Shared::SharedUtils;
+using engine::SetActive;
+using engine::SetFill;
 
 void LMF_LoadingScreen::Configure(const engine::Json& j) {
     engine::Read(j, "DelayTime", DelayTime);
@@ -39,9 +42,9 @@ void LMF_LoadingScreen::Start() {
 }
 
 void LMF_LoadingScreen::InitializeController() {
-    if (engine::GameObject* bar = LoadingBar.get()) bar->SetActive(false);
-    if (engine::GameObject* icon = LoadingIcon.get()) icon->SetActive(false);
-    if (engine::Image* fill = LoadingBarFill.get()) fill->SetFillAmount(0);
+    SetActive(LoadingBar, false);
+    SetActive(LoadingIcon, false);
+    SetFill(LoadingBarFill, 0);
     engine::GameObject* shown = LoadingType == LoadingTypes::Icon ? LoadingIcon.get() : LoadingBar.get();
     if (shown) shown->SetActive(true);
 }

@@ -13,19 +13,13 @@
 #include "platform/core/World.h"
 #include "platform/links/Links.h"
 #include "platform/sdk/native/NativeServices.h"
+#include "platform/ui/WidgetRefs.h"
 #include "shared/SharedUtils.h"
 
 using TovaniInteractive::Shared::PlacementNames;
 using TovaniInteractive::Shared::Platforms;
 using TovaniInteractive::Shared::SharedUtils;
-
-namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-    if (engine::GameObject* o = object.get()) o->SetActive(active);
-}
-
-}  // namespace
+using engine::SetActive;
 
 void LMF_MainMenu::Configure(const engine::Json& j) {
     engine::Read(j, "ShareMessage", ShareMessage);

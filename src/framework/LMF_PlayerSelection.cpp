@@ -14,9 +14,14 @@
 #include "game/GameManager.h"
 #include "game/GridManager.h"
 #include "platform/core/World.h"
+#include "platform/ui/WidgetRefs.h"
 #include "shared/SharedUtils.h"
 
 using TovaniInteractive::Shared::PlacementNames;
+
+using engine::SetActive;
+using engine::SetInteractable;
+using engine::SetText;
 
 namespace {
 
@@ -25,22 +30,6 @@ constexpr int kDefaultRunnerCount = 5;
 SaveData& Save() {
     if (SaveData* s = SaveData::Instance()) return *s;
     return SaveData::CreateInstance();
-}
-
-void SetInteractable(const engine::Ref<engine::Button>& button, bool on) {
-    if (engine::Button* b = button.get()) b->interactable = on;
-}
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool on) {
-    if (engine::GameObject* o = object.get()) o->SetActive(on);
-}
-
-void SetShown(const engine::Ref<engine::Button>& button, bool on) {
-    if (engine::Button* b = button.get()) b->gameObject().SetActive(on);
-}
-
-void SetText(const engine::Ref<engine::Text>& text, std::string value) {
-    if (engine::Text* t = text.get()) t->SetText(std::move(value));
 }
 
 }  // namespace
@@ -97,7 +86,7 @@ void LMF_PlayerSelection::OnEnable() {
 void LMF_PlayerSelection::OnDisable() {
     if (subscribed_) Adweave::OnRewardedVideoCompleted.Remove(this, &LMF_PlayerSelection::RewardedVideoCompleted);
     subscribed_ = false;
-    for (const PlayerAttributes& p : Players) SetShown(p.PlayerObject, false);
+    for (const PlayerAttributes& p : Players) SetActive(p.PlayerObject, false);
 }
 
 void LMF_PlayerSelection::InitializeController() {
@@ -138,8 +127,8 @@ void LMF_PlayerSelection::ToggleMenu(int menu) {
     for (int i = 0; i < 2; ++i) {
         GetPlayerInfo();
         const auto index = static_cast<std::size_t>(i);
-        if (index < playerHolders.size()) SetShown(playerHolders[index], i == menu);
-        if (index < menuButtons.size()) SetShown(menuButtons[index], i != menu);
+        if (index < playerHolders.size()) SetActive(playerHolders[index], i == menu);
+        if (index < menuButtons.size()) SetActive(menuButtons[index], i != menu);
     }
     ButtonPressed();
 }
@@ -166,14 +155,14 @@ bool LMF_PlayerSelection::IsPlayerUnlocked(int index) const {
 }
 
 void LMF_PlayerSelection::GetPlayerInfo() {
-    SetShown(PlayerInfoObject, EnablePlayerInfo);
+    SetActive(PlayerInfoObject, EnablePlayerInfo);
     if (Players.empty()) return;
     ClampCurrentPlayer();
     ShowDisplay(currentPlayer);
     const PlayerAttributes& p = Players[static_cast<std::size_t>(currentPlayer)];
     SetText(PlayerName, p.PlayerName);
     for (const engine::Ref<engine::Button>* button : {&PurchaseButton_Virtual, &PurchaseButton_Currency}) {
-        SetShown(*button, false);
+        SetActive(*button, false);
         if (engine::Button* b = button->get()) b->RemoveAllListeners();
     }
     if (!LMFSettings::GetLockPlayers()) return;
@@ -182,11 +171,11 @@ void LMF_PlayerSelection::GetPlayerInfo() {
         const SaveData& save = Save();
         const bool chosen = currentMenu == 0 ? save.CurrentRunner == currentPlayer
                                              : save.CurrentNeighbor == currentPlayer - RunnerCount();
-        SetShown(ChoosePlayer, !chosen);
+        SetActive(ChoosePlayer, !chosen);
         SetText(PlayerInfoText, "");  // not the hint of the locked character shown before
     } else {
-        SetShown(ChoosePlayer, false);
-        if (EnablePlayerInfo) SetShown(PlayerInfoObject, true);
+        SetActive(ChoosePlayer, false);
+        if (EnablePlayerInfo) SetActive(PlayerInfoObject, true);
         SetText(PlayerInfoText, p.PlayerInfo);
         if (p.VirtualItemBasedUnlock()) {
             if (engine::Button* b = PurchaseButton_Virtual.get()) {
@@ -234,7 +223,7 @@ void LMF_PlayerSelection::SelectPlayer() {
     SaveData& save = Save();
     if (currentMenu == 0) save.CurrentRunner = currentPlayer;
     else if (currentMenu == 1) save.CurrentNeighbor = currentPlayer - RunnerCount();
-    SetShown(ChoosePlayer, false);
+    SetActive(ChoosePlayer, false);
     LMF_SaveSystem::SaveProgress();
 }
 

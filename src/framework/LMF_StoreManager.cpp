@@ -9,6 +9,10 @@
 #include "platform/core/World.h"
 #include "platform/sdk/native/NativeServices.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/WidgetRefs.h"
+
+using engine::SetActive;
+using engine::SetText;
 
 namespace {
 
@@ -150,7 +154,7 @@ void LMF_StoreManager::LabelButton(engine::Button* button, const std::string& na
 }
 
 void LMF_StoreManager::InitializeStore() {
-    if (engine::GameObject* panel = StorePanel.get()) panel->SetActive(false);
+    SetActive(StorePanel, false);
     looks_.assign(VirtualItems.size(), Look{});
     for (std::size_t i = 0; i < VirtualItems.size(); ++i) {
         const VirtualItem& item = VirtualItems[i];
@@ -180,14 +184,14 @@ engine::Routine LMF_StoreManager::UpdateCoinsLater() {
 void LMF_StoreManager::OpenStore(bool StopTime) {
     UpdateCoins();
     UpdateItems();
-    if (engine::GameObject* panel = StorePanel.get()) panel->SetActive(true);
+    SetActive(StorePanel, true);
     ButtonPressed();
     if (StopTime) world().time().timeScale = LMFSettings::GetPauseTimeScale();
 }
 
 void LMF_StoreManager::CloseStore() {
     UpdateCoins();
-    if (engine::GameObject* panel = StorePanel.get()) panel->SetActive(false);
+    SetActive(StorePanel, false);
     world().time().timeScale = LMFSettings::GetDefaultTimeScale();
     ButtonPressed();
 }
@@ -327,7 +331,7 @@ bool LMF_StoreManager::CurrencyCheck(int amount, CurrencyTypes currency) const {
 
 void LMF_StoreManager::UpdateCoins() {
     const SaveData* save = SaveData::Instance();
-    if (engine::Text* text = Coins.get()) text->SetText(std::to_string(save ? save->Coins : 0));
+    SetText(Coins, std::to_string(save ? save->Coins : 0));
 }
 
 bool LMF_StoreManager::IsItemOwned(int id) const {

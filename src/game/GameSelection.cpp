@@ -6,6 +6,9 @@
 #include "framework/LMF_SFXController.h"
 #include "game/GameManager.h"
 #include "game/GridManager.h"
+#include "platform/ui/WidgetRefs.h"
+
+using engine::SetText;
 
 namespace {
 
@@ -84,8 +87,8 @@ void GameSelection::OnEnable() { Reset(); }
 
 void GameSelection::Reset() {
     if (engine::Slider* s = runnerCountSlider.get()) s->SetValue(1);
-    if (engine::Text* t = runnterCountTxt.get()) t->SetText("1");
-    if (engine::Text* t = mapSizeTxt.get()) t->SetText("SMALL");
+    SetText(runnterCountTxt, "1");
+    SetText(mapSizeTxt, "SMALL");
     if (engine::Slider* s = mapSizeSlider.get()) s->SetValue(1);
     SelectPlayerType(1);
     SelectDifficulty(1);
