@@ -6,9 +6,9 @@
 #include "framework/LMFVariables.h"
 #include "platform/app/Application.h"
 #include "platform/core/World.h"
-#include "platform/web/WaitForRequest.h"
 #include "platform/web/WebClient.h"
 #include "shared/BackendAddresses.h"
+#include "shared/BackendPost.h"
 #include "shared/SharedUtils.h"
 
 using namespace TovaniInteractive::Shared;
@@ -46,18 +46,16 @@ engine::Routine LMF_Initializer::FetchProjectData() {
         {"Version", engine::Application::version()},
         {"Platform", PlatformName()},
     };
-    auto request = world().Service<engine::WebClient>().PostForm(BackendAddresses::Current().Backend(kProjectPath),
-                                                                 form);
-    const engine::WaitForRequest answered{request};
-    co_await answered;
+    BackendPost post(world().Service<engine::WebClient>(), BackendAddresses::Current().Backend(kProjectPath), form,
+                     BackendPost::Family::Framework);
+    co_await post;
 
-    if (request->isError()) {
-        SharedUtils::ShowError_LMF(request->error());
-    } else if (SharedUtils::HasError_LMF(request->text(), false)) {
+    const BackendPost::Reply reply = post.Take();
+    if (reply.ending == BackendPost::Ending::BackendError) {
         SharedUtils::ShowMessage_LMF("Project record not synced to server" + ProjectTail());
-    } else {
+    } else if (reply.answered()) {
         std::string why, setAside;
-        if (const auto v = LMFVariables::FromAnswer(request->text(), why, setAside)) {
+        if (const auto v = LMFVariables::FromAnswer(reply.text, why, setAside)) {
             if (!setAside.empty())
                 SharedUtils::ShowWarning_LMF("Project record from server" + ProjectTail() + ": " + setAside +
                                              "; taken as absent");
@@ -71,7 +69,6 @@ engine::Routine LMF_Initializer::FetchProjectData() {
                                          "); the authored settings stay in force");
         }
     }
-    request.reset();
     StartAdLayer();
 }
 
@@ -85,18 +82,17 @@ engine::Routine LMF_Initializer::FetchProjectPlacements() {
         {"Signature", LMFSettings::GetSignature()},
         {"Platform", PlatformName()},
     };
-    auto request = world().Service<engine::WebClient>().PostForm(BackendAddresses::Current().Backend(kPlacementsPath),
-                                                                 form);
-    const engine::WaitForRequest answered{request};
-    co_await answered;
+    // "failed" alone is no error in this answer.
+    BackendPost post(world().Service<engine::WebClient>(), BackendAddresses::Current().Backend(kPlacementsPath), form,
+                     BackendPost::Family::Framework, false);
+    co_await post;
 
-    if (request->isError()) {
-        SharedUtils::ShowError_LMF(request->error());
-    } else if (SharedUtils::HasError_LMF(request->text(), true)) {
+    const BackendPost::Reply reply = post.Take();
+    if (reply.ending == BackendPost::Ending::BackendError) {
         SharedUtils::ShowMessage_LMF("Project ad placements were not synced to server" + ProjectTail());
-    } else {
+    } else if (reply.answered()) {
         std::string why, setAside;
-        if (auto placements = AdPlacementsServer::ListFromAnswer(request->text(), why, setAside)) {
+        if (auto placements = AdPlacementsServer::ListFromAnswer(reply.text, why, setAside)) {
             if (!setAside.empty())
                 SharedUtils::ShowWarning_LMF("Project ad placements from server" + ProjectTail() + ": " + setAside +
                                              "; left out");

@@ -15,9 +15,11 @@
 #include "platform/web/WaitForRequest.h"
 #include "platform/web/WebClient.h"
 #include "shared/BackendAddresses.h"
+#include "shared/BackendPost.h"
 #include "shared/SharedUtils.h"
 
 using TovaniInteractive::Shared::BackendAddresses;
+using TovaniInteractive::Shared::BackendPost;
 using TovaniInteractive::Shared::SharedUtils;
 namespace fs = std::filesystem;
 
@@ -62,20 +64,6 @@ std::string EncodedLink(const std::string& fileLink) {
     return out;
 }
 
-/// The text of a finished request to the backend, the request let go; none (the failure or the
-/// backend's error shown) when it failed or the backend answered with an error.
-std::optional<std::string> TakeAnswer(std::shared_ptr<engine::WebRequest>& request) {
-    const bool failed = request->isError();
-    std::string answer = failed ? request->error() : request->text();
-    request.reset();
-    if (failed) {
-        SharedUtils::ShowError_AW(answer);
-        return std::nullopt;
-    }
-    if (SharedUtils::HasError_AW(answer)) return std::nullopt;
-    return answer;
-}
-
 }  // namespace
 
 CrossPromoClient* TovaniAds::AddTo(engine::GameObject& owner) { return &owner.AddComponent<TovaniAds>(); }
@@ -110,13 +98,12 @@ engine::Routine TovaniAds::InitializeTovaniAds() {
         {"Brand", std::string(Shared::ToString(SharedUtils::Brand))},
         {"Category", std::string(Shared::ToString(SharedUtils::Category))},
     };
-    auto request = world().Service<engine::WebClient>().PostForm(BackendAddresses::Current().Backend(kProjectPath),
-                                                                 form);
-    const engine::WaitForRequest answered{request};
-    co_await answered;
-    const std::optional<std::string> reply = TakeAnswer(request);
-    if (!reply) co_return;
-    const std::string& answer = *reply;
+    BackendPost post(world().Service<engine::WebClient>(), BackendAddresses::Current().Backend(kProjectPath), form,
+                     BackendPost::Family::AdLayer);
+    co_await post;
+    const BackendPost::Reply reply = post.Take();
+    if (!reply.answered()) co_return;
+    const std::string& answer = reply.text;
     std::vector<std::string> lines = CrossPromoAnswer::FirstLines(answer, 2);
     if (lines.front().find("Id") != std::string::npos) lines.front() = CrossPromoAnswer::RenameIds(lines.front());
     if (answer.find(kNoPromoMessage) != std::string::npos) co_return;
@@ -150,13 +137,12 @@ engine::Routine TovaniAds::ConfigureBaseAds() {
     form.emplace_back("Signature", SharedUtils::Signature);
     form.emplace_back("Platform", std::string(Shared::ToString(SharedUtils::Platform)));
     form.emplace_back("Count", std::to_string(crossPromoData.size()));
-    auto request = world().Service<engine::WebClient>().PostForm(BackendAddresses::Current().Backend(kCreativePath),
-                                                                 form);
-    const engine::WaitForRequest answered{request};
-    co_await answered;
-    const std::optional<std::string> reply = TakeAnswer(request);
-    if (!reply) co_return;
-    const std::string& answer = *reply;
+    BackendPost post(world().Service<engine::WebClient>(), BackendAddresses::Current().Backend(kCreativePath), form,
+                     BackendPost::Family::AdLayer);
+    co_await post;
+    const BackendPost::Reply reply = post.Take();
+    if (!reply.answered()) co_return;
+    const std::string& answer = reply.text;
     const auto creatives = CrossPromoAnswer::Creatives(answer);
     if (!creatives) {
         Refused("Creatives answer could not be read. Check the server");
