@@ -14,10 +14,10 @@
 #include "platform/ui/WidgetRefs.h"
 #include "shared/SharedUtils.h"
 
-using TovaniInteractive::Shared::PlacementNames;
-using TovaniInteractive::Shared::SharedUtils;
 using engine::SetActive;
 using engine::SetFill;
+using TovaniInteractive::Shared::PlacementNames;
+using TovaniInteractive::Shared::SharedUtils;
 
 void LMF_LoadingScreen::Configure(const engine::Json& j) {
     engine::Read(j, "DelayTime", DelayTime);

@@ -16,10 +16,10 @@
 #include "platform/ui/WidgetRefs.h"
 #include "shared/SharedUtils.h"
 
+using engine::SetActive;
 using TovaniInteractive::Shared::PlacementNames;
 using TovaniInteractive::Shared::Platforms;
 using TovaniInteractive::Shared::SharedUtils;
-using engine::SetActive;
 
 void LMF_MainMenu::Configure(const engine::Json& j) {
     engine::Read(j, "ShareMessage", ShareMessage);

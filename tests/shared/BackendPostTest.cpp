@@ -48,7 +48,7 @@ TEST_F(BackendPostTest, AnAnswerAFailureAndTheBackendsErrorTextAreToldApart) {
         int status;
         const char* body;
         Ending ending;
-        const char* text;  // the reply's text, when not the body
+        const char* text;    // the reply's text, when not the body
         const char* logged;  // a line the post itself logs, or none
     } const cases[] = {
         {"a record", Family::Framework, true, 200, R"({"ShowAds": true})", Ending::Answered, nullptr, nullptr},
