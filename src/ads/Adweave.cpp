@@ -18,19 +18,13 @@ constexpr const char* kRewardedPlacement = "DefaultRewardedVideo";
 
 }  // namespace
 
-engine::Ref<Adweave>& Adweave::Live() {
-    static engine::Ref<Adweave> live;
-    return live;
-}
-
-Adweave* Adweave::Instance() { return Live().get(); }
+Adweave* Adweave::Instance() { return Live::Get(); }
 
 void Adweave::Awake() {
-    if (Instance() && Instance() != this) {
+    if (!Live::Claim(*this)) {
         world().Destroy(&gameObject());
         return;
     }
-    Live() = engine::Ref<Adweave>(this);
     gameObject().DontDestroyOnLoad();
     mediation_ = &engine::sdk::SdkServices::MediationFor(world());
 }

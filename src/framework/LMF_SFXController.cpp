@@ -27,12 +27,7 @@ void ReadUnit(const engine::Json& j, const char* key, float& value) {
 
 }  // namespace
 
-engine::Ref<LMF_SFXController>& LMF_SFXController::Live() {
-    static engine::Ref<LMF_SFXController> live;
-    return live;
-}
-
-LMF_SFXController* LMF_SFXController::Instance() { return Live().get(); }
+LMF_SFXController* LMF_SFXController::Instance() { return Live::Get(); }
 
 void LMF_SFXController::Configure(const engine::Json& j) {
     float fade = SoundFadeDuration;
@@ -55,11 +50,10 @@ void LMF_SFXController::Configure(const engine::Json& j) {
 }
 
 void LMF_SFXController::Awake() {
-    if (Instance() && Instance() != this) {
+    if (!Live::Claim(*this)) {
         world().Destroy(&gameObject());
         return;
     }
-    Live() = engine::Ref<LMF_SFXController>(this);
     gameObject().DontDestroyOnLoad();
 
     auto bind = [&](const std::string& path, engine::Ref<engine::AudioSource>& field, const char* name) {
