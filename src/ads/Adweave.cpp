@@ -123,7 +123,7 @@ void Adweave::StartAnalytics() {
 }
 
 void Adweave::ReportAppOpen(bool resumed) {
-    engine::sdk::SdkServices::attribution().Connect(
+    engine::sdk::SdkServices::AttributionFor(world()).Connect(
         AWSettings::GetAttributionApiKey(), resumed ? engine::sdk::AppOpen::Resume : engine::sdk::AppOpen::Start);
 }
 
