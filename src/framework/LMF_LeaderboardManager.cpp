@@ -29,9 +29,7 @@ void LMF_LeaderboardManager::Awake() {
     gameObject().DontDestroyOnLoad();
 }
 
-void LMF_LeaderboardManager::OnDestroy() {
-    Live::Release(*this);
-}
+void LMF_LeaderboardManager::OnDestroy() { Live::Release(*this); }
 
 void LMF_LeaderboardManager::ExtractGID() {
     m_leaderboardGIDList = world().Service<engine::native::NativeServices>().gameServices().LeaderboardGlobalIds();
