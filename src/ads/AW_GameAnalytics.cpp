@@ -13,11 +13,11 @@ using engine::sdk::ProgressionStatus;
 
 namespace {
 
-engine::sdk::Analytics& Sdk() { return engine::sdk::SdkServices::analytics(); }
+engine::sdk::Analytics& Sdk(engine::World& world) { return engine::sdk::SdkServices::AnalyticsFor(world); }
 
-void Progression(ProgressionStatus status, std::vector<std::string> parts) {
+void Progression(engine::World& world, ProgressionStatus status, std::vector<std::string> parts) {
     parts.insert(parts.begin(), engine::Application::version());
-    Sdk().ProgressionEvent(status, parts);
+    Sdk(world).ProgressionEvent(status, parts);
 }
 
 }  // namespace
@@ -31,32 +31,32 @@ void AW_GameAnalytics::InitializeAnalytics() {
         return;
     }
     sdkObject_ = &world().Instantiate(*t, &gameObject());
-    Sdk().Initialize();
+    Sdk(world()).Initialize();
 }
 
 void AW_GameAnalytics::SceneLoadEvent(const std::string& LevelName) {
-    Progression(ProgressionStatus::Start, {LevelName});
+    Progression(world(), ProgressionStatus::Start, {LevelName});
     SharedUtils::ShowMessage_AW("GameAnalytics: Scene Started -> Scene Name : " + LevelName);
 }
 
 void AW_GameAnalytics::SceneLoadEvent(const std::string& LevelName, int LevelIndex) {
     const std::string level = std::to_string(LevelIndex);
-    Progression(ProgressionStatus::Start, {LevelName, level});
+    Progression(world(), ProgressionStatus::Start, {LevelName, level});
     SharedUtils::ShowMessage_AW("GameAnalytics: Scene Started -> Scene Name : " + LevelName + " | Level : " + level);
 }
 
 void AW_GameAnalytics::LevelStartEvent(const std::string& LevelIndex) {
-    Progression(ProgressionStatus::Start, {LevelIndex});
+    Progression(world(), ProgressionStatus::Start, {LevelIndex});
     SharedUtils::ShowMessage_AW("GameAnalytics: Level Start -> Level : " + LevelIndex);
 }
 
 void AW_GameAnalytics::LevelWinEvent(const std::string& LevelIndex) {
-    Progression(ProgressionStatus::Complete, {LevelIndex});
+    Progression(world(), ProgressionStatus::Complete, {LevelIndex});
     SharedUtils::ShowMessage_AW("GameAnalytics: Level Win -> Level : " + LevelIndex);
 }
 
 void AW_GameAnalytics::LevelFailedEvent(const std::string& LevelIndex) {
-    Progression(ProgressionStatus::Fail, {LevelIndex});
+    Progression(world(), ProgressionStatus::Fail, {LevelIndex});
     SharedUtils::ShowMessage_AW("GameAnalytics: Level Fail -> Level : " + LevelIndex);
 }
 
@@ -67,7 +67,7 @@ std::string AW_GameAnalytics::CrossPromoEventId(AdTypes adType, const std::strin
 }
 
 void AW_GameAnalytics::CrossPromoEvent(AdTypes adType, const std::string& ApplicationName, const char* outcome) {
-    Sdk().DesignEvent(CrossPromoEventId(adType, ApplicationName, outcome));
+    Sdk(world()).DesignEvent(CrossPromoEventId(adType, ApplicationName, outcome));
     SharedUtils::ShowMessage_AW("GameAnalytics: TovaniAds [" + std::string(ToString(adType)) + "] : " + outcome +
                                 " -> Application Name : " + ApplicationName +
                                 " Platform: " + std::string(ToString(SharedUtils::Platform)));

@@ -18,19 +18,13 @@ constexpr const char* kRewardedPlacement = "DefaultRewardedVideo";
 
 }  // namespace
 
-engine::Ref<Adweave>& Adweave::Live() {
-    static engine::Ref<Adweave> live;
-    return live;
-}
-
-Adweave* Adweave::Instance() { return Live().get(); }
+Adweave* Adweave::Instance() { return Live::Get(); }
 
 void Adweave::Awake() {
-    if (Instance() && Instance() != this) {
+    if (!Live::Claim(*this)) {
         world().Destroy(&gameObject());
         return;
     }
-    Live() = engine::Ref<Adweave>(this);
     gameObject().DontDestroyOnLoad();
     mediation_ = &engine::sdk::SdkServices::MediationFor(world());
 }
@@ -129,7 +123,7 @@ void Adweave::StartAnalytics() {
 }
 
 void Adweave::ReportAppOpen(bool resumed) {
-    engine::sdk::SdkServices::attribution().Connect(
+    engine::sdk::SdkServices::AttributionFor(world()).Connect(
         AWSettings::GetAttributionApiKey(), resumed ? engine::sdk::AppOpen::Resume : engine::sdk::AppOpen::Start);
 }
 

@@ -8,6 +8,7 @@
 #include "ads/CrossPromoClient.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/ProcessWide.h"
 #include "platform/core/Ref.h"
 #include "shared/SharedEnums.h"
 
@@ -134,7 +135,7 @@ private:
     void RewardedVideoAvailabilityChangedEvent(bool available);
     void RewardedVideoAdRewardedEvent(const std::string& placement);
 
-    static engine::Ref<Adweave>& Live();
+    using Live = engine::ProcessWide<Adweave>;
 
     bool isBannerLoaded = false;
     bool isInterstitialLoaded = false;

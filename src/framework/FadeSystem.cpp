@@ -11,19 +11,13 @@
 using TovaniInteractive::Shared::Orientation;
 using TovaniInteractive::Shared::SharedUtils;
 
-engine::Ref<FadeSystem>& FadeSystem::Live() {
-    static engine::Ref<FadeSystem> live;
-    return live;
-}
-
-FadeSystem* FadeSystem::Instance() { return Live().get(); }
+FadeSystem* FadeSystem::Instance() { return Live::Get(); }
 
 void FadeSystem::Awake() {
-    if (Instance() && Instance() != this) {
+    if (!Live::Claim(*this)) {
         world().Destroy(&gameObject());
         return;
     }
-    Live() = engine::Ref<FadeSystem>(this);
     BuildVisual();
     gameObject().DontDestroyOnLoad();
 }

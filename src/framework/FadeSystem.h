@@ -5,6 +5,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessWide.h"
 #include "platform/core/Ref.h"
 
 namespace engine {
@@ -61,5 +62,5 @@ private:
     void BuildVisual();
     int pending_ = 0;  ///< fades started and not yet at the end of their fade-out
     /// Weak, so a fader destroyed with its world reads as none.
-    static engine::Ref<FadeSystem>& Live();
+    using Live = engine::ProcessWide<FadeSystem>;
 };

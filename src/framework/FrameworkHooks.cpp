@@ -7,22 +7,15 @@
 
 using TovaniInteractive::Shared::SharedUtils;
 
-namespace {
-std::vector<std::string>& Log() {
-    static std::vector<std::string> calls;
-    return calls;
-}
-}  // namespace
-
 void FrameworkHooks::Record(std::string call, const std::string& warning) {
     SharedUtils::ShowWarning_LMF(warning);
-    Log().push_back(std::move(call));
+    calls_.push_back(std::move(call));
 }
 
 void FrameworkHooks::BuyProduct(int index) {
     const std::string call = std::string(kBuyProduct) + " " + std::to_string(index);
     if (LMF_InAppController* purchases = LMF_InAppController::Instance()) {
-        Log().push_back(call);
+        calls_.push_back(call);
         purchases->BuyInAppProduct(index);
         return;
     }
@@ -31,7 +24,7 @@ void FrameworkHooks::BuyProduct(int index) {
 
 void FrameworkHooks::RestorePurchases() {
     if (LMF_InAppController* purchases = LMF_InAppController::Instance()) {
-        Log().push_back(kRestorePurchases);
+        calls_.push_back(kRestorePurchases);
         purchases->RestorePurchases();
         return;
     }
@@ -40,7 +33,7 @@ void FrameworkHooks::RestorePurchases() {
 
 bool FrameworkHooks::ShowLeaderBoard() {
     if (LMF_LeaderboardManager::Instance()) {
-        Log().push_back(kShowLeaderBoard);
+        calls_.push_back(kShowLeaderBoard);
         return true;
     }
     Record(kShowLeaderBoard, "Leaderboard manager not found; leaderboard skipped !");
@@ -49,13 +42,9 @@ bool FrameworkHooks::ShowLeaderBoard() {
 
 void FrameworkHooks::ShowConsentDialogue() {
     if (Adweave* ads = Adweave::Instance()) {
-        Log().push_back(kShowConsentDialogue);
+        calls_.push_back(kShowConsentDialogue);
         ads->ShowConsentDialogue();
         return;
     }
     Record(kShowConsentDialogue, "Privacy dialogue not shown: the ad layer has not started yet !");
 }
-
-const std::vector<std::string>& FrameworkHooks::Calls() { return Log(); }
-
-void FrameworkHooks::ClearCalls() { Log().clear(); }

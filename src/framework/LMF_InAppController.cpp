@@ -27,12 +27,7 @@ void Warn(const std::string& message) { engine::Log::Warning("LMF_InAppControlle
 
 }  // namespace
 
-engine::Ref<LMF_InAppController>& LMF_InAppController::Live() {
-    static engine::Ref<LMF_InAppController> live;
-    return live;
-}
-
-LMF_InAppController* LMF_InAppController::Instance() { return Live().get(); }
+LMF_InAppController* LMF_InAppController::Instance() { return Live::Get(); }
 
 void LMF_InAppController::Configure(const engine::Json& j) {
     auto it = j.find("NonConsumeableItems");
@@ -52,11 +47,10 @@ void LMF_InAppController::Configure(const engine::Json& j) {
 }
 
 void LMF_InAppController::Awake() {
-    if (Instance() && Instance() != this) {
+    if (!Live::Claim(*this)) {
         world().Destroy(&gameObject());
         return;
     }
-    Live() = engine::Ref<LMF_InAppController>(this);
     gameObject().DontDestroyOnLoad();
     NonConsumeableItems.clear();
     for (const AuthoredItem& authored : authored_) {
@@ -81,7 +75,7 @@ void LMF_InAppController::OnDisable() { Unsubscribe(); }
 
 void LMF_InAppController::OnDestroy() {
     Unsubscribe();
-    if (Instance() == this) Live() = nullptr;
+    Live::Release(*this);
 }
 
 void LMF_InAppController::Subscribe() {

@@ -6,6 +6,7 @@
 
 #include "framework/NonConsumeableItem.h"
 #include "platform/core/Component.h"
+#include "platform/core/ProcessWide.h"
 #include "platform/core/Ref.h"
 #include "platform/json/JsonFields.h"
 #include "platform/sdk/native/BillingProduct.h"
@@ -92,5 +93,5 @@ private:
 
     std::vector<AuthoredItem> authored_;
     bool subscribed_ = false;
-    static engine::Ref<LMF_InAppController>& Live();
+    using Live = engine::ProcessWide<LMF_InAppController>;
 };

@@ -7,12 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 
-engine::Ref<LMF_InterfaceController>& LMF_InterfaceController::Live() {
-    static engine::Ref<LMF_InterfaceController> live;
-    return live;
-}
-
-LMF_InterfaceController* LMF_InterfaceController::Instance() { return Live().get(); }
+LMF_InterfaceController* LMF_InterfaceController::Instance() { return Live::Get(); }
 
 void LMF_InterfaceController::Configure(const engine::Json& j) {
     engine::Read(j, "DontOverrideActivation", DontOverrideActivation);
@@ -57,7 +52,7 @@ void LMF_InterfaceController::Awake() {
         if (engine::GameObject* players = PlayerSelection.get()) players->SetActive(false);
         if (engine::GameObject* match = GamePlay.get()) match->SetActive(false);
     }
-    Live() = engine::Ref<LMF_InterfaceController>(this);
+    Live::Held() = this;  // the newest panel switcher is the one the menus reach
 }
 
 void LMF_InterfaceController::OnDestroy() { bindings_.Unbind(gameObject(), this); }

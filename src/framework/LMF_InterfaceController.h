@@ -6,6 +6,7 @@
 #include "framework/FrameworkEnums.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessWide.h"
 #include "platform/core/Ref.h"
 #include "platform/json/JsonFields.h"
 
@@ -63,5 +64,5 @@ private:
                 playerSelectionName_ = "PlayerSelection", gamePlayName_ = "GamePlay",
                 customName_ = "CustomGameSelection";
     ButtonBindings bindings_;
-    static engine::Ref<LMF_InterfaceController>& Live();
+    using Live = engine::ProcessWide<LMF_InterfaceController>;
 };

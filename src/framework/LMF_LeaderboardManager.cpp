@@ -4,12 +4,7 @@
 #include "platform/core/World.h"
 #include "platform/sdk/native/NativeServices.h"
 
-engine::Ref<LMF_LeaderboardManager>& LMF_LeaderboardManager::Live() {
-    static engine::Ref<LMF_LeaderboardManager> live;
-    return live;
-}
-
-LMF_LeaderboardManager* LMF_LeaderboardManager::Instance() { return Live().get(); }
+LMF_LeaderboardManager* LMF_LeaderboardManager::Instance() { return Live::Get(); }
 
 void LMF_LeaderboardManager::Configure(const engine::Json& j) {
     std::string scope;
@@ -27,17 +22,14 @@ void LMF_LeaderboardManager::Configure(const engine::Json& j) {
 }
 
 void LMF_LeaderboardManager::Awake() {
-    if (Instance() && Instance() != this) {
+    if (!Live::Claim(*this)) {
         world().Destroy(&gameObject());
         return;
     }
-    Live() = engine::Ref<LMF_LeaderboardManager>(this);
     gameObject().DontDestroyOnLoad();
 }
 
-void LMF_LeaderboardManager::OnDestroy() {
-    if (Instance() == this) Live() = nullptr;
-}
+void LMF_LeaderboardManager::OnDestroy() { Live::Release(*this); }
 
 void LMF_LeaderboardManager::ExtractGID() {
     m_leaderboardGIDList = world().Service<engine::native::NativeServices>().gameServices().LeaderboardGlobalIds();

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ProcessWide.h"
 #include "platform/core/Ref.h"
 #include "platform/json/JsonFields.h"
 
@@ -46,5 +47,5 @@ protected:
     void OnDestroy() override;
 
 private:
-    static engine::Ref<LMF_LeaderboardManager>& Live();
+    using Live = engine::ProcessWide<LMF_LeaderboardManager>;
 };

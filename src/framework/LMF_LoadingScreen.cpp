@@ -51,9 +51,9 @@ void LMF_LoadingScreen::InitializeController() {
 
 void LMF_LoadingScreen::InitializeAds() {
     const std::optional<AdPlacements> placement = LMFSettings::GetPlacementByName(PlacementNames::LoadingScreen);
-    if (placement && placement->Use) adGate.ShowAds(*placement);
+    if (placement && placement->Use) adGate().ShowAds(*placement);
     else SharedUtils::ShowWarning_LMF("Placement not defined for LoadingScreen in LMFSettings !");
-    adGate.ShowCrosspromoNativeAd();
+    adGate().ShowCrosspromoNativeAd();
 }
 
 engine::Routine LMF_LoadingScreen::StartLevelLoad() {
@@ -98,8 +98,8 @@ engine::Routine LMF_LoadingScreen::ActivateLevel() {
             sfx->FadeSwitchAudio(sfx->SoundFadeDuration, LMF_SFXController::FadeType::Out, sfx->GamePlayMusic);
         }
     }
-    adGate.HideCrosspromoNativeAd();
-    adGate.HideBanner();
+    adGate().HideCrosspromoNativeAd();
+    adGate().HideBanner();
     if (FadeSystem* fader = FadeSystem::Instance()) fader->LoadScene(std::string());
     co_await engine::WaitForSeconds{1};
     if (Async) Async->allowSceneActivation = true;

@@ -34,8 +34,6 @@ public:
     bool LevelLoadComplete = false;
     std::optional<AdPlacements> NativePlacement;  ///< Declared; the placement is read from the settings.
 
-    ScreenAdGate adGate = ScreenAdGate::Default();
-
     void InitializeController();
     void InitializeAds();
     engine::Routine StartLevelLoad();
@@ -55,5 +53,6 @@ protected:
     void Update() override;
 
 private:
+    ScreenAdGate& adGate() { return ScreenAdGate::For(world()); }
     std::string barPath_ = "LoadingBar", fillPath_ = "LoadingBar/Fill", iconPath_ = "LoadingIcon";
 };

@@ -100,16 +100,16 @@ void LMF_MainMenu::InitializeAds() {
     }
     GameManager& game = GameManager::Instance();
     if (game.FirstLaunch) game.FirstLaunch = false;
-    else adGate.ShowAds(*placement);
+    else adGate().ShowAds(*placement);
     StartCoroutine(ShowBannerAfterDelay());
-    adGate.ShowCrosspromoVideo();
+    adGate().ShowCrosspromoVideo();
 }
 
 engine::Routine LMF_MainMenu::ShowBannerAfterDelay() {
-    adGate.HideBanner();
+    adGate().HideBanner();
     co_await engine::WaitForSeconds{0.5f};
     if (const std::optional<AdPlacements> placement = LMFSettings::GetPlacementByName(PlacementNames::MainMenu))
-        adGate.ShowBanner(placement->PlacementName);
+        adGate().ShowBanner(placement->PlacementName);
 }
 
 void LMF_MainMenu::ButtonPressed() {
@@ -120,7 +120,7 @@ void LMF_MainMenu::ButtonPressed() {
 void LMF_MainMenu::PlayGame() {
     ButtonPressed();
     if (LMF_InterfaceController* ui = LMF_InterfaceController::Instance()) ui->GameSelection();
-    adGate.HideCrosspromoVideo();
+    adGate().HideCrosspromoVideo();
 }
 
 void LMF_MainMenu::ArcadeGame() {
@@ -139,7 +139,7 @@ void LMF_MainMenu::CustomGame() {
 void LMF_MainMenu::PlayerSelection() {
     ButtonPressed();
     if (LMF_InterfaceController* ui = LMF_InterfaceController::Instance()) ui->StartPlayerSelection();
-    adGate.HideCrosspromoVideo();
+    adGate().HideCrosspromoVideo();
 }
 
 std::string LMF_MainMenu::ShareText() const {
@@ -168,7 +168,7 @@ void LMF_MainMenu::FinishedSharing(engine::native::ShareResult result) {
 void LMF_MainMenu::OpenSettingsScreen() {
     ButtonPressed();
     SetActive(SettingsScreen, true);
-    adGate.HideCrosspromoVideo();
+    adGate().HideCrosspromoVideo();
 }
 
 void LMF_MainMenu::CloseSettingsScreen() {
@@ -188,7 +188,7 @@ void LMF_MainMenu::CloseExitScreen() {
 
 void LMF_MainMenu::ExitGame() { world().Service<engine::native::NativeServices>().ui().Quit(); }
 
-void LMF_MainMenu::PrivacyDialogue() { FrameworkHooks::ShowConsentDialogue(); }
+void LMF_MainMenu::PrivacyDialogue() { world().Service<FrameworkHooks>().ShowConsentDialogue(); }
 
 void LMF_MainMenu::OpenMoreGames() {
     ButtonPressed();
@@ -224,12 +224,12 @@ void LMF_MainMenu::Instagram() { OpenLink(LMFSettings::GetInstagramURL()); }
 
 void LMF_MainMenu::RemoveAds() {
     ButtonPressed();
-    FrameworkHooks::BuyProduct(0);
+    world().Service<FrameworkHooks>().BuyProduct(0);
 }
 
 void LMF_MainMenu::RestorePurchases() {
     ButtonPressed();
-    FrameworkHooks::RestorePurchases();
+    world().Service<FrameworkHooks>().RestorePurchases();
 }
 
 void LMF_MainMenu::ResetGame() {
@@ -250,6 +250,6 @@ void LMF_MainMenu::ResetProgress() {
 }
 
 void LMF_MainMenu::ShowLeaderBoard() {
-    if (FrameworkHooks::ShowLeaderBoard()) ButtonPressed();
+    if (world().Service<FrameworkHooks>().ShowLeaderBoard()) ButtonPressed();
     frameworkcalls::ShowAlert(world(), kNoLeaderboardTitle, kNoLeaderboardMessage);
 }

@@ -47,8 +47,6 @@ public:
     static constexpr const char* kNoLeaderboardTitle = "Leaderboard Unavailable";
     static constexpr const char* kNoLeaderboardMessage = "There is no leaderboard service on this device.";
 
-    ScreenAdGate adGate = ScreenAdGate::Default();
-
     void PlayGame();
     void ArcadeGame();
     void CustomGame();
@@ -94,6 +92,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    ScreenAdGate& adGate() { return ScreenAdGate::For(world()); }
     void InitializeController();
     void InitializeAds();
     /// Hides RemoveAdsButton while the save has ads removed (shows it again after a reset).

@@ -21,12 +21,7 @@ engine::native::LocalNotifications& Service(engine::World& world) {
 
 }  // namespace
 
-engine::Ref<LMF_NotificationManager>& LMF_NotificationManager::Live() {
-    static engine::Ref<LMF_NotificationManager> live;
-    return live;
-}
-
-LMF_NotificationManager* LMF_NotificationManager::Instance() { return Live().get(); }
+LMF_NotificationManager* LMF_NotificationManager::Instance() { return Live::Get(); }
 
 void LMF_NotificationManager::Configure(const engine::Json& j) {
     engine::Read(j, "TimeValue", TimeValue);
@@ -39,11 +34,10 @@ void LMF_NotificationManager::Configure(const engine::Json& j) {
 }
 
 void LMF_NotificationManager::Awake() {
-    if (Instance() && Instance() != this) {
+    if (!Live::Claim(*this)) {
         world().Destroy(&gameObject());
         return;
     }
-    Live() = engine::Ref<LMF_NotificationManager>(this);
     gameObject().DontDestroyOnLoad();
     if (Title.empty()) UpdateTitleValue();
 }
@@ -56,7 +50,7 @@ void LMF_NotificationManager::OnDisable() { Unsubscribe(); }
 
 void LMF_NotificationManager::OnDestroy() {
     Unsubscribe();
-    if (Instance() == this) Live() = nullptr;
+    Live::Release(*this);
 }
 
 void LMF_NotificationManager::Start() {

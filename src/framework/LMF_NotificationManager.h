@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/ProcessWide.h"
 #include "platform/core/Ref.h"
 #include "platform/json/JsonFields.h"
 #include "platform/sdk/native/LocalNotification.h"
@@ -62,5 +63,5 @@ private:
     void Subscribe();
     void Unsubscribe();
     bool subscribed_ = false;
-    static engine::Ref<LMF_NotificationManager>& Live();
+    using Live = engine::ProcessWide<LMF_NotificationManager>;
 };

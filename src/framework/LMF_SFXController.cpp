@@ -23,12 +23,7 @@ void ReadClip(const engine::Json& j, const char* key, std::shared_ptr<const engi
 
 }  // namespace
 
-engine::Ref<LMF_SFXController>& LMF_SFXController::Live() {
-    static engine::Ref<LMF_SFXController> live;
-    return live;
-}
-
-LMF_SFXController* LMF_SFXController::Instance() { return Live().get(); }
+LMF_SFXController* LMF_SFXController::Instance() { return Live::Get(); }
 
 void LMF_SFXController::Configure(const engine::Json& j) {
     engine::AuthoredValues::Read(j, "SoundFadeDuration", SoundFadeDuration, {0, 2});
@@ -50,11 +45,10 @@ void LMF_SFXController::Configure(const engine::Json& j) {
 }
 
 void LMF_SFXController::Awake() {
-    if (Instance() && Instance() != this) {
+    if (!Live::Claim(*this)) {
         world().Destroy(&gameObject());
         return;
     }
-    Live() = engine::Ref<LMF_SFXController>(this);
     gameObject().DontDestroyOnLoad();
 
     auto bind = [&](const std::string& path, engine::Ref<engine::AudioSource>& field, const char* name) {

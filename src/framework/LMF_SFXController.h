@@ -8,6 +8,7 @@
 #include "platform/audio/AudioMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/ProcessWide.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/json/JsonFields.h"
@@ -89,7 +90,7 @@ private:
     void StopFade();
     engine::Routine FadeRoutine(float timer, FadeType fadeType, std::shared_ptr<const engine::AudioClip> audio);
 
-    static engine::Ref<LMF_SFXController>& Live();
+    using Live = engine::ProcessWide<LMF_SFXController>;
 
     std::string mixerPath_;
     std::string musicPath_, effectsPath_, tilePath_;

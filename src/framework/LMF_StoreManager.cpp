@@ -47,12 +47,7 @@ int NonNegative(int value, const char* what) {
 
 }  // namespace
 
-engine::Ref<LMF_StoreManager>& LMF_StoreManager::Live() {
-    static engine::Ref<LMF_StoreManager> live;
-    return live;
-}
-
-LMF_StoreManager* LMF_StoreManager::Instance() { return Live().get(); }
+LMF_StoreManager* LMF_StoreManager::Instance() { return Live::Get(); }
 
 void LMF_StoreManager::Configure(const engine::Json& j) {
     engine::Read(j, "StorePanel", paths_.panel);
@@ -104,11 +99,10 @@ void LMF_StoreManager::Configure(const engine::Json& j) {
 }
 
 void LMF_StoreManager::Awake() {
-    if (Instance() && Instance() != this) {
+    if (!Live::Claim(*this)) {
         world().Destroy(&gameObject());
         return;
     }
-    Live() = engine::Ref<LMF_StoreManager>(this);
     gameObject().DontDestroyOnLoad();
     BindButtons();
     InitializeStore();
@@ -121,7 +115,7 @@ void LMF_StoreManager::OnDestroy() {
         if (engine::Button* b = item.ItemButton.get()) b->RemoveListener(this);
     for (const CurrencyItem& item : CurrencyItems)
         if (engine::Button* b = item.ItemButton.get()) b->RemoveListener(this);
-    if (Instance() == this) Live() = nullptr;
+    Live::Release(*this);
 }
 
 void LMF_StoreManager::BindButtons() {

@@ -8,6 +8,7 @@
 #include "framework/VirtualItem.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessWide.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/json/JsonFields.h"
@@ -121,5 +122,5 @@ private:
     std::vector<Look> looks_;
 
     Paths paths_;
-    static engine::Ref<LMF_StoreManager>& Live();
+    using Live = engine::ProcessWide<LMF_StoreManager>;
 };

@@ -133,16 +133,11 @@ void SaveData::ReadFrom(const engine::OrderedJson& j) {
     ReadPurchases(j, DeliveredPurchases);
 }
 
-std::unique_ptr<SaveData>& SaveData::Live() {
-    static std::unique_ptr<SaveData> live;
-    return live;
-}
-
-SaveData* SaveData::Instance() { return Live().get(); }
+SaveData* SaveData::Instance() { return Live::Get(); }
 
 SaveData& SaveData::CreateInstance() {
-    Live() = std::make_unique<SaveData>();
-    return *Live();
+    Live::Held() = std::make_unique<SaveData>();
+    return *Live::Get();
 }
 
-void SaveData::ClearInstance() { Live().reset(); }
+void SaveData::ClearInstance() { Live::Held().reset(); }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/PlayerData.h"
+#include "platform/core/ProcessWide.h"
 #include "platform/json/JsonFields.h"
 
 /// All of the player's progress: the one record of the save file "SavedGame.json".
@@ -78,5 +79,5 @@ public:
     static void ClearInstance();
 
 private:
-    static std::unique_ptr<SaveData>& Live();
+    using Live = engine::ProcessWide<SaveData, std::unique_ptr<SaveData>>;
 };

@@ -1,6 +1,7 @@
 #include "framework/ScreenAdGate.h"
 
 #include "ads/AdsManager.h"
+#include "platform/core/World.h"
 
 ScreenAdGate ScreenAdGate::Ads() {
     ScreenAdGate gate;
@@ -14,7 +15,13 @@ ScreenAdGate ScreenAdGate::Ads() {
     return gate;
 }
 
-ScreenAdGate& ScreenAdGate::Default() {
-    static ScreenAdGate gate = Ads();
-    return gate;
-}
+namespace {
+
+struct WorldAdGate : engine::WorldService {
+    explicit WorldAdGate(engine::World&) {}
+    ScreenAdGate gate = ScreenAdGate::Ads();
+};
+
+}  // namespace
+
+ScreenAdGate& ScreenAdGate::For(engine::World& world) { return world.Service<WorldAdGate>().gate; }

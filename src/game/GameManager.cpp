@@ -11,13 +11,11 @@
 #include "game/characters/RunnerRevival.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessWide.h"
 #include "platform/core/World.h"
 
 namespace {
-std::unique_ptr<GameManager>& Live() {
-    static std::unique_ptr<GameManager> live;
-    return live;
-}
+using Live = engine::ProcessWide<GameManager, std::unique_ptr<GameManager>>;
 }  // namespace
 
 GameManager::GameManager() {
@@ -30,12 +28,12 @@ GameManager::GameManager() {
 }
 
 GameManager& GameManager::Instance() {
-    if (!Live()) Live().reset(new GameManager());
-    return *Live();
+    if (!Live::Get()) Live::Held().reset(new GameManager());
+    return *Live::Get();
 }
 
 void GameManager::ResetForTests() {
-    Live().reset();
+    Live::Held().reset();
     SaveData::ClearInstance();
 }
 

@@ -350,7 +350,7 @@ TEST_F(MainMenuWithAds, ServicesAreReachedAndNoneIsSkipped) {
     Tap("MainMenu", "RestoreButton");
     Tap("MainMenu", "LeaderboardButton");
     Tap("MainMenu", "PrivacyButton");
-    EXPECT_EQ(FrameworkHooks::Calls(),
+    EXPECT_EQ(world().Service<FrameworkHooks>().Calls(),
               (std::vector<std::string>{"BuyProduct 0", "RestorePurchases", "ShowLeaderBoard", "ShowConsentDialogue"}));
     for (const auto& l : log.lines) EXPECT_EQ(l.text.find("skipped !"), std::string::npos) << l.text;
     // Headless, the sandbox store approves the remove-ads purchase.
@@ -394,7 +394,7 @@ TEST_F(MainMenu, RemoveAdsIsHiddenFromTheFirstShowingWhenTheSaveHasAdsRemoved) {
 TEST_F(MainMenu, PrivacyBeforeTheAdLayerHasStartedWarnsAndShowsNothing) {
     OpenScene();
     Tap("MainMenu", "PrivacyButton");
-    EXPECT_EQ(FrameworkHooks::Calls(), std::vector<std::string>{"ShowConsentDialogue"});
+    EXPECT_EQ(world().Service<FrameworkHooks>().Calls(), std::vector<std::string>{"ShowConsentDialogue"});
     EXPECT_TRUE(log.Contains("Lumenframe: Privacy dialogue not shown: the ad layer has not started yet !"));
     EXPECT_FLOAT_EQ(world().time().timeScale, LMFSettings::GetDefaultTimeScale());
 }

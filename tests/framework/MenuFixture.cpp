@@ -1,6 +1,5 @@
 #include "framework/MenuFixture.h"
 
-#include "framework/FrameworkHooks.h"
 #include "framework/LMFSettings.h"
 #include "game/GameManager.h"
 #include "game/GamePlayScene.h"
@@ -35,16 +34,13 @@ void MenuFixture::SetUp() {
     HeadlessWorld::SetUp();
     folder = std::make_unique<SaveFolder>();
     LMFSettings::ResetInstance();
-    FrameworkHooks::ClearCalls();
     engine::Links::ClearRecord();
-    ScreenAdGate::Default() = ads.Gate();  // the menu asks for ads as soon as it is shown
+    ScreenAdGate::For(world()) = ads.Gate();  // the menu asks for ads as soon as it is shown
 }
 
 void MenuFixture::TearDown() {
-    ScreenAdGate::Default() = ScreenAdGate::Ads();
     folder.reset();
     LMFSettings::ResetInstance();
-    FrameworkHooks::ClearCalls();
     engine::Links::ClearRecord();
     HeadlessWorld::TearDown();
 }

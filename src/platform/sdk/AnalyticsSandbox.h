@@ -17,8 +17,8 @@ namespace engine::sdk {
 ///   {"seq":2,"time":"...Z","event":"progression","status":"Start","parts":["0.1.0","GamePlay"]}
 ///   {"seq":3,"time":"...Z","event":"design","id":"TovnaiAds:ICON:Maze:Google:Displayed"}
 ///
-/// "seq" counts the lines this sandbox wrote in this process. Parts and identifiers are written
-/// as given (JSON-escaped, invalid UTF-8 replaced). Events before Initialize are dropped with a
+/// "seq" counts the lines this sandbox wrote (each world has its own). Parts and identifiers
+/// are written as given (JSON-escaped, invalid UTF-8 replaced). Events before Initialize are dropped with a
 /// warning, and so is a progression event without one to three parts.
 class AnalyticsSandbox : public Analytics {
 public:

@@ -19,6 +19,18 @@ Installed& State() {
     return installed;
 }
 
+/// The sandboxes as services, so each world starts with its own (uninitialised, numbering its
+/// lines from 1) instead of inheriting what an earlier world did to a shared one.
+struct WorldAnalytics : WorldService {
+    explicit WorldAnalytics(World&) {}
+    AnalyticsSandbox sandbox;
+};
+
+struct WorldAttribution : WorldService {
+    explicit WorldAttribution(World&) {}
+    AttributionSandbox sandbox;
+};
+
 }  // namespace
 
 Mediation& SdkServices::MediationFor(World& world) {
@@ -26,16 +38,14 @@ Mediation& SdkServices::MediationFor(World& world) {
     return world.Service<MediationSandbox>();
 }
 
-Analytics& SdkServices::analytics() {
-    static AnalyticsSandbox sandbox;
+Analytics& SdkServices::AnalyticsFor(World& world) {
     if (Analytics* a = State().analytics) return *a;
-    return sandbox;
+    return world.Service<WorldAnalytics>().sandbox;
 }
 
-Attribution& SdkServices::attribution() {
-    static AttributionSandbox sandbox;
+Attribution& SdkServices::AttributionFor(World& world) {
     if (Attribution* a = State().attribution) return *a;
-    return sandbox;
+    return world.Service<WorldAttribution>().sandbox;
 }
 
 void SdkServices::SetMediation(Mediation* mediation) { State().mediation = mediation; }
