@@ -1,6 +1,6 @@
 #include "support/HeadlessWorld.h"
 
-#include "game/GameComponents.h"
+#include "assembly/GameComponents.h"
 #include "platform/resources/Resources.h"
 
 namespace testsupport {
