@@ -8,9 +8,9 @@
 
 #include "Commands.h"
 #include "Validators.h"
+#include "assembly/GameComponents.h"
 #include "framework/SaveData.h"
 #include "game/ArenaReport.h"
-#include "game/GameComponents.h"
 #include "game/GameManager.h"
 #include "game/GridManager.h"
 #include "game/RequiredResources.h"

@@ -1,9 +1,9 @@
 #include <iostream>
 
 #include "Commands.h"
+#include "assembly/GameScenes.h"
+#include "assembly/autopilot/Autopilot.h"
 #include "framework/SaveData.h"
-#include "game/GameScenes.h"
-#include "game/autopilot/Autopilot.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"

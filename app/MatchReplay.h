@@ -10,9 +10,9 @@
 #include <optional>
 #include <string>
 
-#include "game/simulation/MatchPlan.h"
-#include "game/simulation/MatchReport.h"
-#include "game/simulation/MatchSimulation.h"
+#include "assembly/simulation/MatchPlan.h"
+#include "assembly/simulation/MatchReport.h"
+#include "assembly/simulation/MatchSimulation.h"
 #include "platform/replay/ReplayFile.h"
 
 namespace engine {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <ctime>
 
+#include "assembly/simulation/MatchState.h"
 #include "framework/SaveData.h"
 #include "game/GameManager.h"
 #include "game/GridManager.h"
-#include "game/simulation/MatchState.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
 #include "platform/replay/ReplayFile.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "game/simulation/MatchObserver.h"
+#include "assembly/simulation/MatchObserver.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/json/JsonFields.h"

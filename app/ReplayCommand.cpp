@@ -12,7 +12,7 @@
 #include "Commands.h"
 #include "MatchReplay.h"
 #include "ReplayViewer.h"
-#include "game/GameComponents.h"
+#include "assembly/GameComponents.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/files/TempDataFolder.h"

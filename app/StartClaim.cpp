@@ -4,7 +4,7 @@
 #include <iostream>
 
 #include "Commands.h"
-#include "game/GameComponents.h"
+#include "assembly/GameComponents.h"
 #include "game/RequiredResources.h"
 #include "platform/app/Application.h"
 

@@ -3,8 +3,8 @@
 
 #include <memory>
 
+#include "assembly/GameComponents.h"
 #include "framework/SaveData.h"
-#include "game/GameComponents.h"
 #include "game/GameManager.h"
 #include "game/GridManager.h"
 #include "platform/core/Random.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "game/GameComponents.h"
+#include "assembly/GameComponents.h"
 #include "house_ads/CrossPromoAnswer.h"
 #include "house_ads/TovaniAds.h"
 #include "platform/app/Application.h"

@@ -17,13 +17,13 @@
 #include <optional>
 #include <string>
 
+#include "assembly/GameComponents.h"
+#include "assembly/GamePlayScene.h"
+#include "assembly/autopilot/Autopilot.h"
+#include "assembly/simulation/MatchSimulation.h"
 #include "framework/SaveData.h"
-#include "game/GameComponents.h"
 #include "game/GameManager.h"
-#include "game/GamePlayScene.h"
 #include "game/GridManager.h"
-#include "game/autopilot/Autopilot.h"
-#include "game/simulation/MatchSimulation.h"
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"

@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "assembly/GameComponents.h"
+#include "assembly/GamePlayScene.h"
+#include "assembly/autopilot/Autopilot.h"
 #include "framework/SaveData.h"
-#include "game/GameComponents.h"
 #include "game/GameManager.h"
-#include "game/GamePlayScene.h"
 #include "game/GridManager.h"
-#include "game/autopilot/Autopilot.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"

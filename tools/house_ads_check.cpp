@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameComponents.h"
+#include "assembly/GameComponents.h"
 #include "house_ads/TovaniAds.h"
 #include "platform/app/Application.h"
 #include "platform/core/Component.h"

@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
+#include "assembly/GameComponents.h"
+#include "assembly/GamePlayScene.h"
 #include "framework/LMF_GamePlay.h"
-#include "game/GameComponents.h"
 #include "game/GameManager.h"
-#include "game/GamePlayScene.h"
 #include "game/GridManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Random.h"

@@ -11,14 +11,14 @@
 #include <iostream>
 #include <string>
 
+#include "assembly/GameComponents.h"
+#include "assembly/GamePlayScene.h"
 #include "framework/LMF_GamePlay.h"
 #include "framework/LMF_InterfaceController.h"
 #include "framework/LMF_PlayerSelection.h"
 #include "framework/LMF_StoreManager.h"
 #include "framework/SaveData.h"
-#include "game/GameComponents.h"
 #include "game/GameManager.h"
-#include "game/GamePlayScene.h"
 #include "platform/app/Application.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"

@@ -4,10 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "ads/AdsFixture.h"
+#include "assembly/GamePlayScene.h"
 #include "framework/GamePlayAdGate.h"
 #include "framework/LMF_GamePlay.h"
 #include "game/GameManager.h"
-#include "game/GamePlayScene.h"
 #include "game/characters/PlayerControls.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"

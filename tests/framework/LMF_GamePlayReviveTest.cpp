@@ -6,12 +6,12 @@
 #include <limits>
 #include <vector>
 
+#include "assembly/autopilot/Autopilot.h"
 #include "framework/LMF_GamePlay.h"
 #include "framework/MenuFixture.h"
 #include "framework/SaveData.h"
 #include "game/GameManager.h"
 #include "game/GridManager.h"
-#include "game/autopilot/Autopilot.h"
 #include "game/characters/EnemyAI.h"
 #include "game/characters/PlaneDistance.h"
 #include "game/characters/PlayerControls.h"

@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
+#include "assembly/autopilot/Autopilot.h"
 #include "framework/SoundFixture.h"
 #include "game/GameManager.h"
-#include "game/autopilot/Autopilot.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include "framework/MenuFixture.h"
 
+#include "assembly/GamePlayScene.h"
 #include "framework/LMFSettings.h"
 #include "game/GameManager.h"
-#include "game/GamePlayScene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/links/Links.h"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "assembly/GameScenes.h"
 #include "framework/FadeSystem.h"
 #include "framework/FrameworkEnums.h"
 #include "framework/LMFSettings.h"
@@ -12,7 +13,6 @@
 #include "framework/MenuFixture.h"
 #include "framework/SaveData.h"
 #include "game/GameManager.h"
-#include "game/GameScenes.h"
 #include "platform/core/SceneManager.h"
 #include "platform/resources/Resources.h"
 

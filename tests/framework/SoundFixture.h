@@ -3,12 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "assembly/GamePlayScene.h"
 #include "framework/LMF_GamePlay.h"
 #include "framework/LMF_SFXController.h"
 #include "framework/LMF_SaveSystem.h"
 #include "framework/SaveData.h"
 #include "framework/SaveFolder.h"
-#include "game/GamePlayScene.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/SceneManager.h"

@@ -3,17 +3,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace testsupport {
-
-std::string ReadText(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 Outcome RunTilechase(const std::string& args, const std::filesystem::path& scratch, const std::string& env) {
     const std::string command = env + " " + TILECHASE_BINARY + " " + args + " >" + (scratch / "out").string() + " 2>" +

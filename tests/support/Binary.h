@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/TextFile.h"
+
 namespace testsupport {
 
 /// What a run of the tilechase binary did.
@@ -11,8 +13,6 @@ struct Outcome {
     std::string out;
     std::string err;
 };
-
-std::string ReadText(const std::filesystem::path& p);
 
 /// Runs the tilechase binary with `args` (already shell-quoted where needed) and `env` in front,
 /// with no display by default; stdout and stderr are kept in files under `scratch`.

@@ -1,12 +1,11 @@
 #include "support/HeadlessWorld.h"
 
-#include "game/GameComponents.h"
 #include "platform/resources/Resources.h"
 
 namespace testsupport {
 
 void HeadlessWorld::SetUp() {
-    RegisterGameComponents();
+    RegisterComponents();
     engine::Resources::SetRoot(TILECHASE_RESOURCES);
     engine::Random::InitState(kSeed);
     world_ = std::make_unique<engine::World>();

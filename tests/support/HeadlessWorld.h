@@ -9,8 +9,14 @@
 
 namespace testsupport {
 
+/// Registers the component types the templates of this test program may name. Each test program
+/// links one definition: the engine's tests the platform's types alone
+/// (support/PlatformRegistration.cpp), the game's tests every type of the game
+/// (support/GameRegistration.cpp). Safe to call again.
+void RegisterComponents();
+
 /// A headless world with a fixed seed, made the active world for the duration of a test.
-/// Frames default to 1/60 s of real time.
+/// Frames default to 1/60 s of real time. Its set-up registers the program's component types.
 class HeadlessWorld : public ::testing::Test {
 protected:
     void SetUp() override;

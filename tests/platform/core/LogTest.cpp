@@ -7,9 +7,9 @@
 #include <fstream>
 
 #include "platform/core/Log.h"
-#include "support/Binary.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
+#include "support/TextFile.h"
 
 namespace fs = std::filesystem;
 

@@ -15,9 +15,9 @@
 #include <set>
 
 #include "platform/files/Files.h"
-#include "support/Binary.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
+#include "support/TextFile.h"
 #include "support/Unprivileged.h"
 
 namespace fs = std::filesystem;
