@@ -23,10 +23,13 @@ using testsupport::ReadText;
 
 class SignalStopTest : public ::testing::Test {
 protected:
-    /// Starts the game headless on a script that waits ten minutes; its temporary folders go
-    /// under tmp.
+    /// Starts the game headless on a script that waits 200 hours of game time, which takes minutes
+    /// even at the speed of a headless menu frame (ten minutes of it take a tenth of a second), so
+    /// the run is still going when the signal comes; its temporary folders go under tmp.
     pid_t Start(const std::string& args) {
-        std::ofstream(dir / "steps.ui") << "wait 600\n";
+        std::ofstream script(dir / "steps.ui");
+        for (int hour = 0; hour < 200; ++hour) script << "wait 3600\n";
+        script.close();
         fs::create_directories(tmp);
         const std::string command = "exec env -u DISPLAY -u WAYLAND_DISPLAY TMPDIR=" + tmp.string() + " " +
                                     TILECHASE_BINARY + " --headless --ui-script " + (dir / "steps.ui").string() +
