@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include <memory>
 #include <string>
 
@@ -79,6 +81,7 @@ private:
     bool startQueued_ = false;  ///< in the world's list of components waiting for Start
     bool destroyed_ = false;
     bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
+    std::uint64_t attachOrder_ = 0;  ///< place among the world's components, for the update passes' order
 };
 
 /// Entry points through which engine systems (physics, input) call component handlers.

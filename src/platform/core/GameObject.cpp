@@ -165,6 +165,12 @@ void GameObject::SetRotation(Quaternion worldRotation) {
     SetLocalRotation(parent_ ? parent_->rotation().Inverse() * worldRotation : worldRotation);
 }
 
+void GameObject::SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(worldPosition) : worldPosition;
+    localRotation_ = parent_ ? parent_->rotation().Inverse() * worldRotation : worldRotation;
+    TransformChanged();
+}
+
 Vector3 GameObject::lossyScale() const {
     if (!derived_.hasScale) {
         derived_.scale = parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;

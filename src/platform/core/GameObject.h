@@ -67,6 +67,9 @@ public:
     void SetPosition(Vector3 worldPosition);
     Quaternion rotation() const;
     void SetRotation(Quaternion worldRotation);
+    /// SetPosition and SetRotation in one change of the transform (watchers and children hear
+    /// of it once).
+    void SetPositionAndRotation(Vector3 worldPosition, Quaternion worldRotation);
     Vector3 lossyScale() const;
     /// Turns the object by `degrees` about a world axis through its own position.
     void Rotate(Vector3 worldAxis, float degrees);

@@ -85,7 +85,7 @@ void World::AttachComponent(GameObject& object, std::shared_ptr<Component> compo
     object.components_.push_back(component);
     components_.push_back(std::move(component));
     ++structureRevision_;
-    for (auto& pass : passes_) pass.push_back(raw);
+    raw->attachOrder_ = ++attachCount_;  // joins the update passes when it starts
     if (batchDepth_ > 0) batch_.push_back(raw);
     else if (object.activeInHierarchy()) Activate(*raw);
 }
@@ -218,6 +218,13 @@ void World::ForEachActive(Pass pass, Fn&& fn) {
                    list.end());
 }
 
+void World::JoinPasses(Component& c) {
+    // Only a started component is ever called by a pass, and starts never run inside a pass,
+    // so the passes hold started components only, in the order they were attached.
+    const auto before = [](const Component* a, const Component* b) { return a->attachOrder_ < b->attachOrder_; };
+    for (auto& pass : passes_) pass.insert(std::upper_bound(pass.begin(), pass.end(), &c, before), &c);
+}
+
 void World::RunStarts() {
     if (pendingStart_.empty()) return;
     // Components are freed only in the last phase, and a Start that destroys one only marks it.
@@ -228,6 +235,7 @@ void World::RunStarts() {
         if (!c->IsAlive() || c->started_) continue;
         if (!c->isActiveAndEnabled()) continue;  // queued again when it is next active or enabled
         c->started_ = true;
+        JoinPasses(*c);
         c->Start();
     }
 }

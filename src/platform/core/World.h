@@ -137,6 +137,8 @@ private:
     void Deactivate(Component& c);
     void QueueStart(Component& c);
     void RunStarts();
+    /// Puts a component that starts into the update passes, in attach order.
+    void JoinPasses(Component& c);
     void RunFixedStep();
     /// The three per-frame updates; each keeps the components that may still have one.
     enum class Pass { Fixed, Update, Late };
@@ -171,7 +173,8 @@ private:
     std::vector<std::shared_ptr<GameObject>> objects_;
     std::vector<std::shared_ptr<Component>> components_;
     /// Per pass, the components (attach order) not yet known to lack that update.
-    std::vector<Component*> passes_[3];
+    std::vector<Component*> passes_[3];  ///< started components, in attach order
+    std::uint64_t attachCount_ = 0;
     /// Awoken components not started yet that were active when last seen; one that is inactive
     /// at the start pass leaves the list and joins again when it is next activated or enabled.
     std::vector<Component*> pendingStart_;

@@ -387,21 +387,30 @@ void NavMeshAgent::AfterCrowdUpdate(float dt) {
         }
     }
 
-    // 2. The object moves by as much as the crowd moved the agent, and stands on the surface.
+    // 2. The object moves by as much as the crowd moved the agent, and stands on the surface;
+    // 3. it turns towards the velocity. Both in one change of its transform.
+    GameObject& o = gameObject();
     const float dx = ag->npos[0] - crowdBefore_.x, dz = ag->npos[2] - crowdBefore_.z;
-    const Vector3 p = gameObject().position();
+    const Vector3 p = o.position();
     const bool moved = dx * dx + dz * dz > kMoveEpsilon * kMoveEpsilon * 0.01f;
-    if (moved || std::abs(p.y - ag->npos[1]) > kMoveEpsilon)
-        gameObject().SetPosition(moved ? Vector3{p.x + dx, ag->npos[1], p.z + dz} : Vector3{p.x, ag->npos[1], p.z});
-    objectSeen_ = gameObject().position();
+    const bool placed = moved || std::abs(p.y - ag->npos[1]) > kMoveEpsilon;
+    const Vector3 to = moved ? Vector3{p.x + dx, ag->npos[1], p.z + dz} : Vector3{p.x, ag->npos[1], p.z};
+    const float turn = Turn(dt);
+    const bool turns = std::abs(turn) > 1e-3f;
+    if (placed && turns) o.SetPositionAndRotation(to, Quaternion::AngleAxis(turn, Vector3::Up()) * o.rotation());
+    else if (placed) o.SetPosition(to);
+    else if (turns) o.Rotate(Vector3::Up(), turn);
+    objectSeen_ = o.position();
+}
 
-    // 3. Turn towards the velocity.
+float NavMeshAgent::Turn(float dt) const {
+    const dtCrowdAgent* ag = CrowdAgent();
     const float vx = ag->vel[0], vz = ag->vel[2];
-    if (vx * vx + vz * vz < kFacingSpeed * kFacingSpeed) return;
+    if (vx * vx + vz * vz < kFacingSpeed * kFacingSpeed) return 0;
     float turn = Wrap180(std::atan2(vx, vz) * kRadToDeg - gameObject().rotation().Yaw());
     const float step = std::max(0.0f, angularSpeed) * dt;
     if (std::abs(turn) > step) turn = std::copysign(step, turn);
-    if (std::abs(turn) > 1e-3f) gameObject().Rotate(Vector3::Up(), turn);
+    return turn;
 }
 
 void NavMeshAgent::NoteOpening(const PlaneRect& freed) {

@@ -142,6 +142,8 @@ private:
     void BeforeCrowdUpdate();
     /// Arrival, then the object follows the crowd's move and turns.
     void AfterCrowdUpdate(float dt);
+    /// Degrees the object turns this frame towards the agent's velocity (0 when it is slow).
+    float Turn(float dt) const;
     /// An obstacle over `freed` is about to be taken out: notes whether that could give the
     /// agent a shorter way (or a way at all), while its path can still be measured.
     void NoteOpening(const PlaneRect& freed);

@@ -78,6 +78,7 @@ void NavMeshObstacle::Carve(TiledNavMesh& mesh) {
         }
     }
     binding_.placed = p;
+    binding_.stillSeen = {};
 }
 
 void NavMeshObstacle::Uncarve(TiledNavMesh& mesh) {
@@ -93,14 +94,23 @@ PlaneRect NavMeshObstacle::CutFootprint(float clearance) const {
     return {p.center.x - r, p.center.x + r, p.center.z - r, p.center.z + r};
 }
 
-bool NavMeshObstacle::NeedsRecarve() const {
+bool NavMeshObstacle::SameLook(const LookSeen& seen) const {
+    return seen.transformRevision == gameObject().transformRevision() && seen.shape == shape && seen.size == size &&
+           seen.center == center && seen.moveThreshold == moveThreshold;
+}
+
+bool NavMeshObstacle::NeedsRecarve() {
+    // Most obstacles (closed gates, safe zones) stand still: nothing to measure.
+    if (SameLook(binding_.stillSeen)) return false;
     const Pose now = Measure();
     const Pose& was = binding_.placed;
     const float dx = now.center.x - was.center.x, dz = now.center.z - was.center.z;
     if (dx * dx + dz * dz > moveThreshold * moveThreshold || std::abs(now.center.y - was.center.y) > moveThreshold)
         return true;
     if (Vector3::Distance(now.halfExtents, was.halfExtents) > kRecarveResize) return true;
-    return shape == NavMeshObstacleShape::Box && TurnBetween(now.yawDegrees, was.yawDegrees) > kRecarveTurn;
+    if (shape == NavMeshObstacleShape::Box && TurnBetween(now.yawDegrees, was.yawDegrees) > kRecarveTurn) return true;
+    binding_.stillSeen = {gameObject().transformRevision(), shape, size, center, moveThreshold};
+    return false;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/core/Component.h"
 #include "platform/json/JsonFields.h"
 #include "platform/math/Vector3.h"
@@ -73,11 +75,23 @@ private:
     /// The ground the current cut covers, grown by `clearance` (a bound for turned boxes).
     PlaneRect CutFootprint(float clearance) const;
     /// True when the object moved, turned or resized enough to cut the obstacle in again.
-    bool NeedsRecarve() const;
+    /// Measures only when the object's transform or an authored value changed since the last
+    /// look that found no need.
+    bool NeedsRecarve();
+
+    /// What a look that found no need to cut in again saw: the same inputs give the same answer.
+    struct LookSeen {
+        std::uint64_t transformRevision = UINT64_MAX;
+        NavMeshObstacleShape shape = NavMeshObstacleShape::Box;
+        Vector3 size, center;
+        float moveThreshold = 0;
+    };
+    bool SameLook(const LookSeen& seen) const;
 
     struct Binding {
         unsigned ref = 0;  ///< tile-cache obstacle; 0 when not cut in
         Pose placed;       ///< pose of the current cut
+        LookSeen stillSeen;  ///< reset by each cut
     };
     Binding binding_;
 };

@@ -82,19 +82,27 @@ void ContactDispatcher::Deliver(const Event& e) {
 }
 
 void ContactDispatcher::Notify(Kind kind, const Side& self, Collider& selfCollider, Collider& other) {
-    auto notifyObject = [&](GameObject& object) {
-        const auto components = object.components();  // handlers may add or destroy components
-        for (const auto& c : components) {
-            if (!c->isActiveAndEnabled()) continue;
-            switch (kind) {
-                case Kind::TriggerEnter: ComponentCalls::TriggerEnter(*c, other); break;
-                case Kind::TriggerExit: ComponentCalls::TriggerExit(*c, other); break;
-                case Kind::CollisionEnter: ComponentCalls::CollisionEnter(*c, other); break;
-            }
+    NotifyObject(kind, selfCollider.gameObject(), other);
+    if (const auto body = self.bodyObject.lock()) NotifyObject(kind, *body, other);
+}
+
+void ContactDispatcher::NotifyObject(Kind kind, GameObject& object, Collider& other) {
+    // Handlers may add or destroy components. Destroying only marks a component (it is freed
+    // at the end of the frame, never during a delivery), and the object itself is held by the
+    // caller, so plain pointers taken now stay valid for the whole walk.
+    const std::size_t first = receivers_.size();
+    for (const auto& c : object.components()) receivers_.push_back(c.get());
+    const std::size_t last = receivers_.size();
+    for (std::size_t i = first; i < last; ++i) {
+        Component& c = *receivers_[i];
+        if (!c.isActiveAndEnabled()) continue;
+        switch (kind) {
+            case Kind::TriggerEnter: ComponentCalls::TriggerEnter(c, other); break;
+            case Kind::TriggerExit: ComponentCalls::TriggerExit(c, other); break;
+            case Kind::CollisionEnter: ComponentCalls::CollisionEnter(c, other); break;
         }
-    };
-    notifyObject(selfCollider.gameObject());
-    if (const auto body = self.bodyObject.lock()) notifyObject(*body);
+    }
+    receivers_.resize(first);
 }
 
 }  // namespace engine

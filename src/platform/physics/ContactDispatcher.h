@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -51,13 +51,24 @@ private:
         Side a, b;
     };
 
+    /// A pair of collider ids, the smaller first.
+    struct PairHash {
+        std::size_t operator()(const std::pair<std::uint64_t, std::uint64_t>& p) const {
+            return std::hash<std::uint64_t>()(p.first * 0x9E3779B97F4A7C15ull ^ p.second);
+        }
+    };
+
     void Record(Kind kind, b2Contact* contact);
     static Side MakeSide(Collider& c);
     void Deliver(const Event& e);
-    static void Notify(Kind kind, const Side& self, Collider& selfCollider, Collider& other);
+    void Notify(Kind kind, const Side& self, Collider& selfCollider, Collider& other);
+    void NotifyObject(Kind kind, GameObject& object, Collider& other);
 
     std::vector<Event> queue_;
-    std::set<std::pair<std::uint64_t, std::uint64_t>> touching_;
+    std::unordered_set<std::pair<std::uint64_t, std::uint64_t>, PairHash> touching_;
+    /// The receivers of the object being notified, taken before any handler runs (handlers may
+    /// add components); reused from event to event.
+    std::vector<Component*> receivers_;
     bool delivering_ = false;
 };
 

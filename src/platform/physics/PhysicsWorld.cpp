@@ -153,9 +153,12 @@ void PhysicsWorld::SyncAll() {
     for (Rigidbody* rb : rigidbodies_) rb->Sync(*this);
     const bool refilterAll = layers_.revision() != layersRevision_;
     layersRevision_ = layers_.revision();
-    std::vector<Collider*> work;
+    // The step's list and the list of changed colliders trade their buffers, so neither is
+    // allocated again once both have grown.
+    std::vector<Collider*>& work = syncing_;
+    work.clear();
     if (refilterAll) {
-        work = colliders_;
+        work.assign(colliders_.begin(), colliders_.end());
     } else {
         FindAuthoredChanges();
         work.swap(changed_);
@@ -168,6 +171,7 @@ void PhysicsWorld::SyncAll() {
     for (Collider* c : work)
         if (c->IsAlive()) c->Sync(*this, refilterAll);
     lastSyncCount_ = work.size();
+    work.clear();
     RemoveDestroyedColliders();
     for (Rigidbody* rb : rigidbodies_)
         if (rb->massDirty_) rb->ApplyMass();

@@ -110,6 +110,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> rigidbodies_;
     std::vector<Collider*> changed_;
+    std::vector<Collider*> syncing_;  ///< the colliders the running sync works through
     std::vector<Collider*> deadColliders_;
     std::vector<Rigidbody*> deadBodies_;
     std::size_t lastSyncCount_ = 0;

@@ -118,6 +118,30 @@ TEST_F(Lifecycle, UpdatesKeepAttachOrderAsComponentsWithoutThemDropOutAndOthersC
     EXPECT_EQ(journal, (std::vector<std::string>{"c:Update", "b:Update", "c:Update"})) << "b back in its place";
 }
 
+TEST_F(Lifecycle, ComponentsThatStartLateUpdateInTheirAttachPlace) {
+    // The update passes hold started components only; one that starts frames after the others
+    // (its object was inactive, or it was disabled) still comes where it was attached.
+    GameObject& sleeper = world().CreateObject("sleeper");
+    sleeper.SetActive(false);
+    sleeper.AddComponent<OnlyUpdates>(&journal, "sleeper");
+    GameObject& held = world().CreateObject("held");
+    auto& heldUpdates = held.AddComponent<OnlyUpdates>(&journal, "held");
+    heldUpdates.SetEnabled(false);
+    world().CreateObject("awake").AddComponent<OnlyUpdates>(&journal, "awake");
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"awake:Update"}));
+
+    journal.clear();
+    heldUpdates.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"held:Update", "awake:Update"}));
+
+    journal.clear();
+    sleeper.SetActive(true);
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"sleeper:Update", "held:Update", "awake:Update"}));
+}
+
 TEST_F(Lifecycle, InactiveObjectAwakesOnlyWhenActivatedAndGetsNoUpdates) {
     GameObject& parent = world().CreateObject("parent");
     GameObject& child = world().CreateObject("child", &parent);

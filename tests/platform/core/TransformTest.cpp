@@ -97,6 +97,37 @@ TEST_F(Transform, KeptWorldValuesFollowEveryChangeUpTheChain) {
     EXPECT_EQ(leaf.transformRevision(), settled) << "reading changes nothing";
 }
 
+TEST_F(Transform, PositionAndRotationSetTogetherAreThoseSetOneAfterTheOther) {
+    // Systems that move and turn an object in one change (a navigation agent each frame) must
+    // leave it exactly where the two separate calls would, under a moved, turned, scaled parent.
+    auto& parent = world().CreateObject("parent");
+    parent.SetPosition({3, 0, 1});
+    parent.SetLocalRotation(Quaternion::Euler(0, 30, 0));
+    parent.SetLocalScale({2, 1, 2});
+    auto& apart = world().CreateObject("apart", &parent);
+    auto& together = world().CreateObject("together", &parent);
+    auto& rider = world().CreateObject("rider", &together);
+    rider.SetLocalPosition({0, 0, 1});
+    const Vector3 riderBefore = rider.position();
+    const auto revisionBefore = rider.transformRevision();
+
+    const Vector3 to{-2.5f, 0.1f, 4.25f};
+    const Quaternion turned = Quaternion::Euler(0, 123.4f, 0);
+    apart.SetPosition(to);
+    apart.SetRotation(turned);
+    together.SetPositionAndRotation(to, turned);
+
+    const Vector3 lp = together.localPosition(), ap = apart.localPosition();
+    EXPECT_TRUE(lp.x == ap.x && lp.y == ap.y && lp.z == ap.z);
+    const Quaternion lr = together.localRotation(), ar = apart.localRotation();
+    EXPECT_TRUE(lr.x == ar.x && lr.y == ar.y && lr.z == ar.z && lr.w == ar.w);
+    ExpectNear(together.position(), to);
+    // What hangs below it hears of the change.
+    EXPECT_NE(rider.transformRevision(), revisionBefore);
+    ExpectNear(rider.position(), together.TransformPoint({0, 0, 1}));
+    EXPECT_GT(Vector3::Distance(rider.position(), riderBefore), 1.0f);
+}
+
 TEST(Quaternion, EulerRoundTripAndHalfTurnAboutZ) {
     struct Case {
         Vector3 euler;

@@ -246,6 +246,43 @@ TEST_F(NavMeshObstacle, FollowsItsObjectAndPushesAnAgentItLandsOnOffToTheSide) {
     EXPECT_FALSE(Walkable({1.3f, kFloorY, 0})) << "still cut at x = 2";
 }
 
+TEST_F(NavMeshObstacle, AStillObstacleWhoseValuesChangeIsCutInAgain) {
+    // An obstacle that stands still is not measured again every frame; a change of its
+    // authored values must still be seen without any move of its object.
+    struct Case {
+        const char* what;
+        void (*change)(engine::NavMeshObstacle& o);
+        Vector3 walkable, blocked;
+    };
+    const Case cases[] = {
+        {"size grown", [](engine::NavMeshObstacle& o) { o.size = {3, 1, 0.8f}; }, {-3.0f, kFloorY, 1.5f},
+         {-0.6f, kFloorY, 0}},
+        {"centre shifted", [](engine::NavMeshObstacle& o) { o.center = {1.5f, 0.5f, 0}; }, {-2, kFloorY, 0},
+         {-0.5f, kFloorY, 0}},
+        {"threshold lowered after a smaller move",
+         [](engine::NavMeshObstacle& o) {
+             o.gameObject().SetPosition({-1.55f, 0, 0});
+             o.gameObject().world().Frame(1.0f / 60);  // under the threshold of 0.5: the cut stays
+             o.moveThreshold = 0.1f;
+         },
+         {-2.6f, kFloorY, 0}, {-1.0f, kFloorY, 0}},
+    };
+    ASSERT_TRUE(nav().Bake());
+    for (const Case& c : cases) {
+        auto& blocker = Wall({-2, 0, 0}, 0.8f, 0.8f);
+        blocker.moveThreshold = 0.5f;
+        Frames(2);  // seen standing still
+        ASSERT_FALSE(Walkable({-2, kFloorY, 0})) << c.what;
+        ASSERT_TRUE(Walkable(c.blocked)) << c.what;
+        c.change(blocker);
+        Frames(1);
+        EXPECT_TRUE(Walkable(c.walkable)) << c.what;
+        EXPECT_FALSE(Walkable(c.blocked)) << c.what;
+        world().Destroy(&blocker.gameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(NavMeshObstacle, MoreObstaclesThanTheMeshHoldsAreLoggedAndLeftOut) {
     nav().settings.maxObstacles = 2;
     ASSERT_TRUE(nav().Bake());

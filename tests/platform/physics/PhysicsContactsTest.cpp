@@ -1,6 +1,8 @@
 // Contact delivery: trigger enter / leave, collision enter, and what handlers may do meanwhile.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "PhysicsFixture.h"
 
 namespace testsupport {
@@ -168,6 +170,25 @@ TEST_F(PhysicsContacts, HandlerDisablingItsColliderGetsTheLeaveInTheSameStep) {
     EXPECT_EQ(Probe(runner).Enters("Tile"), 1);
     EXPECT_EQ(Probe(runner).Exits("Tile"), 1);
     EXPECT_EQ(exitFrame, enterFrame);
+}
+
+TEST_F(PhysicsContacts, ReceiversAHandlerAddsHearOnlyTheEventsAfterIt) {
+    // The receivers of an event are those its object had when the event came; a handler
+    // adding many components (its object's list grows and moves) is safe.
+    Box("Tile", {0, 0, 0}, {1, 0.2f, 1}, true);
+    GameObject& runner = Character("Runner", {-2, 0, 0}, {5, 0, 0});
+    std::vector<ContactProbe*> added;
+    Probe(runner).onEnter = [&](Collider&) {
+        for (int i = 0; i < 16; ++i) added.push_back(&runner.AddComponent<ContactProbe>());
+    };
+    Seconds(1.5f);
+    EXPECT_EQ(Probe(runner).Enters("Tile"), 1);
+    EXPECT_EQ(Probe(runner).Exits("Tile"), 1);
+    ASSERT_EQ(added.size(), 16u);
+    for (const ContactProbe* p : added) {
+        EXPECT_EQ(p->Enters(), 0) << "added while the enter was being delivered";
+        EXPECT_EQ(p->Exits("Tile"), 1);
+    }
 }
 
 TEST_F(PhysicsContacts, MovedObjectWithoutVelocityStillTouches) {
