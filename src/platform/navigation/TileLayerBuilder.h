@@ -69,11 +69,19 @@ private:
     /// nothing walkable in it or Recast failed (`failed` then set).
     Compact Voxelise(const float bmin[3], int width, int height, const std::vector<WalkableBox>& boxes,
                      bool& failed) const;
+    /// Cells of the area field around a tile in its window. The field is eroded already, and
+    /// Recast's layer split reads a tile's own cells and their direct neighbours only, so one
+    /// ring gives the layers Build's whole border gives, for 18 x 18 cells instead of 26 x 26.
+    static constexpr int kWindowBorder = 1;
+
     /// The tile's window of the area field, filled into window_: its cells and spans, with the
     /// links that leave the window cut; null when it holds no span.
     rcCompactHeightfield* Window(int tx, int tz);
-    bool Layers(rcCompactHeightfield& chf, int tx, int tz, dtTileCacheCompressor& compressor,
+    /// Splits `chf`, the tile with `border` cells around it, into stored layers.
+    bool Layers(rcCompactHeightfield& chf, int border, int tx, int tz, dtTileCacheCompressor& compressor,
                 std::vector<TileLayerData>& out) const;
+    /// A stored layer's bounds in x and z ([0] x, [1] z): those Build's field gives, to the bit.
+    void LayerBounds(int tx, int tz, float bmin[2], float bmax[2]) const;
 
     TileGrid grid_;
     Compact area_;
