@@ -111,16 +111,18 @@ void TileLayerBuilder::LayerBounds(int tx, int tz, float bmin[2], float bmax[2])
 
 bool TileLayerBuilder::VoxeliseArea(const std::vector<WalkableBox>& boxes, int tilesX, int tilesZ) {
     const TileGrid& g = grid_;
-    const float border = static_cast<float>(g.borderSize) * g.cellSize;
+    // Nothing walkable lies outside the tiles, so the field needs only the windows' ring
+    // around them: erosion sees an empty column there as it sees the field's edge.
+    const float border = static_cast<float>(kWindowBorder) * g.cellSize;
     const float bmin[3] = {g.origin[0] - border, g.origin[1], g.origin[2] - border};
     bool failed = false;
-    area_ = Voxelise(bmin, tilesX * g.tileSize + 2 * g.borderSize, tilesZ * g.tileSize + 2 * g.borderSize, boxes,
+    area_ = Voxelise(bmin, tilesX * g.tileSize + 2 * kWindowBorder, tilesZ * g.tileSize + 2 * kWindowBorder, boxes,
                      failed);
     window_.reset();
     if (!area_) return !failed;
     // One window field serves every tile in turn: room for a window's cells, and for as many
     // spans as the whole area holds.
-    const int size = g.tileSize + 2 * g.borderSize;
+    const int size = g.tileSize + 2 * kWindowBorder;
     const auto spans = static_cast<std::size_t>(area_->spanCount);
     window_.reset(rcAllocCompactHeightfield());
     if (window_) {
@@ -145,8 +147,7 @@ bool TileLayerBuilder::VoxeliseArea(const std::vector<WalkableBox>& boxes, int t
 rcCompactHeightfield* TileLayerBuilder::Window(int tx, int tz) {
     const rcCompactHeightfield& a = *area_;
     const int size = grid_.tileSize + 2 * kWindowBorder;
-    const int x0 = tx * grid_.tileSize + grid_.borderSize - kWindowBorder;
-    const int z0 = tz * grid_.tileSize + grid_.borderSize - kWindowBorder;
+    const int x0 = tx * grid_.tileSize, z0 = tz * grid_.tileSize;
     rcCompactHeightfield* w = window_.get();
     w->width = w->height = size;
     // Near enough for Recast; the stored layers take their bounds from LayerBounds.

@@ -34,10 +34,11 @@ struct TileLayerData {
 /// radius and split into one tile's layers.
 ///
 /// Two ways to the same layers: Build voxelises one tile with its border on its own; after
-/// VoxeliseArea, BuildFromArea cuts the tile (with its border) out of one field of the whole
-/// area, compacted and eroded once. Tiles overlap by their borders (a 16-cell tile with 5-cell
-/// borders is a 26 x 26 field), so the second way does less than half the voxel work; the
-/// border is wider than the erosion reaches (radius + 3), so both give the same bytes.
+/// VoxeliseArea, BuildFromArea cuts the tile with one ring of cells around it out of one field
+/// of the whole area, compacted and eroded once. Tiles voxelised apart overlap by their borders
+/// (a 16-cell tile with 5-cell borders is a 26 x 26 field), so the second way does less than
+/// half the voxel work; the border is wider than the erosion reaches (radius + 3), and the
+/// layer split reads no further than the ring, so both give the same bytes.
 class TileLayerBuilder {
 public:
     explicit TileLayerBuilder(const TileGrid& grid);
@@ -50,8 +51,8 @@ public:
     bool Build(int tx, int tz, const std::vector<WalkableBox>& boxes, dtTileCacheCompressor& compressor,
                std::vector<TileLayerData>& out) const;
 
-    /// Voxelises, compacts and erodes tiles 0..tilesX-1 by 0..tilesZ-1 with their outer borders
-    /// as one field; false when Recast failed (logged).
+    /// Voxelises, compacts and erodes tiles 0..tilesX-1 by 0..tilesZ-1 with one ring of cells
+    /// around them as one field; false when Recast failed (logged).
     bool VoxeliseArea(const std::vector<WalkableBox>& boxes, int tilesX, int tilesZ);
     /// Build's layers of tile (tx, tz), cut out of the field VoxeliseArea made.
     bool BuildFromArea(int tx, int tz, dtTileCacheCompressor& compressor, std::vector<TileLayerData>& out);
