@@ -23,7 +23,8 @@ void FontSet::WantGlyphs(std::string_view utf8) {
     for (std::size_t i = 0; i + 1 < utf8.size(); ++i) {
         const auto lead = static_cast<unsigned char>(utf8[i]);
         const auto next = static_cast<unsigned char>(utf8[i + 1]);
-        if ((lead == 0xC2 || lead == 0xC3) && (next & 0xC0) == 0x80) wantedGlyphs_.set(((lead & 0x1F) << 6) | (next & 0x3F));
+        if ((lead == 0xC2 || lead == 0xC3) && (next & 0xC0) == 0x80)
+            wantedGlyphs_.set(((lead & 0x1Fu) << 6) | (next & 0x3Fu));
     }
 }
 
