@@ -14,10 +14,12 @@ namespace engine {
 /// holds the channels and the sample rate, and the granule position of the stream's last page
 /// is its length in sample frames, so two small reads give what a clip needs until it is played.
 ///
-/// Only a plain stream is taken: one logical stream starting at granule 0 (what libvorbis
-/// writes), a first page that begins the stream with the identification header alone, and a last
-/// page of the same stream whose checksum holds. Anything else gives none, and the caller asks
-/// libsndfile, which knows every other case; the samples are decoded by libsndfile either way.
+/// Only a plain stream is taken: a first page that begins the stream with the identification
+/// header alone, and a last page that ends the same stream and the file, both with checksums
+/// that hold. Anything else gives none, and the caller asks libsndfile, which knows every other
+/// case; the samples are decoded by libsndfile either way. The length counts from granule 0, as
+/// libvorbis writes a stream; a stream cut out of a longer one (its first audio at a later
+/// granule) would count the frames before its start too, and decodes fewer than that.
 struct OggVorbisHeader {
     int sampleRate = 0;
     int channels = 0;
