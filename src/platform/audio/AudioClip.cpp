@@ -3,8 +3,11 @@
 #include <sndfile.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <map>
 
+#include "platform/audio/OggVorbisHeader.h"
 #include "platform/core/Log.h"
 #include "platform/resources/Resources.h"
 
@@ -49,12 +52,20 @@ std::shared_ptr<const AudioClip> AudioClip::LoadFile(const std::filesystem::path
 
 std::shared_ptr<const AudioClip> AudioClip::ReadHeader(const std::filesystem::path& file, std::string name) {
     SF_INFO info{};
-    SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
-    if (!sf) {
-        Log::Warning("Audio: cannot read " + file.string() + ": " + sf_strerror(nullptr));
-        return nullptr;
+    // A plain Ogg Vorbis stream gives its format and length from two pages; libsndfile would set
+    // up the whole decoder to tell the same (OggVorbisHeader).
+    if (const std::optional<OggVorbisHeader> ogg = OggVorbisHeader::Read(file)) {
+        info.samplerate = ogg->sampleRate;
+        info.channels = ogg->channels;
+        info.frames = static_cast<sf_count_t>(std::min<std::uint64_t>(ogg->frames, INT64_MAX));
+    } else {
+        SNDFILE* sf = sf_open(file.c_str(), SFM_READ, &info);
+        if (!sf) {
+            Log::Warning("Audio: cannot read " + file.string() + ": " + sf_strerror(nullptr));
+            return nullptr;
+        }
+        sf_close(sf);
     }
-    sf_close(sf);
     if (!ValidFormat(info.samplerate, info.channels) || info.frames < 0 ||
         static_cast<double>(info.frames) / info.samplerate > kMaxSeconds) {
         Log::Warning("Audio: " + file.string() + " has an unsupported format; not used");

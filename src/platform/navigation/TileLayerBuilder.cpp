@@ -88,21 +88,41 @@ bool TileLayerBuilder::Build(int tx, int tz, const std::vector<WalkableBox>& box
     bool failed = false;
     Compact chf = Voxelise(bmin, size, size, boxes, failed);
     if (!chf) return !failed;
-    return Layers(*chf, tx, tz, compressor, out);
+    return Layers(*chf, g.borderSize, tx, tz, compressor, out);
+}
+
+void TileLayerBuilder::LayerBounds(int tx, int tz, float bmin[2], float bmax[2]) const {
+    // Build's field of the tile and its border, then Recast's cut of the border (in its order
+    // of operations), so that a narrower window stores the same bits.
+    const TileGrid& g = grid_;
+    const int size = g.tileSize + 2 * g.borderSize;
+    const float tileWorld = static_cast<float>(g.tileSize) * g.cellSize;
+    const float border = static_cast<float>(g.borderSize) * g.cellSize;
+    const float cut = static_cast<float>(g.borderSize) * g.cellSize;
+    const float origin[2] = {g.origin[0], g.origin[2]};
+    const int tile[2] = {tx, tz};
+    for (int axis = 0; axis < 2; ++axis) {
+        const float fieldMin = origin[axis] + static_cast<float>(tile[axis]) * tileWorld - border;
+        const float fieldMax = fieldMin + static_cast<float>(size) * g.cellSize;
+        bmin[axis] = fieldMin + cut;
+        bmax[axis] = fieldMax - cut;
+    }
 }
 
 bool TileLayerBuilder::VoxeliseArea(const std::vector<WalkableBox>& boxes, int tilesX, int tilesZ) {
     const TileGrid& g = grid_;
-    const float border = static_cast<float>(g.borderSize) * g.cellSize;
+    // Nothing walkable lies outside the tiles, so the field needs only the windows' ring
+    // around them: erosion sees an empty column there as it sees the field's edge.
+    const float border = static_cast<float>(kWindowBorder) * g.cellSize;
     const float bmin[3] = {g.origin[0] - border, g.origin[1], g.origin[2] - border};
     bool failed = false;
-    area_ = Voxelise(bmin, tilesX * g.tileSize + 2 * g.borderSize, tilesZ * g.tileSize + 2 * g.borderSize, boxes,
+    area_ = Voxelise(bmin, tilesX * g.tileSize + 2 * kWindowBorder, tilesZ * g.tileSize + 2 * kWindowBorder, boxes,
                      failed);
     window_.reset();
     if (!area_) return !failed;
     // One window field serves every tile in turn: room for a window's cells, and for as many
     // spans as the whole area holds.
-    const int size = g.tileSize + 2 * g.borderSize;
+    const int size = g.tileSize + 2 * kWindowBorder;
     const auto spans = static_cast<std::size_t>(area_->spanCount);
     window_.reset(rcAllocCompactHeightfield());
     if (window_) {
@@ -126,16 +146,14 @@ bool TileLayerBuilder::VoxeliseArea(const std::vector<WalkableBox>& boxes, int t
 
 rcCompactHeightfield* TileLayerBuilder::Window(int tx, int tz) {
     const rcCompactHeightfield& a = *area_;
-    const int size = grid_.tileSize + 2 * grid_.borderSize;
+    const int size = grid_.tileSize + 2 * kWindowBorder;
     const int x0 = tx * grid_.tileSize, z0 = tz * grid_.tileSize;
     rcCompactHeightfield* w = window_.get();
     w->width = w->height = size;
-    // The corner worked out as Build works it out, so the layers' bounds match to the bit.
-    const float tileWorld = static_cast<float>(grid_.tileSize) * grid_.cellSize;
-    const float border = static_cast<float>(grid_.borderSize) * grid_.cellSize;
-    w->bmin[0] = grid_.origin[0] + static_cast<float>(tx) * tileWorld - border;
+    // Near enough for Recast; the stored layers take their bounds from LayerBounds.
+    w->bmin[0] = a.bmin[0] + static_cast<float>(x0) * a.cs;
     w->bmin[1] = a.bmin[1];
-    w->bmin[2] = grid_.origin[2] + static_cast<float>(tz) * tileWorld - border;
+    w->bmin[2] = a.bmin[2] + static_cast<float>(z0) * a.cs;
     w->bmax[0] = w->bmin[0] + static_cast<float>(size) * a.cs;
     w->bmax[1] = a.bmax[1];
     w->bmax[2] = w->bmin[2] + static_cast<float>(size) * a.cs;
@@ -179,18 +197,20 @@ bool TileLayerBuilder::BuildFromArea(int tx, int tz, dtTileCacheCompressor& comp
                                      std::vector<TileLayerData>& out) {
     if (!area_) return true;  // nothing walkable anywhere
     rcCompactHeightfield* chf = Window(tx, tz);
-    return !chf || Layers(*chf, tx, tz, compressor, out);
+    return !chf || Layers(*chf, kWindowBorder, tx, tz, compressor, out);
 }
 
-bool TileLayerBuilder::Layers(rcCompactHeightfield& chf, int tx, int tz, dtTileCacheCompressor& compressor,
-                              std::vector<TileLayerData>& out) const {
+bool TileLayerBuilder::Layers(rcCompactHeightfield& chf, int border, int tx, int tz,
+                              dtTileCacheCompressor& compressor, std::vector<TileLayerData>& out) const {
     // 3. Split into layers, one compressed tile-cache layer per Recast layer.
     rcContext ctx(false);
     std::unique_ptr<rcHeightfieldLayerSet, LayerSetFree> lset(rcAllocHeightfieldLayerSet());
-    if (!lset || !rcBuildHeightfieldLayers(&ctx, chf, grid_.borderSize, grid_.walkableHeight, *lset)) {
+    if (!lset || !rcBuildHeightfieldLayers(&ctx, chf, border, grid_.walkableHeight, *lset)) {
         Log::Error("NavigationWorld: Recast could not build the layers of a tile");
         return false;
     }
+    float bmin[2], bmax[2];
+    LayerBounds(tx, tz, bmin, bmax);
     for (int i = 0; i < lset->nlayers; ++i) {
         const rcHeightfieldLayer& layer = lset->layers[i];
         dtTileCacheLayerHeader header{};
@@ -199,8 +219,8 @@ bool TileLayerBuilder::Layers(rcCompactHeightfield& chf, int tx, int tz, dtTileC
         header.tx = tx;
         header.ty = tz;
         header.tlayer = i;
-        std::copy(layer.bmin, layer.bmin + 3, header.bmin);
-        std::copy(layer.bmax, layer.bmax + 3, header.bmax);
+        header.bmin[0] = bmin[0], header.bmin[1] = layer.bmin[1], header.bmin[2] = bmin[1];
+        header.bmax[0] = bmax[0], header.bmax[1] = layer.bmax[1], header.bmax[2] = bmax[1];
         header.width = static_cast<unsigned char>(layer.width);
         header.height = static_cast<unsigned char>(layer.height);
         header.minx = static_cast<unsigned char>(layer.minx);

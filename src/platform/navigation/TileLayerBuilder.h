@@ -34,10 +34,11 @@ struct TileLayerData {
 /// radius and split into one tile's layers.
 ///
 /// Two ways to the same layers: Build voxelises one tile with its border on its own; after
-/// VoxeliseArea, BuildFromArea cuts the tile (with its border) out of one field of the whole
-/// area, compacted and eroded once. Tiles overlap by their borders (a 16-cell tile with 5-cell
-/// borders is a 26 x 26 field), so the second way does less than half the voxel work; the
-/// border is wider than the erosion reaches (radius + 3), so both give the same bytes.
+/// VoxeliseArea, BuildFromArea cuts the tile with one ring of cells around it out of one field
+/// of the whole area, compacted and eroded once. Tiles voxelised apart overlap by their borders
+/// (a 16-cell tile with 5-cell borders is a 26 x 26 field), so the second way does less than
+/// half the voxel work; the border is wider than the erosion reaches (radius + 3), and the
+/// layer split reads no further than the ring, so both give the same bytes.
 class TileLayerBuilder {
 public:
     explicit TileLayerBuilder(const TileGrid& grid);
@@ -50,8 +51,8 @@ public:
     bool Build(int tx, int tz, const std::vector<WalkableBox>& boxes, dtTileCacheCompressor& compressor,
                std::vector<TileLayerData>& out) const;
 
-    /// Voxelises, compacts and erodes tiles 0..tilesX-1 by 0..tilesZ-1 with their outer borders
-    /// as one field; false when Recast failed (logged).
+    /// Voxelises, compacts and erodes tiles 0..tilesX-1 by 0..tilesZ-1 with one ring of cells
+    /// around them as one field; false when Recast failed (logged).
     bool VoxeliseArea(const std::vector<WalkableBox>& boxes, int tilesX, int tilesZ);
     /// Build's layers of tile (tx, tz), cut out of the field VoxeliseArea made.
     bool BuildFromArea(int tx, int tz, dtTileCacheCompressor& compressor, std::vector<TileLayerData>& out);
@@ -69,11 +70,19 @@ private:
     /// nothing walkable in it or Recast failed (`failed` then set).
     Compact Voxelise(const float bmin[3], int width, int height, const std::vector<WalkableBox>& boxes,
                      bool& failed) const;
+    /// Cells of the area field around a tile in its window. The field is eroded already, and
+    /// Recast's layer split reads a tile's own cells and their direct neighbours only, so one
+    /// ring gives the layers Build's whole border gives, for 18 x 18 cells instead of 26 x 26.
+    static constexpr int kWindowBorder = 1;
+
     /// The tile's window of the area field, filled into window_: its cells and spans, with the
     /// links that leave the window cut; null when it holds no span.
     rcCompactHeightfield* Window(int tx, int tz);
-    bool Layers(rcCompactHeightfield& chf, int tx, int tz, dtTileCacheCompressor& compressor,
+    /// Splits `chf`, the tile with `border` cells around it, into stored layers.
+    bool Layers(rcCompactHeightfield& chf, int border, int tx, int tz, dtTileCacheCompressor& compressor,
                 std::vector<TileLayerData>& out) const;
+    /// A stored layer's bounds in x and z ([0] x, [1] z): those Build's field gives, to the bit.
+    void LayerBounds(int tx, int tz, float bmin[2], float bmax[2]) const;
 
     TileGrid grid_;
     Compact area_;

@@ -2,9 +2,11 @@
 
 #include <imgui.h>
 
+#include <bitset>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <string_view>
 
 namespace engine::render {
 
@@ -15,6 +17,12 @@ namespace engine::render {
 /// Update before ImGui's frame begins: the atlas is rebuilt only when a size is missing. Sizes
 /// seen once stay baked until the window's scale changes, so dialogues that come and go do not
 /// rebuild it. Above kMaxPixels one font of kMaxPixels is scaled up (a 4K title, rare).
+///
+/// Each size holds the printable ASCII glyphs and those of Latin-1 (U+00A0 to U+00FF) that
+/// some text asked for (WantGlyphs): most of Latin-1 is never drawn, and rasterising it at a
+/// title's size was a large part of the window's first frame. A text with a Latin-1 letter not
+/// baked yet rebuilds the atlas before it is drawn, as a new size does; a glyph once wanted stays.
+/// Characters above U+00FF are not baked (they draw as '?').
 class FontSet {
 public:
     static constexpr int kMaxPixels = 200;
@@ -30,6 +38,10 @@ public:
     void BeginFrame(float scale);
     /// A text of `pixels` will be drawn this frame.
     void Want(float pixels) { wanted_.insert(BakedSize(pixels)); }
+    /// The characters of `utf8` will be drawn this frame.
+    void WantGlyphs(std::string_view utf8);
+    /// Whether Latin-1 character `c` (below 256) is in every baked size.
+    bool baked(unsigned char c) const { return bakedGlyphs_.test(c); }
     /// Rebuilds the atlas when a wanted size is not baked yet; true when it was rebuilt (the
     /// renderer then uploads the new texture).
     bool Update();
@@ -47,6 +59,10 @@ private:
     float scale_ = 0;
     std::set<int> wanted_;
     std::map<int, ImFont*> fonts_;
+    std::bitset<256> wantedGlyphs_;
+    std::bitset<256> bakedGlyphs_;
+    ImVector<ImWchar> ranges_;  ///< The baked glyphs as ImGui ranges; read by the atlas until it is built.
+
 };
 
 }  // namespace engine::render

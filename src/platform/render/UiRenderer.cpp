@@ -110,9 +110,8 @@ bool UiRenderer::Init(SDL_Window* window, SDL_GLContext context) {
     const auto file = FontLookup::Find(FontLookup::Default());
     if (file.empty()) Log::Warning("UI: no TrueType font found; using ImGui's built-in font");
     fonts_.SetFile(file);
-    // The backend's objects exist from here on, so a later rebuild of the atlas replaces its texture.
-    fonts_.Update();
-    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    // No atlas yet: the first frame bakes the sizes it draws (FitFonts), which the window's
+    // scale decides, so nothing is rasterised at a size the screen never asks for.
     return true;
 }
 
@@ -120,8 +119,17 @@ void UiRenderer::FitFonts(const std::vector<ScreenLayout::Placed>& placed) {
     fonts_.BeginFrame(canvas_.scale);
     const TextDrawer drawer(fonts_, canvas_.scale);
     for (const auto& p : placed)
-        if (const auto* text = dynamic_cast<const Text*>(p.widget)) fonts_.Want(drawer.PixelSize(*text));
+        if (const auto* text = dynamic_cast<const Text*>(p.widget)) {
+            fonts_.Want(drawer.PixelSize(*text));
+            fonts_.WantGlyphs(text->text());
+        }
     if (!fonts_.Update()) return;
+    // The backend's objects are made with the first atlas (its texture among them); a later
+    // atlas replaces the texture alone.
+    if (!deviceObjects_) {
+        deviceObjects_ = ImGui_ImplOpenGL3_CreateDeviceObjects();
+        return;
+    }
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();
 }
@@ -129,6 +137,7 @@ void UiRenderer::FitFonts(const std::vector<ScreenLayout::Placed>& placed) {
 void UiRenderer::Shutdown() {
     if (!initialised_) return;
     initialised_ = false;
+    deviceObjects_ = false;
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();

@@ -47,6 +47,7 @@ private:
     void DrawFocus(ImDrawList& list, World& world);
 
     bool initialised_ = false;
+    bool deviceObjects_ = false;  ///< The OpenGL backend's shader, buffers and font texture.
     FontSet fonts_;
     UiCanvas canvas_;
     TextureCache textures_;
