@@ -71,6 +71,7 @@ MatchPlan PlanFor(const SimulateOptions& o, long index) {
     plan.runners = o.runners;
     plan.mapSize = o.mapSize;
     plan.seed = RunSeed() + static_cast<std::uint64_t>(index);
+    plan.keepWorld = true;  // each match runs in a worker process that exits after it
     return plan;
 }
 
