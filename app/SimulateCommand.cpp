@@ -19,10 +19,12 @@
 #include "Validators.h"
 #include "WorkerPool.h"
 #include "assembly/GameComponents.h"
+#include "assembly/GamePlayScene.h"
 #include "assembly/simulation/MatchSimulation.h"
 #include "platform/app/Application.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Log.h"
+#include "platform/digest/Sha256.h"
 #include "platform/files/Files.h"
 #include "platform/files/TempDataFolder.h"
 
@@ -69,6 +71,7 @@ MatchPlan PlanFor(const SimulateOptions& o, long index) {
     plan.runners = o.runners;
     plan.mapSize = o.mapSize;
     plan.seed = RunSeed() + static_cast<std::uint64_t>(index);
+    plan.keepWorld = true;  // each match runs in a worker process that exits after it
     return plan;
 }
 
@@ -167,8 +170,11 @@ int Simulate(SimulateOptions& o) {
     Validate(o);
     // Without the game's resources no match could start: every one would come out a stall.
     if (const std::optional<int> refused = RequireResources()) return *refused;
-    // Every match forks from here: the clips' headers read once serve all of them.
+    // Every match forks from here: what is read or set up once here serves all of them (the
+    // clips' headers, the scene's parsed templates, the digest library's configuration).
     engine::AudioClip::Preload("Audio");
+    GamePlayScene::PreloadTemplates();
+    engine::Sha256Hex("");
     const fs::path dataDir = engine::Application::persistentDataPath();
     // Matches start from the folder's save and leave the last one there: the folder is the
     // simulation's while it runs, as it is a running game's.

@@ -1,6 +1,7 @@
 #include "WorkerPool.h"
 
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,11 +12,16 @@
 
 namespace {
 
+/// A worker from its fork until it is reaped. Its slot is free once its output is in (the
+/// pipe closed): the kernel's teardown of the exiting process then overlaps the next job.
 struct Running {
     long index;
     pid_t pid;
-    int fd;
+    int fd;     ///< the output pipe; -1 once closed
+    int pidfd;  ///< readable once the process has exited; -1 when the kernel has none
     std::string output;
+
+    bool playing() const { return fd >= 0; }
 };
 
 /// Writes all of `text` to `fd`; false on an error.
@@ -38,8 +44,13 @@ bool WriteAll(int fd, const std::string& text) {
         status = 4;
     }
     std::fflush(nullptr);
+    close(fd);  // the output is complete: the parent may start the next job while this one exits
     _exit(status);
 }
+
+/// A descriptor that polls readable once `pid` has exited, or -1 (through syscall: this
+/// glibc's <sys/pidfd.h> declares pidfd_open without C linkage).
+int PidFd(pid_t pid) { return static_cast<int>(syscall(SYS_pidfd_open, pid, 0)); }
 
 bool Start(const WorkerPool::Job& job, long index, std::vector<Running>& running) {
     int fds[2];
@@ -56,7 +67,7 @@ bool Start(const WorkerPool::Job& job, long index, std::vector<Running>& running
         RunChild(job, index, fds[1]);
     }
     close(fds[1]);
-    running.push_back({index, pid, fds[0], {}});
+    running.push_back({index, pid, fds[0], PidFd(pid), {}});
     return true;
 }
 
@@ -72,11 +83,24 @@ bool Drain(Running& r) {
     return true;
 }
 
-bool Reap(pid_t pid) {
+/// Whether the worker has exited (false: still exiting, ask again); `ok` tells how.
+bool Reap(pid_t pid, bool wait, bool& ok) {
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    pid_t got;
+    while ((got = waitpid(pid, &status, wait ? 0 : WNOHANG)) < 0)
+        if (errno != EINTR) {
+            ok = false;
+            return true;
+        }
+    if (got == 0) return false;
+    ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return true;
+}
+
+int Playing(const std::vector<Running>& running) {
+    int n = 0;
+    for (const Running& r : running) n += r.playing() ? 1 : 0;
+    return n;
 }
 
 }  // namespace
@@ -87,20 +111,28 @@ bool WorkerPool::Run(long count, const Job& job, const Collect& collect) {
     long next = 0, emitted = 0;
     bool allOk = true;
     while (emitted < count) {
-        while (next < count && static_cast<int>(running.size()) < workers_) {
+        while (next < count && Playing(running) < workers_) {
             if (!Start(job, next, running)) {
                 done[next] = {false, "could not start a worker process"};
             }
             ++next;
         }
+        // A playing worker is watched through its pipe, an exiting one through its pidfd.
         std::vector<pollfd> fds;
-        for (const Running& r : running) fds.push_back({r.fd, POLLIN, 0});
+        for (const Running& r : running) fds.push_back({r.playing() ? r.fd : r.pidfd, POLLIN, 0});
         if (!fds.empty() && poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) return false;
         for (std::size_t i = running.size(); i-- > 0;) {
-            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR)) || !Drain(running[i])) continue;
-            close(running[i].fd);
-            const bool ok = Reap(running[i].pid);
-            done[running[i].index] = {ok, std::move(running[i].output)};
+            Running& r = running[i];
+            if (!(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            if (r.playing()) {
+                if (!Drain(r)) continue;
+                close(r.fd);
+                r.fd = -1;
+            }
+            bool ok = false;
+            if (!Reap(r.pid, r.pidfd < 0, ok)) continue;
+            if (r.pidfd >= 0) close(r.pidfd);
+            done[r.index] = {ok, std::move(r.output)};
             running.erase(running.begin() + static_cast<long>(i));
         }
         for (auto it = done.find(emitted); it != done.end(); it = done.find(emitted)) {

@@ -4,7 +4,8 @@
 #include <string>
 
 /// Runs numbered jobs, each in a child process of its own, at most `workers` at a time, and
-/// hands their outputs back in job order whatever order they finish in.
+/// hands their outputs back in job order whatever order they finish in. A job's slot is free
+/// once its output is in; the process may still be exiting while the next job starts.
 ///
 /// A job runs in a fresh fork of this process, so it starts from exactly the state the pool
 /// was started from (process-wide singletons included) and nothing it does reaches the next

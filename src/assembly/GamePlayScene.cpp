@@ -1,7 +1,8 @@
 #include "assembly/GamePlayScene.h"
 
-#include <optional>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "framework/LMF_GamePlay.h"
 #include "framework/LMF_InterfaceController.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr const char* kScreen = "Game/GamePlayScreen";
+constexpr const char* kSoundController = "TovaniInteractive/Lumenframe/SFXController";
 
 /// A scene's objects carry their authored names (an instantiated copy would read "(Clone)"):
 /// panels are found by name, and UI scripts name them.
@@ -24,37 +26,50 @@ void Place(engine::World& world, const char* path) {
 }
 
 /// The match screen, created hidden: it comes to life when the switcher shows it, so the
-/// countdown and the match reset run when a match is chosen, not behind the menu.
+/// countdown and the match reset run when a match is chosen, not behind the menu. A copy of
+/// the parsed template with its root inactive, so the screen is parsed once per process.
 void PlaceHidden(engine::World& world, const char* path) {
-    std::optional<engine::Json> j = engine::Resources::LoadJson(path);
-    std::string error;
-    std::optional<engine::Template> t;
-    if (j && j->is_object()) {
-        (*j)["active"] = false;
-        t = engine::Template::FromJson(*j, path, &error);
-    }
-    if (!t) {
-        engine::Log::Error(std::string("The gameplay scene misses ") + path + (error.empty() ? "" : ": " + error));
+    const engine::Template* parsed = engine::Resources::LoadTemplate(path);
+    if (!parsed) {
+        engine::Log::Error(std::string("The gameplay scene misses ") + path);
         return;
     }
-    world.Instantiate(*t).SetName(t->name());
+    engine::Template hidden = *parsed;
+    hidden.SetRootActive(false);
+    world.Instantiate(hidden).SetName(hidden.name());
+}
+
+/// The templates the scene's loading steps parse: all it is built from but the sound
+/// controller, which the splash screens place before it.
+std::vector<const char*> LoadedTemplates() {
+    std::vector<const char*> paths{"Game/Environment",
+                                   "Game/MainCamera",
+                                   kScreen,
+                                   "Game/GridManager",
+                                   "Game/FrameworkServices",
+                                   "Game/Store"};
+    paths.insert(paths.end(), std::begin(GamePlayScene::kPanels), std::end(GamePlayScene::kPanels));
+    return paths;
 }
 
 }  // namespace
 
 void GamePlayScene::Register(engine::World& world) {
     std::vector<engine::SceneManager::Step> preload;
-    for (const char* path :
-         {"Game/Environment", "Game/MainCamera", kScreen, "Game/GridManager", "Game/FrameworkServices", "Game/Store"})
+    for (const char* path : LoadedTemplates())
         preload.emplace_back([path] { engine::Resources::LoadTemplate(path); });
-    for (const char* path : kPanels) preload.emplace_back([path] { engine::Resources::LoadTemplate(path); });
     world.Service<engine::SceneManager>().Register(kName, &GamePlayScene::Build, std::move(preload));
+}
+
+void GamePlayScene::PreloadTemplates() {
+    engine::Resources::LoadTemplate(kSoundController);
+    for (const char* path : LoadedTemplates()) engine::Resources::LoadTemplate(path);
 }
 
 void GamePlayScene::Build(engine::World& world) {
     // The sound controller before the screens that play through it; a copy that survived an
     // earlier load keeps playing and this one removes itself.
-    Place(world, "TovaniInteractive/Lumenframe/SFXController");
+    Place(world, kSoundController);
     Place(world, "Game/Environment");
     Place(world, "Game/MainCamera");
     // The screen first: its activation resets the score that the arena's layout then adds to.

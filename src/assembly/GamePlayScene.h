@@ -26,6 +26,9 @@ public:
 
     /// Registers the scene's builder with the world's SceneManager.
     static void Register(engine::World& world);
+    /// Parses every template the scene is built from into the process's template cache, so
+    /// later builds (in this process or in processes forked from it) parse nothing.
+    static void PreloadTemplates();
     /// Creates the scene's objects in `world`.
     static void Build(engine::World& world);
     /// The arena manager of the loaded scene, or nullptr.

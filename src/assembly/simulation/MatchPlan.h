@@ -27,4 +27,8 @@ struct MatchPlan {
     float frameSeconds = 1.0f / 30.0f;
     /// The autopilot plays the player's side; off when a replay feeds the recorded input instead.
     bool autopilot = true;
+    /// Leaves the match's world standing when the match is over (objects, physics and
+    /// navigation not torn down, their memory not given back): only for a process that exits
+    /// right after the match, as a `simulate` worker does.
+    bool keepWorld = false;
 };

@@ -1,5 +1,7 @@
 #include "assembly/simulation/MatchSimulation.h"
 
+#include <memory>
+
 #include "assembly/GamePlayScene.h"
 #include "assembly/autopilot/Autopilot.h"
 #include "assembly/simulation/MatchObserver.h"
@@ -27,7 +29,8 @@ bool StartMatch(const MatchPlan& plan, engine::World& world) {
 MatchReport MatchSimulation::Play(const MatchPlan& plan, const Progress& progress, const Hooks& hooks) {
     engine::Random::InitState(plan.seed);
     // The world first: the game-wide object puts its fader into the active world.
-    engine::World world;
+    auto owned = std::make_unique<engine::World>();
+    engine::World& world = *owned;
     world.MakeActive();
     if (hooks.onWorld) hooks.onWorld(world);
     GameManager& game = GameManager::Instance();
@@ -67,6 +70,10 @@ MatchReport MatchSimulation::Play(const MatchPlan& plan, const Progress& progres
         report.coins = save->Coins;
     }
     if (hooks.atEnd) hooks.atEnd(world, report);
+    if (plan.keepWorld) {
+        (void)owned.release();  // the process exits next and takes it all back at once
+        return report;
+    }
     world.DestroySceneObjects();
     world.FlushDestroyed();
     return report;

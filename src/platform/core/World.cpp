@@ -34,6 +34,7 @@ void World::MakeActive() { gActive = this; }
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
     auto o = std::make_shared<GameObject>(*this, std::move(name));
     objects_.push_back(o);
+    TagsChanged();
     if (parent) o->SetParent(parent, false);
     return *o;
 }
@@ -41,7 +42,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 GameObject& World::Build(const Template& t, std::size_t index, GameObject* parent) {
     const Template::Node& n = t.nodes()[index];
     GameObject& o = CreateObject(index == 0 ? n.name + "(Clone)" : n.name, parent);
-    o.tag_ = n.tag;
+    o.tag_ = n.tag;  // the object came a line ago: the tag lookup is rebuilt anyway
     o.layer_ = n.layer;
     o.activeSelf_ = n.active;
     o.localPosition_ = n.position;
@@ -165,9 +166,11 @@ void World::FlushDestroyed() {
         }
         for (auto& o : objects_)
             if (!o->IsAlive() && o->parent_ && o->parent_->IsAlive()) o->parent_->RemoveChild(o.get());
+        const std::size_t before = objects_.size();
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                       [](const std::shared_ptr<GameObject>& o) { return !o->IsAlive(); }),
                        objects_.end());
+        if (objects_.size() != before) TagsChanged();
     }
 }
 
@@ -189,9 +192,16 @@ GameObject* World::FindWithTag(const std::string& tag) const {
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
+    if (!taggedKnown_) {
+        tagged_.clear();
+        for (auto& o : objects_) tagged_[o->tag_].push_back(o.get());
+        taggedKnown_ = true;
+    }
     std::vector<GameObject*> out;
-    for (auto& o : objects_)
-        if (o->IsAlive() && o->tag_ == tag && o->activeInHierarchy()) out.push_back(o.get());
+    const auto it = tagged_.find(tag);
+    if (it == tagged_.end()) return out;
+    for (GameObject* o : it->second)
+        if (o->IsAlive() && o->activeInHierarchy()) out.push_back(o);
     return out;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -181,6 +182,12 @@ private:
     std::vector<Component*> batch_;
     int batchDepth_ = 0;
     std::uint64_t structureRevision_ = 0;
+    /// Objects by tag in creation order, dead and inactive ones included, built by the first
+    /// FindGameObjectsWithTag after an object came, went or changed its tag (the camera asks
+    /// every frame); `taggedKnown_` false until then.
+    mutable std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
+    mutable bool taggedKnown_ = false;
+    void TagsChanged() { taggedKnown_ = false; }
     bool destroyPending_ = false;
     double fixedAccumulator_ = 0;
     std::vector<ServiceEntry> services_;  ///< in creation order

@@ -49,6 +49,9 @@ public:
     /// World-space size of the root's renderer as laid out by the template (position ignored);
     /// when the root has none, of the box around every renderer of the tree. Zero without any.
     Vector3 BoundsSize() const { return bounds_; }
+    /// Whether the root object starts active ("active" of the root's data), e.g. a copy of a
+    /// cached template placed hidden.
+    void SetRootActive(bool active) { nodes_.front().active = active; }
 
 private:
     bool ParseNode(const Json& j, std::string* error);
