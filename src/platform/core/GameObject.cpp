@@ -12,6 +12,12 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 
 GameObject::~GameObject() = default;
 
+void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    world_->Retag(*this, tag);
+    tag_ = std::move(tag);
+}
+
 void GameObject::SetLayer(int layer) {
     assert(layer >= 0 && layer < 32 && "physics layers are 0 to 31");
     const int clamped = std::clamp(layer, 0, 31);
