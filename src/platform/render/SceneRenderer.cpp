@@ -186,8 +186,10 @@ SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
 
     const FocusLines lines(cam->focus.get());
     const Vector3 eyeAt = eye.position();
+    const std::vector<Renderer*>& renderers = world.Service<EnabledComponents<Renderer>>().items();
     std::vector<DrawItem> opaque, clear, onTop;
-    for (const Renderer* r : world.Service<EnabledComponents<Renderer>>().items()) {
+    opaque.reserve(renderers.size());
+    for (const Renderer* r : renderers) {
         if (!r->isActiveAndEnabled()) continue;
         const GameObject& o = r->gameObject();
         const Animator* anim = PosingAnimator(*r);
@@ -247,12 +249,9 @@ SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
     // A soft round shadow on the floor under each figure, whatever its pose: drawn first of the
     // see-through parts, so everything see-through stands over it. A figure faded because it
     // stands in front of the focus keeps its shadow.
-    auto shadowed = opaque;
-    for (const DrawItem& item : clear)
-        if (item.alpha < item.renderer->material.a) shadowed.push_back(item);
-    for (const DrawItem& item : shadowed) {
+    auto shadow = [&](const DrawItem& item) {
         const Renderer& r = *item.renderer;
-        if (r.shape != Renderer::Shape::Runner && r.shape != Renderer::Shape::Neighbor) continue;
+        if (r.shape != Renderer::Shape::Runner && r.shape != Renderer::Shape::Neighbor) return;
         const GameObject& o = r.gameObject();
         const glm::vec3 foot = ToGlm(o.position()) + glm::vec3{0, 0.012f, 0};
         const glm::vec3 size = ToGlm(Vector3::Scale(r.size, o.lossyScale()));
@@ -261,7 +260,10 @@ SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
                 glm::scale(glm::translate(glm::mat4(1), foot),
                            {size.x * spread * 1.15f, 0.004f, size.z * spread * 1.15f}),
                 {0, 0, 0, 0.18f});
-    }
+    };
+    for (const DrawItem& item : opaque) shadow(item);
+    for (const DrawItem& item : clear)
+        if (item.alpha < item.renderer->material.a) shadow(item);
     for (const DrawItem& item : clear) parts(item, frame.clear);
     for (const DrawItem& item : onTop) parts(item, frame.onTop);
     return frame;

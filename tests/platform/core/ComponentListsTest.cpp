@@ -51,24 +51,24 @@ TEST_F(ComponentLists, EnabledRenderersLeaveAndJoinInTheOrderASearchOfTheWorldGi
         const char* what;
         std::function<void()> act;
         std::vector<std::string> expected;
+        std::size_t held;  ///< entries of the list, inactive ones included: what left is not held
     };
     const std::vector<Step> steps = {
-        {"as attached", [] {}, {"a", "a", "b", "c"}},
-        {"disabled", [&] { ra.SetEnabled(false); }, {"a", "b", "c"}},
-        {"enabled again takes its old place", [&] { ra.SetEnabled(true); }, {"a", "a", "b", "c"}},
-        {"parent deactivated", [&] { b.SetActive(false); }, {"a", "a"}},
-        {"parent activated", [&] { b.SetActive(true); }, {"a", "a", "b", "c"}},
-        {"child destroyed", [&] { world().Destroy(&c); }, {"a", "a", "b"}},
-        {"frame ends", [&] { Frames(1); }, {"a", "a", "b"}},
-        {"added to a new object", [&] { world().CreateObject("d").AddComponent<Renderer>(); }, {"a", "a", "b", "d"}},
+        {"as attached", [] {}, {"a", "a", "b", "c"}, 4},
+        {"disabled", [&] { ra.SetEnabled(false); }, {"a", "b", "c"}, 3},
+        {"enabled again takes its old place", [&] { ra.SetEnabled(true); }, {"a", "a", "b", "c"}, 4},
+        {"parent deactivated", [&] { b.SetActive(false); }, {"a", "a"}, 2},
+        {"parent activated", [&] { b.SetActive(true); }, {"a", "a", "b", "c"}, 4},
+        {"child destroyed: skipped until the frame ends", [&] { world().Destroy(&c); }, {"a", "a", "b"}, 4},
+        {"frame ends", [&] { Frames(1); }, {"a", "a", "b"}, 3},
+        {"added to a new object", [&] { world().CreateObject("d").AddComponent<Renderer>(); }, {"a", "a", "b", "d"}, 4},
     };
     for (const Step& s : steps) {
         s.act();
         EXPECT_EQ(Listed(), s.expected) << s.what;
         EXPECT_EQ(Listed(), Searched()) << s.what;
+        EXPECT_EQ(world().Service<EnabledComponents<Renderer>>().items().size(), s.held) << s.what;
     }
-    // What left for good is no longer held at all (not merely skipped as inactive).
-    EXPECT_EQ(world().Service<EnabledComponents<Renderer>>().items().size(), 4u);
 }
 
 TEST_F(ComponentLists, ARendererAddedDuringAFrameIsListedBeforeTheNextFrameIsDrawn) {
