@@ -95,7 +95,8 @@ void World::AttachComponent(GameObject& object, std::shared_ptr<Component> compo
 void World::Retag(GameObject& object, const std::string& tag) {
     // Retagged objects are mostly new ones, found at the back.
     std::vector<GameObject*>& from = tagged_[object.tag_];
-    if (const auto it = std::find(from.rbegin(), from.rend(), &object); it != from.rend()) from.erase(std::next(it).base());
+    if (const auto it = std::find(from.rbegin(), from.rend(), &object); it != from.rend())
+        from.erase(std::next(it).base());
     std::vector<GameObject*>& to = tagged_[tag];
     const auto at = std::lower_bound(to.begin(), to.end(), object.creationNumber_,
                                      [](const GameObject* o, std::uint64_t n) { return o->creationNumber_ < n; });

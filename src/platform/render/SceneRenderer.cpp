@@ -143,7 +143,7 @@ bool InFrontOfFocus(const Renderer& r, Vector3 centre, Vector3 eye, const FocusL
 struct DrawItem {
     const Renderer* renderer;
     const Animator* animator;  ///< the enabled one that poses it, or nullptr
-    glm::mat4 model;  ///< object transform with pose, before the shape's centre and size
+    glm::mat4 model;           ///< object transform with pose, before the shape's centre and size
     float depth;
     float alpha;  ///< the material's, or less when it stands in front of the focus
 };
@@ -193,8 +193,8 @@ SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
         if (!r->isActiveAndEnabled()) continue;
         const GameObject& o = r->gameObject();
         const Animator* anim = PosingAnimator(*r);
-        const glm::mat4 model =
-            PoseMatrix(*r, anim) * RigidTransform(o) * glm::scale(glm::mat4(1), ToGlm(o.lossyScale()));
+        const glm::mat4 model = PoseMatrix(*r, anim) * RigidTransform(o) *
+                                glm::scale(glm::mat4(1), ToGlm(o.lossyScale()));
         const Vector3 centre = r->BoundsCenter();
         const float depth = glm::dot(ToGlm(centre) - ToGlm(eyeAt), forward);
         float alpha = r->material.a;
