@@ -53,11 +53,11 @@ void AIComponent::Start() {
     agent = gameObject().GetComponent<engine::NavMeshAgent>();
     if (agent) agent->SetStopped(true);
     currentState = States::run;
-    grid_ = GameManager::Instance().gManager;
+    grid_ = GameManager::Instance().gManager.get();
 }
 
 GridManager* AIComponent::Grid() {
-    if (!grid_) grid_ = GameManager::Instance().gManager;
+    if (!grid_) grid_ = GameManager::Instance().gManager.get();
     return grid_.get();
 }
 

@@ -7,6 +7,7 @@
 
 #include "game/characters/States.h"
 #include "platform/core/Component.h"
+#include "platform/core/HeldRef.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/json/JsonFields.h"
@@ -141,7 +142,7 @@ private:
     void ShowRunEffect(bool shown);
 
     engine::Ref<engine::GameObject> enemy;
-    engine::Ref<GridManager> grid_;
+    engine::HeldRef<GridManager> grid_;  ///< read every physics step
     int occupiedZone_ = -1;
     int currentTileIndex_ = -1;
     engine::Vector3 requested_;

@@ -71,11 +71,11 @@ void EnemyAI::Start() {
     }
     if (!characters.empty()) currentTarget = characters[0];
     currentTargetIndex = 0;
-    grid_ = GameManager::Instance().gManager;
+    grid_ = GameManager::Instance().gManager.get();
 }
 
 GridManager* EnemyAI::Grid() {
-    if (!grid_) grid_ = GameManager::Instance().gManager;
+    if (!grid_) grid_ = GameManager::Instance().gManager.get();
     return grid_.get();
 }
 

@@ -5,6 +5,7 @@
 
 #include "game/characters/States.h"
 #include "platform/core/Component.h"
+#include "platform/core/HeldRef.h"
 #include "platform/core/Ref.h"
 #include "platform/json/JsonFields.h"
 #include "platform/math/Vector3.h"
@@ -105,5 +106,5 @@ private:
     /// Where the chased runner stood when its way was last asked for.
     engine::Vector3 chasedAt_;
     bool chasing_ = false;
-    engine::Ref<GridManager> grid_;
+    engine::HeldRef<GridManager> grid_;  ///< read every physics step
 };

@@ -44,7 +44,7 @@ void PlayerControls::Configure(const engine::Json& j) {
 
 void PlayerControls::Start() {
     aSource = gameObject().GetComponent<engine::AudioSource>();
-    grid_ = GameManager::Instance().gManager;
+    grid_ = GameManager::Instance().gManager.get();
     GridManager* grid = grid_.get();
     if (grid && grid->playerType == PlayerType::Neighbor)
         for (AIComponent* runner : world().FindObjectsOfType<AIComponent>()) runner->SetEnemy(&gameObject());
@@ -67,7 +67,7 @@ void PlayerControls::Start() {
 }
 
 GridManager* PlayerControls::Grid() {
-    if (!grid_) grid_ = GameManager::Instance().gManager;
+    if (!grid_) grid_ = GameManager::Instance().gManager.get();
     return grid_.get();
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/HeldRef.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 #include "platform/json/JsonFields.h"
@@ -142,7 +143,7 @@ private:
     /// The zones this runner hid in and still stands in.
     std::vector<engine::Ref<Safezone>> hidingIn_;
     float restDamping = 0;  ///< the Rigidbody's authored damping, applied while not steered
-    engine::Ref<GridManager> grid_;
+    engine::HeldRef<GridManager> grid_;  ///< read every physics step
     engine::Ref<engine::Camera> camera_;
     engine::Input* input_ = nullptr;
 };

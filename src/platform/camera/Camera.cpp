@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/World.h"
@@ -43,9 +44,17 @@ Vector3 Camera::WorldToScreenPoint(Vector3 point) const {
 }
 
 Camera* Camera::main(const World& world) {
-    for (Camera* c : world.FindObjectsOfType<Camera>())
+    const auto* cameras = world.FindService<EnabledComponents<Camera>>();
+    if (!cameras) return nullptr;
+    for (Camera* c : cameras->items())
         if (c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera")) return c;
     return nullptr;
+}
+
+void Camera::OnEnable() { world().Service<EnabledComponents<Camera>>().Join(*this); }
+
+void Camera::OnDisable() {
+    if (auto* list = world().FindService<EnabledComponents<Camera>>()) list->Leave(*this);
 }
 
 void Camera::Configure(const Json& j) {

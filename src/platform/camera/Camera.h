@@ -47,6 +47,11 @@ public:
     /// Values outside the limits are logged and the old value kept.
     void Configure(const Json& j);
 
+protected:
+    // Keep the world's list of enabled cameras (EnabledComponents<Camera>) that main reads.
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     float TanHalfFov() const;
 };

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/ComponentTypeId.h"
 #include "platform/core/Routine.h"
 #include "platform/core/RoutineScheduler.h"
 
@@ -40,6 +41,22 @@ public:
     bool isActiveAndEnabled() const;
     /// False once the component or its object was destroyed (even before the end of the frame).
     bool IsAlive() const;
+
+    /// The number of this component's own class (ComponentTypeId), worked out on first use.
+    std::uint16_t typeId() const {
+        if (typeId_ == ComponentTypeId::kUnknown) typeId_ = ComponentTypeId::Of(typeid(*this));
+        return typeId_;
+    }
+    /// This component as a T (a class derived from T counts), or nullptr; casts only the first
+    /// time a component of its class is asked about.
+    template <class T>
+    T* As() {
+        return detail::CastById<T>(this, typeId());
+    }
+    template <class T>
+    const T* As() const {
+        return detail::CastById<const T>(this, typeId());
+    }
 
     /// Starts a timed routine owned by this component.
     RoutineId StartCoroutine(Routine routine);
@@ -82,6 +99,7 @@ private:
     bool destroyed_ = false;
     bool noFixedUpdate_ = false, noUpdate_ = false, noLateUpdate_ = false;
     std::uint64_t attachOrder_ = 0;  ///< place among the world's components, for the update passes' order
+    mutable std::uint16_t typeId_ = ComponentTypeId::kUnknown;
 };
 
 /// Entry points through which engine systems (physics, input) call component handlers.

@@ -13,8 +13,9 @@ GameObject::GameObject(World& world, std::string name) : world_(&world), name_(s
 GameObject::~GameObject() = default;
 
 void GameObject::SetTag(std::string tag) {
+    if (tag == tag_) return;
+    world_->Retag(*this, tag);
     tag_ = std::move(tag);
-    world_->TagsChanged();
 }
 
 void GameObject::SetLayer(int layer) {

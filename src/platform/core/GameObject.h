@@ -23,6 +23,9 @@ public:
     ~GameObject();
 
     World& world() const { return *world_; }
+    /// Order of creation in its world: lists of objects and components across the world
+    /// (FindObjectsOfType, FindGameObjectsWithTag) follow it.
+    std::uint64_t creationNumber() const { return creationNumber_; }
     const std::string& name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
     const std::string& tag() const { return tag_; }
@@ -98,14 +101,14 @@ public:
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) return t;
+            if (auto* t = c->template As<T>(); t && !c->destroyed_) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed_) out.push_back(t);
+            if (auto* t = c->template As<T>(); t && !c->destroyed_) out.push_back(t);
         return out;
     }
     /// This object first, then its descendants depth-first; inactive ones included when asked.
@@ -144,6 +147,7 @@ private:
     };
 
     World* world_;
+    std::uint64_t creationNumber_ = 0;
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

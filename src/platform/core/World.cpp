@@ -33,8 +33,9 @@ void World::MakeActive() { gActive = this; }
 
 GameObject& World::CreateObject(std::string name, GameObject* parent) {
     auto o = std::make_shared<GameObject>(*this, std::move(name));
+    o->creationNumber_ = ++createdObjects_;
     objects_.push_back(o);
-    TagsChanged();
+    tagged_[o->tag_].push_back(o.get());
     if (parent) o->SetParent(parent, false);
     return *o;
 }
@@ -42,7 +43,7 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 GameObject& World::Build(const Template& t, std::size_t index, GameObject* parent) {
     const Template::Node& n = t.nodes()[index];
     GameObject& o = CreateObject(index == 0 ? n.name + "(Clone)" : n.name, parent);
-    o.tag_ = n.tag;  // the object came a line ago: the tag lookup is rebuilt anyway
+    o.SetTag(n.tag);
     o.layer_ = n.layer;
     o.activeSelf_ = n.active;
     o.localPosition_ = n.position;
@@ -89,6 +90,23 @@ void World::AttachComponent(GameObject& object, std::shared_ptr<Component> compo
     raw->attachOrder_ = ++attachCount_;  // joins the update passes when it starts
     if (batchDepth_ > 0) batch_.push_back(raw);
     else if (object.activeInHierarchy()) Activate(*raw);
+}
+
+void World::Retag(GameObject& object, const std::string& tag) {
+    // Retagged objects are mostly new ones, found at the back.
+    std::vector<GameObject*>& from = tagged_[object.tag_];
+    if (const auto it = std::find(from.rbegin(), from.rend(), &object); it != from.rend())
+        from.erase(std::next(it).base());
+    std::vector<GameObject*>& to = tagged_[tag];
+    const auto at = std::lower_bound(to.begin(), to.end(), object.creationNumber_,
+                                     [](const GameObject* o, std::uint64_t n) { return o->creationNumber_ < n; });
+    to.insert(at, &object);
+}
+
+void World::ForgetDestroyedTags() {
+    for (auto& [tag, list] : tagged_)
+        list.erase(std::remove_if(list.begin(), list.end(), [](const GameObject* o) { return !o->IsAlive(); }),
+                   list.end());
 }
 
 void World::Activate(Component& c) {
@@ -164,13 +182,16 @@ void World::FlushDestroyed() {
             for (auto& pass : passes_) pass.erase(std::remove_if(pass.begin(), pass.end(), gone), pass.end());
             pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), gone), pendingStart_.end());
         }
-        for (auto& o : objects_)
-            if (!o->IsAlive() && o->parent_ && o->parent_->IsAlive()) o->parent_->RemoveChild(o.get());
-        const std::size_t before = objects_.size();
+        bool objectsGone = false;
+        for (auto& o : objects_) {
+            if (o->IsAlive()) continue;
+            objectsGone = true;
+            if (o->parent_ && o->parent_->IsAlive()) o->parent_->RemoveChild(o.get());
+        }
+        if (objectsGone) ForgetDestroyedTags();
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                       [](const std::shared_ptr<GameObject>& o) { return !o->IsAlive(); }),
                        objects_.end());
-        if (objects_.size() != before) TagsChanged();
     }
 }
 
@@ -186,21 +207,18 @@ GameObject* World::Find(const std::string& name) const {
 }
 
 GameObject* World::FindWithTag(const std::string& tag) const {
-    for (auto& o : objects_)
-        if (o->IsAlive() && o->tag_ == tag && o->activeInHierarchy()) return o.get();
+    const auto list = tagged_.find(tag);
+    if (list == tagged_.end()) return nullptr;
+    for (GameObject* o : list->second)
+        if (o->IsAlive() && o->activeInHierarchy()) return o;
     return nullptr;
 }
 
 std::vector<GameObject*> World::FindGameObjectsWithTag(const std::string& tag) const {
-    if (!taggedKnown_) {
-        tagged_.clear();
-        for (auto& o : objects_) tagged_[o->tag_].push_back(o.get());
-        taggedKnown_ = true;
-    }
     std::vector<GameObject*> out;
-    const auto it = tagged_.find(tag);
-    if (it == tagged_.end()) return out;
-    for (GameObject* o : it->second)
+    const auto list = tagged_.find(tag);
+    if (list == tagged_.end()) return out;
+    for (GameObject* o : list->second)
         if (o->IsAlive() && o->activeInHierarchy()) out.push_back(o);
     return out;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <type_traits>
 #include <typeindex>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -134,6 +135,10 @@ private:
     friend class Component;
 
     void AttachComponent(GameObject& object, std::shared_ptr<Component> component);
+    /// Moves `object` from its tag's list to `tag`'s (it keeps its place by creation order).
+    void Retag(GameObject& object, const std::string& tag);
+    /// Drops destroyed objects from the tags' lists.
+    void ForgetDestroyedTags();
     void Activate(Component& c);
     void Deactivate(Component& c);
     void QueueStart(Component& c);
@@ -172,6 +177,9 @@ private:
     Time time_;
     RoutineScheduler routines_{time_};
     std::vector<std::shared_ptr<GameObject>> objects_;
+    std::uint64_t createdObjects_ = 0;
+    /// The objects of each tag in creation order, so a search by tag visits only those.
+    std::unordered_map<std::string, std::vector<GameObject*>> tagged_;
     std::vector<std::shared_ptr<Component>> components_;
     /// Per pass, the components (attach order) not yet known to lack that update.
     std::vector<Component*> passes_[3];  ///< started components, in attach order
@@ -182,12 +190,6 @@ private:
     std::vector<Component*> batch_;
     int batchDepth_ = 0;
     std::uint64_t structureRevision_ = 0;
-    /// Objects by tag in creation order, dead and inactive ones included, built by the first
-    /// FindGameObjectsWithTag after an object came, went or changed its tag (the camera asks
-    /// every frame); `taggedKnown_` false until then.
-    mutable std::map<std::string, std::vector<GameObject*>, std::less<>> tagged_;
-    mutable bool taggedKnown_ = false;
-    void TagsChanged() { taggedKnown_ = false; }
     bool destroyPending_ = false;
     double fixedAccumulator_ = 0;
     std::vector<ServiceEntry> services_;  ///< in creation order

@@ -12,6 +12,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/ProceduralPose.h"
 #include "platform/camera/Camera.h"
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/render/Figure.h"
@@ -76,12 +77,16 @@ glm::mat4 ViewProjection(const Camera& cam, float aspect) {
     return proj * view;
 }
 
-/// The pose of the character that `r` belongs to, as a world-space matrix applied after the
-/// object's own transform (identity when no enabled Animator is above it).
-glm::mat4 PoseMatrix(const Renderer& r) {
-    if (r.alwaysOnTop) return glm::mat4(1);  // a marker stays upright when its owner tips over
+/// The enabled Animator that poses `r` (the nearest one on its object or above), or nullptr.
+const Animator* PosingAnimator(const Renderer& r) {
     const Animator* anim = r.gameObject().GetComponentInParent<Animator>();
-    if (!anim || !anim->isActiveAndEnabled()) return glm::mat4(1);
+    return anim && anim->isActiveAndEnabled() ? anim : nullptr;
+}
+
+/// The pose of the character that `r` belongs to (posed by `anim`), as a world-space matrix
+/// applied after the object's own transform (identity when no enabled Animator is above it).
+glm::mat4 PoseMatrix(const Renderer& r, const Animator* anim) {
+    if (r.alwaysOnTop || !anim) return glm::mat4(1);  // a marker stays upright when its owner tips over
     const ProceduralPose pose = ProceduralPose::For(anim);
     const GameObject& body = anim->gameObject();
     const Renderer* own = body.GetComponent<Renderer>();
@@ -95,9 +100,8 @@ glm::mat4 PoseMatrix(const Renderer& r) {
 }
 
 /// How far a figure's limbs swing now: a full stride while its animator runs, none otherwise.
-float StrideSwingDegrees(const Renderer& r) {
-    const Animator* anim = r.gameObject().GetComponentInParent<Animator>();
-    if (!anim || !anim->isActiveAndEnabled() || !anim->IsInState("Run")) return 0;
+float StrideSwingDegrees(const Animator* anim) {
+    if (!anim || !anim->IsInState("Run")) return 0;
     const float phase = anim->stateTime() / ProceduralPose::kStridePeriod;
     return 35.0f * std::sin(2 * std::numbers::pi_v<float> * phase);
 }
@@ -111,20 +115,35 @@ bool IsWithin(const GameObject& o, const GameObject* root) {
     return false;
 }
 
-/// Whether `r` stands between the camera's eye and its focus (its feet, middle and head).
-bool InFrontOfFocus(const Renderer& r, Vector3 eye, const GameObject* focus) {
-    if (!focus || r.alwaysOnTop || IsWithin(r.gameObject(), focus)) return false;
-    const Renderer* body = focus->GetComponent<Renderer>();
-    const Vector3 base = focus->position();
-    const float height = body ? body->BoundsSize().y : 1.0f;
-    for (float f : {0.15f, 0.5f, 0.9f})
-        if (BlocksSight(r, eye, base + Vector3{0, f * height, 0})) return true;
+/// The camera's focus as the sight lines see it: its object and the points (feet, middle, head)
+/// that what stands in front of it would hide.
+struct FocusLines {
+    const GameObject* focus = nullptr;
+    Vector3 points[3];
+
+    explicit FocusLines(const GameObject* f) : focus(f) {
+        if (!focus) return;
+        const Renderer* body = focus->GetComponent<Renderer>();
+        const Vector3 base = focus->position();
+        const float height = body ? body->BoundsSize().y : 1.0f;
+        const float at[3] = {0.15f, 0.5f, 0.9f};
+        for (int i = 0; i < 3; ++i) points[i] = base + Vector3{0, at[i] * height, 0};
+    }
+};
+
+/// Whether `r` (its box centred on `centre`) stands between the camera's eye and its focus.
+bool InFrontOfFocus(const Renderer& r, Vector3 centre, Vector3 eye, const FocusLines& lines) {
+    if (!lines.focus || r.alwaysOnTop || IsWithin(r.gameObject(), lines.focus)) return false;
+    const Vector3 half = r.BoundsSize() * 0.5f;
+    for (const Vector3& point : lines.points)
+        if (BlocksSight(centre, half, eye, point)) return true;
     return false;
 }
 
 struct DrawItem {
     const Renderer* renderer;
-    glm::mat4 model;  ///< object transform with pose, before the shape's centre and size
+    const Animator* animator;  ///< the enabled one that poses it, or nullptr
+    glm::mat4 model;           ///< object transform with pose, before the shape's centre and size
     float depth;
     float alpha;  ///< the material's, or less when it stands in front of the focus
 };
@@ -165,16 +184,22 @@ SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
     frame.viewProj = ViewProjection(*cam, aspect);
     const glm::vec3 forward = ToGlm(eye.forward());
 
-    const GameObject* focus = cam->focus.get();
+    const FocusLines lines(cam->focus.get());
+    const Vector3 eyeAt = eye.position();
+    const std::vector<Renderer*>& renderers = world.Service<EnabledComponents<Renderer>>().items();
     std::vector<DrawItem> opaque, clear, onTop;
-    for (const Renderer* r : world.FindObjectsOfType<Renderer>()) {
+    opaque.reserve(renderers.size());
+    for (const Renderer* r : renderers) {
         if (!r->isActiveAndEnabled()) continue;
         const GameObject& o = r->gameObject();
-        const glm::mat4 model = PoseMatrix(*r) * RigidTransform(o) * glm::scale(glm::mat4(1), ToGlm(o.lossyScale()));
-        const float depth = glm::dot(ToGlm(r->BoundsCenter()) - ToGlm(eye.position()), forward);
+        const Animator* anim = PosingAnimator(*r);
+        const glm::mat4 model = PoseMatrix(*r, anim) * RigidTransform(o) *
+                                glm::scale(glm::mat4(1), ToGlm(o.lossyScale()));
+        const Vector3 centre = r->BoundsCenter();
+        const float depth = glm::dot(ToGlm(centre) - ToGlm(eyeAt), forward);
         float alpha = r->material.a;
-        if (InFrontOfFocus(*r, eye.position(), focus)) alpha = std::min(alpha, kInFrontAlpha);
-        (r->alwaysOnTop ? onTop : alpha < 1 ? clear : opaque).push_back({r, model, depth, alpha});
+        if (InFrontOfFocus(*r, centre, eyeAt, lines)) alpha = std::min(alpha, kInFrontAlpha);
+        (r->alwaysOnTop ? onTop : alpha < 1 ? clear : opaque).push_back({r, anim, model, depth, alpha});
     }
     std::sort(clear.begin(), clear.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
@@ -206,7 +231,7 @@ SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
             case Renderer::Shape::Neighbor: {
                 const auto figure = r.shape == Renderer::Shape::Runner ? Figure::Runner(r.variant)
                                                                        : Figure::Neighbor(r.variant);
-                const float swing = StrideSwingDegrees(r);
+                const float swing = StrideSwingDegrees(item.animator);
                 for (const Figure::Part& part : figure) {
                     // Sizes in the world's units, so a swinging limb turns without shearing.
                     const glm::vec3 pivot = part.pivot * size, offset = part.offset * size;
@@ -224,12 +249,9 @@ SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
     // A soft round shadow on the floor under each figure, whatever its pose: drawn first of the
     // see-through parts, so everything see-through stands over it. A figure faded because it
     // stands in front of the focus keeps its shadow.
-    auto shadowed = opaque;
-    for (const DrawItem& item : clear)
-        if (item.alpha < item.renderer->material.a) shadowed.push_back(item);
-    for (const DrawItem& item : shadowed) {
+    auto shadow = [&](const DrawItem& item) {
         const Renderer& r = *item.renderer;
-        if (r.shape != Renderer::Shape::Runner && r.shape != Renderer::Shape::Neighbor) continue;
+        if (r.shape != Renderer::Shape::Runner && r.shape != Renderer::Shape::Neighbor) return;
         const GameObject& o = r.gameObject();
         const glm::vec3 foot = ToGlm(o.position()) + glm::vec3{0, 0.012f, 0};
         const glm::vec3 size = ToGlm(Vector3::Scale(r.size, o.lossyScale()));
@@ -238,7 +260,10 @@ SceneRenderer::Frame SceneRenderer::Build(World& world, float aspect) {
                 glm::scale(glm::translate(glm::mat4(1), foot),
                            {size.x * spread * 1.15f, 0.004f, size.z * spread * 1.15f}),
                 {0, 0, 0, 0.18f});
-    }
+    };
+    for (const DrawItem& item : opaque) shadow(item);
+    for (const DrawItem& item : clear)
+        if (item.alpha < item.renderer->material.a) shadow(item);
     for (const DrawItem& item : clear) parts(item, frame.clear);
     for (const DrawItem& item : onTop) parts(item, frame.onTop);
     return frame;

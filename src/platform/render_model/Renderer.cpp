@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "platform/core/EnabledComponents.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/World.h"
 #include "platform/resources/AuthoredValues.h"
 
 namespace engine {
@@ -52,6 +54,12 @@ Vector3 Renderer::BoundsSize() const {
     return Vector3{std::abs(ax.x) + std::abs(ay.x) + std::abs(az.x), std::abs(ax.y) + std::abs(ay.y) + std::abs(az.y),
                    std::abs(ax.z) + std::abs(ay.z) + std::abs(az.z)} *
            2.0f;
+}
+
+void Renderer::OnEnable() { world().Service<EnabledComponents<Renderer>>().Join(*this); }
+
+void Renderer::OnDisable() {
+    if (auto* list = world().FindService<EnabledComponents<Renderer>>()) list->Leave(*this);
 }
 
 Vector3 Renderer::BoundsCenter() const { return gameObject().TransformPoint(center); }

@@ -38,6 +38,12 @@ public:
     /// "size", "center", "material" {"name", "color": [r, g, b, a]}, "variant" (figures, 0 to 4),
     /// "alwaysOnTop".
     void Configure(const Json& j);
+
+protected:
+    // Keep the world's list of enabled renderers (EnabledComponents<Renderer>), which the
+    // window's renderer draws from.
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 /// Reads a material object {"name", "color": [r, g, b] or [r, g, b, a]}; absent members keep.

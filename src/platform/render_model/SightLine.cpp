@@ -8,7 +8,10 @@
 namespace engine {
 
 bool BlocksSight(const Renderer& r, Vector3 eye, Vector3 target) {
-    const Vector3 centre = r.BoundsCenter(), half = r.BoundsSize() * 0.5f;
+    return BlocksSight(r.BoundsCenter(), r.BoundsSize() * 0.5f, eye, target);
+}
+
+bool BlocksSight(Vector3 centre, Vector3 half, Vector3 eye, Vector3 target) {
     const float from[3] = {eye.x, eye.y, eye.z}, to[3] = {target.x, target.y, target.z};
     const float mid[3] = {centre.x, centre.y, centre.z}, ext[3] = {half.x, half.y, half.z};
     // Slab test on the segment's parameter t in [0, 1].
