@@ -20,6 +20,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/UiFocus.h"
 #include "platform/ui/UiPointer.h"
+#include "support/GroundDirection.h"
 #include "support/VirtualPad.h"
 
 namespace {
@@ -182,19 +183,9 @@ protected:
         camera = engine::Camera::main(world());
         ASSERT_NE(camera, nullptr);
     }
-    /// The ground point (at the player's height) seen at a screen point.
-    Vector3 Ground(Vector2 at) {
-        const Vector3 a = camera->ScreenToWorldPoint(at.x, at.y, 1);
-        const Vector3 b = camera->ScreenToWorldPoint(at.x, at.y, 10);
-        const float t = (player->gameObject().position().y - a.y) / (b.y - a.y);
-        return a + (b - a) * t;
-    }
-    /// The world direction on the ground a screen direction points to from the player.
-    Vector2 GroundDirection(Vector2 screenDirection) {
-        const Vector3 p = camera->WorldToScreenPoint(player->gameObject().position());
-        const Vector3 d = Ground(Vector2{p.x, p.y} + screenDirection * 40.0f) - Ground({p.x, p.y});
-        const Vector2 flat{d.x, d.z};
-        return flat * (1.0f / flat.Magnitude());
+    /// The world direction on the ground that a screen direction points to from the player.
+    Vector2 GroundDirection(Vector2 screenDirection) const {
+        return testsupport::GroundDirection(*camera, player->gameObject().position(), screenDirection);
     }
 
     PlayerControls* player = nullptr;

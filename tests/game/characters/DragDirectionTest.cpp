@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 #include "platform/input/Keyboard.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/GroundDirection.h"
 
 namespace {
 
@@ -34,19 +35,9 @@ protected:
         camera = engine::Camera::main(world());
         ASSERT_NE(camera, nullptr);
     }
-    /// The ground point (at the player's height) seen at a screen point, through the camera.
-    Vector3 Ground(Vector2 screen) {
-        const Vector3 a = camera->ScreenToWorldPoint(screen.x, screen.y, 1);
-        const Vector3 b = camera->ScreenToWorldPoint(screen.x, screen.y, 10);
-        const float t = (player->gameObject().position().y - a.y) / (b.y - a.y);
-        return a + (b - a) * t;
-    }
     /// The world direction on the ground that a screen direction points to from the player.
-    Vector2 GroundDirection(Vector2 screenDirection) {
-        const Vector3 p = camera->WorldToScreenPoint(player->gameObject().position());
-        const Vector3 d = Ground(Vector2{p.x, p.y} + screenDirection * 40.0f) - Ground({p.x, p.y});
-        const Vector2 flat{d.x, d.z};
-        return flat * (1.0f / flat.Magnitude());
+    Vector2 GroundDirection(Vector2 screenDirection) const {
+        return testsupport::GroundDirection(*camera, player->gameObject().position(), screenDirection);
     }
     /// How well the player's velocity, a few frames into `steer`, follows `want` on the
     /// screen: the cosine between the two on the ground (1 is exactly).

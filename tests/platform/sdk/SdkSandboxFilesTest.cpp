@@ -4,10 +4,13 @@
 #include <fstream>
 
 #include "platform/app/Application.h"
+#include "platform/core/World.h"
 #include "platform/files/Files.h"
 #include "platform/sdk/AnalyticsSandbox.h"
+#include "platform/sdk/Analytics.h"
 #include "platform/sdk/AttributionSandbox.h"
 #include "platform/sdk/JsonLinesFile.h"
+#include "platform/sdk/SdkServices.h"
 #include "support/LogCapture.h"
 #include "support/TempFolder.h"
 
@@ -111,6 +114,27 @@ TEST_F(SdkSandboxFilesTest, AFifoOrALinkAtAnEventFileIsSetAsideAndTheRecordStill
               std::filesystem::file_type::regular);
     std::ifstream in(outside);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not yours");
+}
+
+TEST_F(SdkSandboxFilesTest, AFreshWorldsAnalyticsIsNotInitialisedByAnEarlierWorld) {
+    {
+        engine::World first;
+        engine::sdk::SdkServices::AnalyticsFor(first).Initialize();
+        engine::sdk::SdkServices::AnalyticsFor(first).DesignEvent("first:Displayed");
+    }
+    engine::World second;
+    engine::sdk::Analytics& analytics = engine::sdk::SdkServices::AnalyticsFor(second);
+    EXPECT_FALSE(analytics.IsInitialized());
+    analytics.DesignEvent("second:Early");  // before Initialize: dropped
+    analytics.Initialize();
+    analytics.DesignEvent("second:Displayed");
+
+    const auto lines = Lines("analytics.jsonl");
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1]["id"], "first:Displayed");
+    EXPECT_EQ(lines[2]["event"], "initialize");
+    EXPECT_EQ(lines[2]["seq"], 1);  // the second world numbers its own lines
+    EXPECT_EQ(lines[3]["id"], "second:Displayed");
 }
 
 }  // namespace
