@@ -163,7 +163,7 @@ public:
     SideBySide& operator=(const SideBySide&) = delete;
 
     /// One frame of ours, then the same frame's work in the bare libraries.
-    void Frame() {
+    [[gnu::noinline]] void Frame() {  // one symbol, so callgrind can count the measured frames alone
         const Cost recorded = recording_;
         const benchsupport::Reading start = meter_.Now();
         match_.world->Frame(kFrame);
