@@ -1,8 +1,9 @@
 // A whole match: a 21 x 21 custom match with 20 computer runners at difficulty 4 and the
 // autopilot as the player's runner, played headless from the tap to the outcome; then the
 // physics steps and the frames of that match in play, each against the bare libraries doing
-// the same work in the same run: a copy of the match's Box2D world and a DetourCrowd on its
-// mesh, given before each step and update what the match gave its own (see bench/support).
+// the same work in the same run: a copy of the match's Box2D world, a DetourCrowd on its mesh
+// and a DetourTileCache on a copy of its mesh, given before each step and update what the
+// match gave its own, and the same obstacle changes (see bench/support).
 #include <benchmark/benchmark.h>
 
 #include <DetourCrowd.h>
@@ -34,6 +35,7 @@
 #include "platform/resources/Resources.h"
 #include "support/BareBox2dReplay.h"
 #include "support/BareCrowdReplay.h"
+#include "support/BareTileCacheReplay.h"
 #include "support/Meter.h"
 
 namespace {
@@ -101,6 +103,7 @@ struct RunningMatch {
     }
     engine::PhysicsWorld& physics() { return world->Service<engine::PhysicsWorld>(); }
     dtCrowd& crowd() { return *world->Service<engine::NavigationWorld>().crowd(); }
+    const engine::TiledNavMesh& mesh() { return *world->Service<engine::NavigationWorld>().tiledMesh(); }
     /// Plays on when the match ended during the measurement, so every frame measured is play.
     bool Over() const { return !arena || !arena->GameStart; }
 };
@@ -118,6 +121,12 @@ using benchsupport::Cost;
 struct Totals {
     /// Our steps, frames and navigation frame steps; the bare libraries' steps and crowd updates.
     Cost ourSteps, ourFrame, ourCrowd, bareSteps, bareCrowd;
+    /// The bare tile cache replaying the obstacle changes made in our physics steps, in our
+    /// navigation frame steps and elsewhere in the frame (a safe zone taken or left in Update).
+    Cost bareTilesInSteps, bareTilesInCrowd, bareTilesElsewhere;
+    /// Navigation tiles rebuilt on each side; frames after which the two meshes held a
+    /// different number of polygons; measurements whose mesh was baked again.
+    long ourTilesRebuilt = 0, bareTilesRebuilt = 0, meshMismatches = 0, rebakes = 0;
     long steps = 0, frames = 0;
     /// Dynamic bodies that went a few steps, of how many, over the matches played.
     int moved = 0, bodies = 0;
@@ -134,7 +143,10 @@ struct Totals {
 class SideBySide : engine::World::StepObserver, engine::PhysicsWorld::StepObserver,
                    engine::NavigationWorld::CrowdObserver {
 public:
-    SideBySide(RunningMatch& match, Totals& totals) : match_(match), t_(totals) {
+    SideBySide(RunningMatch& match, Totals& totals)
+        : match_(match), t_(totals), tiles_(match.mesh()), ourMesh_(benchsupport::Count(*match.mesh().navMesh())),
+          bareMesh_(benchsupport::Count(tiles_.navMesh())) {
+        if (!tiles_.ready()) ++t_.rebakes;
         match.world->SetStepObserver(this);
         match.physics().SetStepObserver(this);
         match.world->Service<engine::NavigationWorld>().SetCrowdObserver(this);
@@ -151,7 +163,7 @@ public:
     SideBySide& operator=(const SideBySide&) = delete;
 
     /// One frame of ours, then the same frame's work in the bare libraries.
-    void Frame() {
+    [[gnu::noinline]] void Frame() {  // one symbol, so callgrind can count the measured frames alone
         const Cost recorded = recording_;
         const benchsupport::Reading start = meter_.Now();
         match_.world->Frame(kFrame);
@@ -164,6 +176,7 @@ public:
             t_.bareContacts += box2d_->world().GetContactCount();
         }
         steps_.clear();
+        ReplayObstacleChanges();
         if (crowdInputs_) {
             if (!crowd_) crowd_.emplace(match_.crowd());
             const benchsupport::Reading c = meter_.Now();
@@ -178,6 +191,49 @@ public:
 private:
     static constexpr float kMovedDistance = 2.0f;
 
+    /// Where in the frame an obstacle change was made: its replay counts on the same side.
+    enum class Phase { Elsewhere, Steps, Crowd };
+    struct ObstacleChange {
+        enum Kind { Add, Remove, Flush } kind;
+        unsigned ref = 0;
+        dtTileCacheObstacle shape{};
+        Phase phase = Phase::Elsewhere;
+    };
+
+    void ReplayObstacleChanges() {
+        if (changes_.empty()) return;
+        bool flushed = false;
+        for (const ObstacleChange& c : changes_) {
+            const benchsupport::Reading start = meter_.Now();
+            if (c.kind == ObstacleChange::Add) tiles_.Add(c.shape, c.ref);
+            else if (c.kind == ObstacleChange::Remove) tiles_.Remove(c.ref);
+            else tiles_.Flush(), flushed = true;
+            const Cost spent = meter_.Since(start);
+            (c.phase == Phase::Steps ? t_.bareTilesInSteps
+                                     : c.phase == Phase::Crowd ? t_.bareTilesInCrowd : t_.bareTilesElsewhere) += spent;
+        }
+        changes_.clear();
+        if (!flushed) return;
+        const benchsupport::MeshCounts ours = benchsupport::Count(*match_.mesh().navMesh());
+        const benchsupport::MeshCounts bare = benchsupport::Count(tiles_.navMesh());
+        t_.ourTilesRebuilt += ours.tileSalts - ourMesh_.tileSalts;
+        t_.bareTilesRebuilt += bare.tileSalts - bareMesh_.tileSalts;
+        if (ours.polygons != bare.polygons) ++t_.meshMismatches;
+        ourMesh_ = ours, bareMesh_ = bare;
+    }
+    void Note(ObstacleChange change) {
+        const benchsupport::Reading start = meter_.Now();
+        change.phase = phase_;
+        changes_.push_back(change);
+        recording_ += meter_.Since(start);
+    }
+    void ObstacleAdded(const dtTileCache& cache, unsigned obstacle) override {
+        if (&cache != match_.mesh().tileCache()) ++t_.rebakes;
+        Note({ObstacleChange::Add, obstacle, *cache.getObstacle(static_cast<int>(cache.decodeObstacleIdObstacle(obstacle)))});
+    }
+    void ObstacleRemoved(unsigned obstacle) override { Note({ObstacleChange::Remove, obstacle}); }
+    void ObstaclesFlushed() override { Note({ObstacleChange::Flush}); }
+
     static double AgentSpeeds(dtCrowd& crowd) {
         double sum = 0;
         for (int i = 0; i < crowd.getAgentCount(); ++i)
@@ -188,12 +244,14 @@ private:
     void AfterBox2dStep(b2World& world) override { t_.ourContacts += world.GetContactCount(); }
 
     void FixedStepBegins() override {
+        phase_ = Phase::Steps;
         stepStart_ = meter_.Now();
         recordedInStep_ = recording_;
     }
     void FixedStepEnds() override {
         t_.ourSteps += meter_.Since(stepStart_) - (recording_ - recordedInStep_);
         ++t_.steps;
+        phase_ = Phase::Elsewhere;
     }
     void BeforeBox2dStep(b2World& world, float dt) override {
         const benchsupport::Reading start = meter_.Now();
@@ -207,6 +265,7 @@ private:
         recording_ += meter_.Since(start);
     }
     void FrameStepBegins() override {
+        phase_ = Phase::Crowd;
         crowdStart_ = meter_.Now();
         recordedInCrowd_ = recording_;
     }
@@ -215,7 +274,10 @@ private:
         crowdInputs_ = benchsupport::Record(crowd, dt);
         recording_ += meter_.Since(start);
     }
-    void FrameStepEnds() override { t_.ourCrowd += meter_.Since(crowdStart_) - (recording_ - recordedInCrowd_); }
+    void FrameStepEnds() override {
+        t_.ourCrowd += meter_.Since(crowdStart_) - (recording_ - recordedInCrowd_);
+        phase_ = Phase::Elsewhere;
+    }
     void NoteTravel(const b2World& world) {
         std::size_t i = 0;
         for (const b2Body* b = world.GetBodyList(); b; b = b->GetNext()) {
@@ -235,6 +297,10 @@ private:
     std::optional<benchsupport::BareCrowdReplay> crowd_;
     std::vector<benchsupport::StepInputs> steps_;
     std::optional<benchsupport::CrowdInputs> crowdInputs_;
+    benchsupport::BareTileCacheReplay tiles_;
+    benchsupport::MeshCounts ourMesh_, bareMesh_;  ///< after the last flush replayed
+    std::vector<ObstacleChange> changes_;
+    Phase phase_ = Phase::Elsewhere;
     std::vector<std::pair<b2Vec2, b2Vec2>> travel_;
 };
 
@@ -249,12 +315,23 @@ bool CharactersMoved(benchmark::State& state, const Totals& t) {
 }
 
 /// Refuses a floor that did less (or more) than the match: its contacts, and for the crowd
-/// its agents' speeds, within 10 % of the match's.
+/// its agents' speeds, within 10 % of the match's; the same navigation tiles rebuilt, into a
+/// mesh with as many polygons as the match's after every rebuild.
 bool SameWork(benchmark::State& state, const Totals& t, bool crowd) {
     const auto near = [](double a, double b) { return b > 0 && std::abs(a - b) <= 0.1 * b; };
     state.counters["bare_contacts_per_match"] = t.bareContacts / std::max(1.0, t.ourContacts);
     if (!near(t.bareContacts, t.ourContacts)) {
         state.SkipWithError("the bare Box2D world did not keep the match's contacts");
+        return false;
+    }
+    state.counters["tiles_rebuilt"] = static_cast<double>(t.ourTilesRebuilt);
+    state.counters["bare_tiles_rebuilt"] = static_cast<double>(t.bareTilesRebuilt);
+    if (t.rebakes > 0) {
+        state.SkipWithError("the navigation mesh was baked again during the measurement");
+        return false;
+    }
+    if (t.bareTilesRebuilt != t.ourTilesRebuilt || t.meshMismatches > 0) {
+        state.SkipWithError("the bare tile cache did not rebuild the match's tiles");
         return false;
     }
     if (!crowd) return true;
@@ -297,8 +374,9 @@ bool PlayIteration(benchmark::State& state, std::optional<RunningMatch>& match, 
 
 // One physics step of the match in play: every character's FixedUpdate, the engine's sync of
 // bodies and colliders, Box2D's step and the contact handlers; against the same step's inputs
-// replayed into the bare copy of its Box2D world. The frames around the steps (the crowd, the
-// characters' Update) run too but are not counted.
+// replayed into the bare copy of its Box2D world, with the tile rebuilds of the safe zones
+// taken or left in those steps replayed into the bare tile cache. The frames around the steps
+// (the crowd, the characters' Update) run too but are not counted.
 void BM_MatchPhysicsStepVsBareBox2d(benchmark::State& state) {
     std::optional<RunningMatch> match(std::in_place);
     if (!Playing(state, *match)) return;
@@ -312,13 +390,18 @@ void BM_MatchPhysicsStepVsBareBox2d(benchmark::State& state) {
     }
     run.reset();
     if (!CharactersMoved(state, t) || !SameWork(state, t, false)) return;
-    Report(state, "", t.ourSteps, t.bareSteps, static_cast<double>(t.steps));
+    Cost bare = t.bareSteps;
+    bare += t.bareTilesInSteps;
+    const double steps = static_cast<double>(t.steps);
+    Report(state, "", t.ourSteps, bare, steps);
+    state.counters["bare_box2d_us"] = t.bareSteps.seconds / steps * 1e6;
+    state.counters["bare_tile_cache_us"] = t.bareTilesInSteps.seconds / steps * 1e6;
 }
 BENCHMARK(BM_MatchPhysicsStepVsBareBox2d)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60);
 
 // A whole headless frame (1/30 s) of the match in play against the bare libraries' share of
-// it: the frame's physics steps replayed into bare Box2D and its crowd update into a bare
-// DetourCrowd. Also our physics steps with the navigation frame step (agents and crowd) alone,
+// it: the frame's physics steps replayed into bare Box2D, its crowd update into a bare
+// DetourCrowd and its obstacle changes into a bare DetourTileCache. Also our physics steps with the navigation frame step (agents and crowd) alone,
 // against the same bare work.
 void BM_MatchFrameVsBareLibraries(benchmark::State& state) {
     std::optional<RunningMatch> match(std::in_place);
@@ -333,15 +416,24 @@ void BM_MatchFrameVsBareLibraries(benchmark::State& state) {
     }
     run.reset();
     if (!CharactersMoved(state, t) || !SameWork(state, t, true)) return;
-    Cost bare = t.bareSteps;
-    bare += t.bareCrowd;
+    // The tile rebuilds count on the side of the part of the frame that made them.
+    Cost bareStepsAndCrowd = t.bareSteps;
+    bareStepsAndCrowd += t.bareCrowd;
+    bareStepsAndCrowd += t.bareTilesInSteps;
+    bareStepsAndCrowd += t.bareTilesInCrowd;
+    Cost bareFrame = bareStepsAndCrowd;
+    bareFrame += t.bareTilesElsewhere;
     Cost stepsAndCrowd = t.ourSteps;
     stepsAndCrowd += t.ourCrowd;
     const double frames = static_cast<double>(t.frames);
-    Report(state, "frame_", t.ourFrame, bare, frames);
-    Report(state, "steps_and_crowd_", stepsAndCrowd, bare, frames);
+    Report(state, "frame_", t.ourFrame, bareFrame, frames);
+    Report(state, "steps_and_crowd_", stepsAndCrowd, bareStepsAndCrowd, frames);
     state.counters["bare_box2d_us"] = t.bareSteps.seconds / frames * 1e6;
     state.counters["bare_crowd_us"] = t.bareCrowd.seconds / frames * 1e6;
+    Cost tiles = t.bareTilesInSteps;
+    tiles += t.bareTilesInCrowd;
+    tiles += t.bareTilesElsewhere;
+    state.counters["bare_tile_cache_us"] = tiles.seconds / frames * 1e6;
 }
 BENCHMARK(BM_MatchFrameVsBareLibraries)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(60);
 

@@ -65,6 +65,7 @@ bool NavigationWorld::Bake() {
     avoidance.adaptiveDepth = 3;
     crowd_->setObstacleAvoidanceParams(0, &avoidance);
     mesh_ = std::move(mesh);
+    mesh_->SetChangeObserver(crowdObserver_);
 
     // 2. What waited for the mesh: obstacles first, so agents are placed around them.
     // (Objects destroyed this frame are still listed until the end of the frame; they are left out.)
@@ -73,6 +74,11 @@ bool NavigationWorld::Bake() {
     mesh_->Flush();
     for (NavMeshAgent* a : agents_) a->Join(true);
     return true;
+}
+
+void NavigationWorld::SetCrowdObserver(CrowdObserver* observer) {
+    crowdObserver_ = observer;
+    if (mesh_) mesh_->SetChangeObserver(observer);
 }
 
 void NavigationWorld::Clear() {

@@ -10,6 +10,7 @@
 #include "platform/core/WorldService.h"
 #include "platform/math/Vector3.h"
 #include "platform/navigation/NavMeshBuildSettings.h"
+#include "platform/navigation/TiledNavMesh.h"
 
 class dtCrowd;
 class dtNavMeshQuery;
@@ -19,7 +20,6 @@ namespace engine {
 
 class NavMeshAgent;
 class NavMeshObstacle;
-class TiledNavMesh;
 class World;
 
 /// The world's navigation: a walkable mesh baked from the NavMeshSource boxes (Recast), kept
@@ -80,17 +80,20 @@ public:
     /// The DetourCrowd, for diagnostics and for benchmarks that update the bare library as a
     /// floor; its agents belong to the NavMeshAgent components. None before the first bake.
     dtCrowd* crowd() const { return crowd_.get(); }
+    /// The mesh and its tile cache, for the same; none before the first bake.
+    const TiledNavMesh* tiledMesh() const { return mesh_.get(); }
 
     /// Watches each frame step and its crowd update (benchmarks time the step and record the
-    /// agents' inputs just before the update); none by default.
-    class CrowdObserver {
+    /// agents' inputs just before the update), and every obstacle change given to the mesh's
+    /// tile cache, wherever it is made; none by default.
+    class CrowdObserver : public TiledNavMesh::ChangeObserver {
     public:
         virtual ~CrowdObserver() = default;
         virtual void FrameStepBegins() {}
         virtual void BeforeCrowdUpdate(dtCrowd& /*crowd*/, float /*dt*/) {}
         virtual void FrameStepEnds() {}
     };
-    void SetCrowdObserver(CrowdObserver* observer) { crowdObserver_ = observer; }
+    void SetCrowdObserver(CrowdObserver* observer);
 
 private:
     friend class NavMeshAgent;

@@ -193,6 +193,7 @@ unsigned TiledNavMesh::Queue(Fn&& add) {
         Log::Warning("NavigationWorld: no room for another obstacle (maxObstacles reached)");
         return 0;
     }
+    if (observer_) observer_->ObstacleAdded(*tileCache_, ref);
     return ref;
 }
 
@@ -223,6 +224,7 @@ void TiledNavMesh::Remove(unsigned obstacle) {
         Flush();
         tileCache_->removeObstacle(obstacle);
     }
+    if (observer_) observer_->ObstacleRemoved(obstacle);
 }
 
 void TiledNavMesh::Flush() {
@@ -233,6 +235,7 @@ void TiledNavMesh::Flush() {
         if (dtStatusFailed(tileCache_->update(0, navMesh_.get(), &upToDate)))
             Log::Error("NavigationWorld: a tile could not be rebuilt around an obstacle");
     }
+    if (observer_) observer_->ObstaclesFlushed();
 }
 
 }  // namespace engine

@@ -41,6 +41,23 @@ public:
     /// plus a voxel, so an obstacle standing on the floor always covers it.
     float obstacleDepth() const { return obstacleDepth_; }
     int tileCount() const { return tileCount_; }
+    /// The helpers the tile cache rebuilds with (benchmarks give the same to a bare copy).
+    dtTileCacheAlloc& allocator() const { return *alloc_; }
+    dtTileCacheCompressor& compressor() const { return *compressor_; }
+    dtTileCacheMeshProcess& meshProcess() const { return *meshProcess_; }
+
+    /// Told of each obstacle change given to the tile cache, in order, after the library call
+    /// (benchmarks replay them into a bare tile cache); none by default.
+    class ChangeObserver {
+    public:
+        virtual ~ChangeObserver() = default;
+        /// `obstacle` is queued; the tile cache holds its shape.
+        virtual void ObstacleAdded(const dtTileCache& /*cache*/, unsigned /*obstacle*/) {}
+        virtual void ObstacleRemoved(unsigned /*obstacle*/) {}
+        /// The queued changes were rebuilt into the mesh.
+        virtual void ObstaclesFlushed() {}
+    };
+    void SetChangeObserver(ChangeObserver* observer) { observer_ = observer; }
 
     /// Queues a box turned `yawRadians` about the vertical (the object's heading); 0 on failure.
     unsigned AddBox(Vector3 center, Vector3 halfExtents, float yawRadians);
@@ -64,6 +81,7 @@ private:
     std::unique_ptr<dtTileCacheMeshProcess> meshProcess_;
     std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> navMesh_;
     std::unique_ptr<dtTileCache, void (*)(dtTileCache*)> tileCache_;
+    ChangeObserver* observer_ = nullptr;
     float clearance_ = 0;
     float obstacleDepth_ = 0;
     float cellSize_ = 0;

@@ -92,7 +92,10 @@ Collider::Placement Collider::Measure() {
     const Vector3 scale = o.lossyScale();
     if (!SameRotation(rot, binding_.rotationSeen)) {
         binding_.rotationSeen = rot;
-        binding_.angleSeen = PlaneAngle(rot);
+        // On its body's own object (a character's capsule) the angle is the body's heading, which
+        // the body works out for the same rotation in the same step: worked out once for both.
+        Rigidbody* body = binding_.rigidbody;
+        binding_.angleSeen = body && &body->gameObject() == &o ? body->heading_.Of(rot) : PlaneAngle(rot);
         binding_.planeRotation = b2Rot(binding_.angleSeen);
     }
     const float angle = binding_.angleSeen;

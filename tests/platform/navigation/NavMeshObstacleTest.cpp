@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <DetourTileCache.h>
+
 #include <algorithm>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/navigation/NavigationFixture.h"
 #include "platform/resources/ComponentTypes.h"
@@ -281,6 +285,50 @@ TEST_F(NavMeshObstacle, AStillObstacleWhoseValuesChangeIsCutInAgain) {
         world().Destroy(&blocker.gameObject());
         Frames(1);
     }
+}
+
+/// Notes each obstacle change as "+box", "+cylinder", "-" (with the obstacle's reference) or "flush".
+struct ChangeLog : engine::NavigationWorld::CrowdObserver {
+    std::vector<std::string> seen;
+    std::vector<unsigned> refs;
+    void ObstacleAdded(const dtTileCache& cache, unsigned obstacle) override {
+        const dtTileCacheObstacle* ob = cache.getObstacle(static_cast<int>(cache.decodeObstacleIdObstacle(obstacle)));
+        seen.push_back(ob->type == DT_OBSTACLE_CYLINDER ? "+cylinder" : "+box");
+        refs.push_back(obstacle);
+    }
+    void ObstacleRemoved(unsigned obstacle) override {
+        seen.push_back("-");
+        refs.push_back(obstacle);
+    }
+    void ObstaclesFlushed() override { seen.push_back("flush"); }
+};
+
+TEST_F(NavMeshObstacle, AnObserverIsToldOfEveryChangeInOrderAcrossBakes) {
+    ChangeLog log;
+    nav().SetCrowdObserver(&log);
+    auto& wall = CrossWall(false);
+    ASSERT_TRUE(nav().Bake());
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"flush"})) << "the bake flushes; nothing was cut in yet";
+    log.seen.clear();
+
+    wall.SetEnabled(true);
+    wall.SetEnabled(false);
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"+box", "flush", "-", "flush"}));
+    ASSERT_EQ(log.refs.size(), 2u);
+    EXPECT_NE(log.refs[0], 0u);
+    EXPECT_EQ(log.refs[1], log.refs[0]) << "the removal names the obstacle that was added";
+
+    // A new bake makes a new mesh: it reports to the same observer, an enabled obstacle first.
+    log.seen.clear();
+    wall.shape = engine::NavMeshObstacleShape::Cylinder;
+    wall.SetEnabled(true);
+    log.seen.clear();
+    ASSERT_TRUE(nav().Bake());
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"+cylinder", "flush"}));
+
+    nav().SetCrowdObserver(nullptr);
+    wall.SetEnabled(false);
+    EXPECT_EQ(log.seen.size(), 2u) << "no observer, no notes";
 }
 
 TEST_F(NavMeshObstacle, MoreObstaclesThanTheMeshHoldsAreLoggedAndLeftOut) {
