@@ -7,9 +7,12 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/navigation/TileLayerBuilder.h"
@@ -19,6 +22,8 @@ namespace {
 
 /// Most walkable layers one tile column may hold (floors stacked above each other).
 constexpr int kLayersPerTile = 4;
+/// Most threads a bake may be told to use.
+constexpr int kMaxBakeThreads = 64;
 /// Polygon flag of every walkable polygon; the default query filter accepts it.
 constexpr unsigned short kWalkFlag = 1;
 /// Fraction of a voxel an axis-aligned obstacle's sides are pulled in by (see AddBox).
@@ -52,6 +57,159 @@ struct WalkableFlags : dtTileCacheMeshProcess {
     }
 };
 
+/// Threads a bake uses when the settings leave it to the machine: its cores, up to this many.
+constexpr unsigned kAutoBakeThreads = 4;
+
+/// One mesh tile's data, owned by whoever holds it until handed to the navigation mesh.
+struct MeshTileData {
+    unsigned char* data = nullptr;
+    int size = 0;
+};
+
+/// One tile's part of a bake: its stored layers and the mesh tile of each (null where a layer
+/// has no polygon), made on some worker thread and handed over in tile order afterwards.
+struct TileBake {
+    std::vector<TileLayerData> layers;
+    std::vector<MeshTileData> meshes;  ///< by layer
+    TileError error = nullptr;
+
+    TileBake() = default;
+    TileBake(const TileBake&) = delete;
+    TileBake& operator=(const TileBake&) = delete;
+    ~TileBake() {
+        TileLayerBuilder::Free(layers);
+        for (MeshTileData& m : meshes) dtFree(m.data);
+    }
+};
+
+/// The tile cache's working parts of one mesh tile, freed through its allocator.
+struct MeshTileParts {
+    dtTileCacheAlloc* alloc;
+    dtTileCacheLayer* layer = nullptr;
+    dtTileCacheContourSet* contours = nullptr;
+    dtTileCachePolyMesh* mesh = nullptr;
+
+    explicit MeshTileParts(dtTileCacheAlloc* a) : alloc(a) {}
+    MeshTileParts(const MeshTileParts&) = delete;
+    MeshTileParts& operator=(const MeshTileParts&) = delete;
+    ~MeshTileParts() {
+        dtFreeTileCacheLayer(alloc, layer);
+        dtFreeTileCacheContourSet(alloc, contours);
+        dtFreeTileCachePolyMesh(alloc, mesh);
+    }
+};
+
+/// The mesh tile the tile cache builds from a stored layer while no obstacle is cut in: its
+/// steps in its order with its parameters, so the bytes are the same, but apart from the cache
+/// so that tiles can be built on several threads (the allocator, compressor and mesh process
+/// given keep no state). `out` stays empty when the layer has no polygon.
+TileError MeshTileOf(const TileLayerData& stored, const dtTileCacheParams& p, dtTileCacheAlloc& alloc,
+                     dtTileCacheCompressor& compressor, dtTileCacheMeshProcess& process, MeshTileData& out) {
+    constexpr TileError kFailed = "could not build a mesh tile";
+    MeshTileParts parts(&alloc);
+    const int climb = static_cast<int>(p.walkableClimb / p.ch);
+    if (dtStatusFailed(dtDecompressTileCacheLayer(&alloc, &compressor, stored.data, stored.size, &parts.layer)) ||
+        dtStatusFailed(dtBuildTileCacheRegions(&alloc, *parts.layer, climb)))
+        return kFailed;
+    parts.contours = dtAllocTileCacheContourSet(&alloc);
+    parts.mesh = dtAllocTileCachePolyMesh(&alloc);
+    if (!parts.contours || !parts.mesh ||
+        dtStatusFailed(dtBuildTileCacheContours(&alloc, *parts.layer, climb, p.maxSimplificationError,
+                                                *parts.contours)) ||
+        dtStatusFailed(dtBuildTileCachePolyMesh(&alloc, *parts.contours, *parts.mesh)))
+        return kFailed;
+    const dtTileCachePolyMesh& mesh = *parts.mesh;
+    if (mesh.npolys == 0) return nullptr;
+
+    const dtTileCacheLayerHeader& header = *parts.layer->header;
+    dtNavMeshCreateParams params{};
+    params.verts = mesh.verts;
+    params.vertCount = mesh.nverts;
+    params.polys = mesh.polys;
+    params.polyAreas = mesh.areas;
+    params.polyFlags = mesh.flags;
+    params.polyCount = mesh.npolys;
+    params.nvp = DT_VERTS_PER_POLYGON;
+    params.walkableHeight = p.walkableHeight;
+    params.walkableRadius = p.walkableRadius;
+    params.walkableClimb = p.walkableClimb;
+    params.tileX = header.tx;
+    params.tileY = header.ty;
+    params.tileLayer = header.tlayer;
+    params.cs = p.cs;
+    params.ch = p.ch;
+    params.buildBvTree = false;
+    std::copy(header.bmin, header.bmin + 3, params.bmin);
+    std::copy(header.bmax, header.bmax + 3, params.bmax);
+    process.process(&params, mesh.areas, mesh.flags);
+    return dtCreateNavMeshData(&params, &out.data, &out.size) ? nullptr : kFailed;
+}
+
+/// Runs work(i, worker) once for every i in [0, count) on up to `threads` threads, the
+/// caller's among them; `worker` (below `threads`) names the thread, for its own scratch.
+/// Fewer threads run when the system gives no more.
+template <class Fn>
+void RunOnWorkers(int count, int threads, Fn&& work) {
+    std::atomic<int> next{0};
+    const auto loop = [&](int worker) {
+        for (int i = next.fetch_add(1, std::memory_order_relaxed); i < count;
+             i = next.fetch_add(1, std::memory_order_relaxed))
+            work(i, worker);
+    };
+    std::vector<std::jthread> helpers;
+    helpers.reserve(static_cast<std::size_t>(std::max(0, threads - 1)));
+    try {
+        for (int w = 1; w < threads && w < count; ++w) helpers.emplace_back(loop, w);
+    } catch (const std::system_error&) {
+        // The caller and the helpers already running share the rest.
+    }
+    loop(0);
+}
+
+int BakeThreads(int setting) {
+    if (setting > 0) return setting;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kAutoBakeThreads));
+}
+
+/// Hands every tile's layers to the tile cache and then its mesh tiles to the mesh, in tile
+/// order; false (logged) when a tile failed or was refused.
+bool AddTiles(std::vector<TileBake>& tiles, int tilesX, dtTileCache& cache, dtNavMesh& navMesh) {
+    const auto where = [&](std::size_t i) {
+        return std::to_string(i % static_cast<std::size_t>(tilesX)) + "," +
+               std::to_string(i / static_cast<std::size_t>(tilesX));
+    };
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        TileBake& t = tiles[i];
+        bool ok = !t.error;
+        for (std::size_t l = 0; ok && l < t.layers.size(); ++l) {
+            ok = dtStatusSucceed(
+                cache.addTile(t.layers[l].data, t.layers[l].size, DT_COMPRESSEDTILE_FREE_DATA, nullptr));
+            if (ok) t.layers[l].data = nullptr;  // the tile cache owns it now
+        }
+        if (!ok) {
+            Log::Error("NavigationWorld: could not add tile " + where(i) + (t.error ? std::string(": ") + t.error : ""));
+            return false;
+        }
+    }
+    // The mesh takes each tile's layers in the order the tile cache lists them, as its own
+    // build of a tile would: the mesh's tile slots, and so its polygon references, are the same.
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        dtCompressedTileRef refs[kLayersPerTile];
+        const int tx = static_cast<int>(i) % tilesX, tz = static_cast<int>(i) / tilesX;
+        const int n = cache.getTilesAt(tx, tz, refs, kLayersPerTile);
+        for (int r = 0; r < n; ++r) {
+            MeshTileData& m = tiles[i].meshes[static_cast<std::size_t>(cache.getTileByRef(refs[r])->header->tlayer)];
+            if (!m.data) continue;  // a layer without polygons
+            if (dtStatusFailed(navMesh.addTile(m.data, m.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                Log::Error("NavigationWorld: could not build mesh tile " + where(i));
+                return false;
+            }
+            m.data = nullptr;  // the mesh owns it now
+        }
+    }
+    return true;
+}
+
 int CeilLog2(unsigned v) {
     int bits = 0;
     while ((1u << bits) < v) ++bits;
@@ -60,7 +218,8 @@ int CeilLog2(unsigned v) {
 
 bool Valid(const NavMeshBuildSettings& s) {
     return s.cellSize > 0 && s.cellHeight > 0 && s.agentRadius >= 0 && s.agentHeight > 0 && s.agentMaxClimb >= 0 &&
-           s.tileSize >= 8 && s.tileSize <= 255 && s.maxTiles >= 1 && s.maxObstacles >= 1 && s.maxObstacles <= 65535;
+           s.tileSize >= 8 && s.tileSize <= 255 && s.maxTiles >= 1 && s.maxObstacles >= 1 && s.maxObstacles <= 65535 &&
+           s.bakeThreads >= 0 && s.bakeThreads <= kMaxBakeThreads;
 }
 
 }  // namespace
@@ -145,37 +304,30 @@ bool TiledNavMesh::Build(const std::vector<WalkableBox>& boxes, const NavMeshBui
     cellSize_ = s.cellSize;
     obstacleDepth_ = s.agentMaxClimb + s.cellHeight;
 
-    // 3. Voxelise every tile into layers, then turn the layers into mesh tiles.
+    // 3. Voxelise every tile into layers and build its mesh tiles, on worker threads; then hand
+    //    them to the tile cache and the mesh in tile order, as the tile cache would build them.
     TileLayerBuilder builder(g);
     if (s.voxeliseAreaOnce && !builder.VoxeliseArea(boxes, tilesX, tilesZ)) {
         tileCache_.reset(), navMesh_.reset();
         return false;
     }
-    std::vector<TileLayerData> layers;
-    for (int tz = 0; tz < tilesZ; ++tz)
-        for (int tx = 0; tx < tilesX; ++tx) {
-            bool ok = s.voxeliseAreaOnce ? builder.BuildFromArea(tx, tz, *compressor_, layers)
-                                         : builder.Build(tx, tz, boxes, *compressor_, layers);
-            for (std::size_t i = 0; ok && i < layers.size(); ++i) {
-                ok = dtStatusSucceed(
-                    tileCache_->addTile(layers[i].data, layers[i].size, DT_COMPRESSEDTILE_FREE_DATA, nullptr));
-                if (ok) layers[i].data = nullptr;  // the tile cache owns it now
-            }
-            TileLayerBuilder::Free(layers);
-            if (!ok) {
-                Log::Error("NavigationWorld: could not add tile " + std::to_string(tx) + "," + std::to_string(tz));
-                tileCache_.reset(), navMesh_.reset();
-                return false;
-            }
-        }
-    for (int tz = 0; tz < tilesZ; ++tz)
-        for (int tx = 0; tx < tilesX; ++tx)
-            if (dtStatusFailed(tileCache_->buildNavMeshTilesAt(tx, tz, navMesh_.get()))) {
-                Log::Error("NavigationWorld: could not build mesh tile " + std::to_string(tx) + "," +
-                           std::to_string(tz));
-                tileCache_.reset(), navMesh_.reset();
-                return false;
-            }
+    std::vector<TileBake> tiles(static_cast<std::size_t>(tilesX * tilesZ));
+    const int threads = BakeThreads(s.bakeThreads);
+    std::vector<TileLayerBuilder::Window> windows(static_cast<std::size_t>(threads));
+    RunOnWorkers(tilesX * tilesZ, threads, [&](int i, int worker) {
+        TileBake& t = tiles[static_cast<std::size_t>(i)];
+        const int tx = i % tilesX, tz = i / tilesX;
+        t.error = s.voxeliseAreaOnce ? builder.BuildFromArea(tx, tz, windows[static_cast<std::size_t>(worker)],
+                                                             *compressor_, t.layers)
+                                     : builder.Build(tx, tz, boxes, *compressor_, t.layers);
+        t.meshes.resize(t.layers.size());
+        for (std::size_t l = 0; !t.error && l < t.layers.size(); ++l)
+            t.error = MeshTileOf(t.layers[l], tcp, *alloc_, *compressor_, *meshProcess_, t.meshes[l]);
+    });
+    if (!AddTiles(tiles, tilesX, *tileCache_, *navMesh_)) {
+        tileCache_.reset(), navMesh_.reset();
+        return false;
+    }
     tileCount_ = tilesX * tilesZ;
     return true;
 }
