@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <string>
 
-#include "platform/core/Log.h"
 
 namespace engine {
 namespace {
@@ -110,30 +108,54 @@ void TileLayerBuilder::LayerBounds(int tx, int tz, float bmin[2], float bmax[2])
     }
 }
 
-bool TileLayerBuilder::VoxeliseArea(const std::vector<WalkableBox>& boxes, int tilesX, int tilesZ) {
+void TileLayerBuilder::PlanArea(int tilesX, int tilesZ, int bands) {
+    tilesX_ = tilesX;
+    bands = std::clamp(bands, 1, tilesZ);
+    bands_.clear();
+    bands_.resize(static_cast<std::size_t>(bands));
+    for (int b = 0; b < bands; ++b) {
+        Band& band = bands_[static_cast<std::size_t>(b)];
+        band.firstRow = b * tilesZ / bands;
+        band.endRow = (b + 1) * tilesZ / bands;
+        // Nothing walkable lies outside the tiles, so the area's outer edges need only the
+        // windows' ring: erosion sees an empty column there as it sees the field's edge. Where
+        // two bands meet, each reaches over by the border tiles voxelised apart have.
+        band.below = b == 0 ? kWindowBorder : grid_.borderSize;
+        band.above = b == bands - 1 ? kWindowBorder : grid_.borderSize;
+    }
+}
+
+int TileLayerBuilder::BandOf(int tz) const {
+    int b = 0;
+    while (b + 1 < bandCount() && tz >= bands_[static_cast<std::size_t>(b)].endRow) ++b;
+    return b;
+}
+
+TileError TileLayerBuilder::VoxeliseBand(int index, const std::vector<WalkableBox>& boxes) {
     const TileGrid& g = grid_;
-    // Nothing walkable lies outside the tiles, so the field needs only the windows' ring
-    // around them: erosion sees an empty column there as it sees the field's edge.
-    const float border = static_cast<float>(kWindowBorder) * g.cellSize;
-    const float bmin[3] = {g.origin[0] - border, g.origin[1], g.origin[2] - border};
+    Band& band = bands_[static_cast<std::size_t>(index)];
+    const float bmin[3] = {g.origin[0] - static_cast<float>(kWindowBorder) * g.cellSize, g.origin[1],
+                           g.origin[2] + static_cast<float>(band.firstRow * g.tileSize - band.below) * g.cellSize};
+    const int rows = (band.endRow - band.firstRow) * g.tileSize + band.below + band.above;
     TileError error = nullptr;
-    area_ = Voxelise(bmin, tilesX * g.tileSize + 2 * kWindowBorder, tilesZ * g.tileSize + 2 * kWindowBorder, boxes,
-                     error);
-    if (error) Log::Error(std::string("NavigationWorld: ") + error);
-    return !error;
+    band.field = Voxelise(bmin, tilesX_ * g.tileSize + 2 * kWindowBorder, rows, boxes, error);
+    return error;
 }
 
 bool TileLayerBuilder::Reserve(Window& window) const {
     if (window.field_) return true;
     const int size = grid_.tileSize + 2 * kWindowBorder;
-    const auto spans = static_cast<std::size_t>(area_->spanCount);
+    const rcCompactHeightfield* area = nullptr;
+    std::size_t spans = 0;
+    for (const Band& b : bands_)
+        if (b.field) area = b.field.get(), spans = std::max(spans, static_cast<std::size_t>(b.field->spanCount));
     Compact w(rcAllocCompactHeightfield());
     if (!w) return false;
-    w->walkableHeight = area_->walkableHeight;
-    w->walkableClimb = area_->walkableClimb;
-    w->maxDistance = area_->maxDistance;
-    w->cs = area_->cs;
-    w->ch = area_->ch;
+    w->walkableHeight = area->walkableHeight;
+    w->walkableClimb = area->walkableClimb;
+    w->maxDistance = area->maxDistance;
+    w->cs = area->cs;
+    w->ch = area->ch;
     w->cells =
         static_cast<rcCompactCell*>(rcAlloc(sizeof(rcCompactCell) * static_cast<std::size_t>(size * size), RC_ALLOC_PERM));
     w->spans = static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * spans, RC_ALLOC_PERM));
@@ -143,10 +165,10 @@ bool TileLayerBuilder::Reserve(Window& window) const {
     return true;
 }
 
-bool TileLayerBuilder::Cut(int tx, int tz, rcCompactHeightfield& field) const {
-    const rcCompactHeightfield& a = *area_;
+bool TileLayerBuilder::Cut(int tx, int tz, const Band& band, rcCompactHeightfield& field) const {
+    const rcCompactHeightfield& a = *band.field;
     const int size = grid_.tileSize + 2 * kWindowBorder;
-    const int x0 = tx * grid_.tileSize, z0 = tz * grid_.tileSize;
+    const int x0 = tx * grid_.tileSize, z0 = (tz - band.firstRow) * grid_.tileSize + band.below - kWindowBorder;
     rcCompactHeightfield* w = &field;
     w->width = w->height = size;
     // Near enough for Recast; the stored layers take their bounds from LayerBounds.
@@ -194,9 +216,10 @@ bool TileLayerBuilder::Cut(int tx, int tz, rcCompactHeightfield& field) const {
 
 TileError TileLayerBuilder::BuildFromArea(int tx, int tz, Window& window, dtTileCacheCompressor& compressor,
                                           std::vector<TileLayerData>& out) const {
-    if (!area_) return nullptr;  // nothing walkable anywhere
+    const Band& band = bands_[static_cast<std::size_t>(BandOf(tz))];
+    if (!band.field) return nullptr;  // nothing walkable in these rows
     if (!Reserve(window)) return kOutOfMemory;
-    if (!Cut(tx, tz, *window.field_)) return nullptr;
+    if (!Cut(tx, tz, band, *window.field_)) return nullptr;
     return Layers(*window.field_, kWindowBorder, tx, tz, compressor, out);
 }
 

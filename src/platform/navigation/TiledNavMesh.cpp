@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <span>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -145,25 +148,39 @@ TileError MeshTileOf(const TileLayerData& stored, const dtTileCacheParams& p, dt
     return dtCreateNavMeshData(&params, &out.data, &out.size) ? nullptr : kFailed;
 }
 
-/// Runs work(i, worker) once for every i in [0, count) on up to `threads` threads, the
-/// caller's among them; `worker` (below `threads`) names the thread, for its own scratch.
-/// Fewer threads run when the system gives no more.
-template <class Fn>
-void RunOnWorkers(int count, int threads, Fn&& work) {
-    std::atomic<int> next{0};
-    const auto loop = [&](int worker) {
-        for (int i = next.fetch_add(1, std::memory_order_relaxed); i < count;
-             i = next.fetch_add(1, std::memory_order_relaxed))
-            work(i, worker);
+/// Items of work for the threads of a bake: work(i, worker) for every i in [0, count).
+struct Phase {
+    int count = 0;
+    std::function<void(int item, int worker)> work;
+};
+
+/// Runs the phases one after the other on up to `threads` threads, the caller's among them:
+/// each item once, on whichever thread takes it first, and no thread starts a phase before
+/// every item of the one before has finished. `worker` (below `threads`) names the thread,
+/// for its own scratch. The threads are started once for all phases (starting one costs some
+/// tens of microseconds); fewer run when the system gives no more.
+void RunPhases(int threads, std::span<const Phase> phases) {
+    int most = 1;
+    for (const Phase& p : phases) most = std::max(most, p.count);
+    threads = std::clamp(threads, 1, most);
+    std::vector<std::atomic<int>> next(phases.size());
+    std::barrier sync(threads);
+    const auto run = [&](int worker) {
+        for (std::size_t p = 0; p < phases.size(); ++p) {
+            if (p > 0) sync.arrive_and_wait();
+            for (int i = next[p]++; i < phases[p].count; i = next[p]++) phases[p].work(i, worker);
+        }
     };
     std::vector<std::jthread> helpers;
-    helpers.reserve(static_cast<std::size_t>(std::max(0, threads - 1)));
+    helpers.reserve(static_cast<std::size_t>(threads - 1));
+    int started = 1;
     try {
-        for (int w = 1; w < threads && w < count; ++w) helpers.emplace_back(loop, w);
+        for (; started < threads; ++started) helpers.emplace_back(run, started);
     } catch (const std::system_error&) {
-        // The caller and the helpers already running share the rest.
+        // The threads that did start share the work.
     }
-    loop(0);
+    for (int missing = started; missing < threads; ++missing) sync.arrive_and_drop();
+    run(0);
 }
 
 int BakeThreads(int setting) {
@@ -306,24 +323,37 @@ bool TiledNavMesh::Build(const std::vector<WalkableBox>& boxes, const NavMeshBui
 
     // 3. Voxelise every tile into layers and build its mesh tiles, on worker threads; then hand
     //    them to the tile cache and the mesh in tile order, as the tile cache would build them.
+    //    The area field is voxelised first, in one band of tile rows for each thread.
     TileLayerBuilder builder(g);
-    if (s.voxeliseAreaOnce && !builder.VoxeliseArea(boxes, tilesX, tilesZ)) {
-        tileCache_.reset(), navMesh_.reset();
-        return false;
-    }
-    std::vector<TileBake> tiles(static_cast<std::size_t>(tilesX * tilesZ));
     const int threads = BakeThreads(s.bakeThreads);
+    if (s.voxeliseAreaOnce) builder.PlanArea(tilesX, tilesZ, threads);
+    std::vector<TileError> bandErrors(static_cast<std::size_t>(builder.bandCount()));
+    std::vector<TileBake> tiles(static_cast<std::size_t>(tilesX * tilesZ));
     std::vector<TileLayerBuilder::Window> windows(static_cast<std::size_t>(threads));
-    RunOnWorkers(tilesX * tilesZ, threads, [&](int i, int worker) {
-        TileBake& t = tiles[static_cast<std::size_t>(i)];
-        const int tx = i % tilesX, tz = i / tilesX;
-        t.error = s.voxeliseAreaOnce ? builder.BuildFromArea(tx, tz, windows[static_cast<std::size_t>(worker)],
-                                                             *compressor_, t.layers)
-                                     : builder.Build(tx, tz, boxes, *compressor_, t.layers);
-        t.meshes.resize(t.layers.size());
-        for (std::size_t l = 0; !t.error && l < t.layers.size(); ++l)
-            t.error = MeshTileOf(t.layers[l], tcp, *alloc_, *compressor_, *meshProcess_, t.meshes[l]);
-    });
+    const Phase phases[] = {
+        {builder.bandCount(),
+         [&](int band, int) { bandErrors[static_cast<std::size_t>(band)] = builder.VoxeliseBand(band, boxes); }},
+        {tilesX * tilesZ,
+         [&](int i, int worker) {
+             TileBake& t = tiles[static_cast<std::size_t>(i)];
+             const int tx = i % tilesX, tz = i / tilesX;
+             if (!s.voxeliseAreaOnce)
+                 t.error = builder.Build(tx, tz, boxes, *compressor_, t.layers);
+             else if (!bandErrors[static_cast<std::size_t>(builder.BandOf(tz))])
+                 t.error = builder.BuildFromArea(tx, tz, windows[static_cast<std::size_t>(worker)], *compressor_,
+                                                 t.layers);
+             t.meshes.resize(t.layers.size());
+             for (std::size_t l = 0; !t.error && l < t.layers.size(); ++l)
+                 t.error = MeshTileOf(t.layers[l], tcp, *alloc_, *compressor_, *meshProcess_, t.meshes[l]);
+         }},
+    };
+    RunPhases(threads, phases);
+    for (TileError e : bandErrors)
+        if (e) {
+            Log::Error(std::string("NavigationWorld: ") + e);
+            tileCache_.reset(), navMesh_.reset();
+            return false;
+        }
     if (!AddTiles(tiles, tilesX, *tileCache_, *navMesh_)) {
         tileCache_.reset(), navMesh_.reset();
         return false;
