@@ -9,7 +9,6 @@
 #include <cmath>
 #include <memory>
 
-
 namespace engine {
 namespace {
 
@@ -156,8 +155,8 @@ bool TileLayerBuilder::Reserve(Window& window) const {
     w->maxDistance = area->maxDistance;
     w->cs = area->cs;
     w->ch = area->ch;
-    w->cells =
-        static_cast<rcCompactCell*>(rcAlloc(sizeof(rcCompactCell) * static_cast<std::size_t>(size * size), RC_ALLOC_PERM));
+    w->cells = static_cast<rcCompactCell*>(
+        rcAlloc(sizeof(rcCompactCell) * static_cast<std::size_t>(size * size), RC_ALLOC_PERM));
     w->spans = static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * spans, RC_ALLOC_PERM));
     w->areas = static_cast<unsigned char*>(rcAlloc(spans, RC_ALLOC_PERM));
     if (!w->cells || !w->spans || !w->areas) return false;
@@ -250,8 +249,8 @@ TileError TileLayerBuilder::Layers(rcCompactHeightfield& chf, int border, int tx
         header.hmin = static_cast<unsigned short>(layer.hmin);
         header.hmax = static_cast<unsigned short>(layer.hmax);
         TileLayerData d;
-        if (dtStatusFailed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons, &d.data,
-                                                 &d.size)))
+        if (dtStatusFailed(
+                dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons, &d.data, &d.size)))
             return "could not store a tile layer";
         out.push_back(d);
     }

@@ -117,8 +117,8 @@ TileError MeshTileOf(const TileLayerData& stored, const dtTileCacheParams& p, dt
     parts.contours = dtAllocTileCacheContourSet(&alloc);
     parts.mesh = dtAllocTileCachePolyMesh(&alloc);
     if (!parts.contours || !parts.mesh ||
-        dtStatusFailed(dtBuildTileCacheContours(&alloc, *parts.layer, climb, p.maxSimplificationError,
-                                                *parts.contours)) ||
+        dtStatusFailed(
+            dtBuildTileCacheContours(&alloc, *parts.layer, climb, p.maxSimplificationError, *parts.contours)) ||
         dtStatusFailed(dtBuildTileCachePolyMesh(&alloc, *parts.contours, *parts.mesh)))
         return kFailed;
     const dtTileCachePolyMesh& mesh = *parts.mesh;
@@ -204,7 +204,8 @@ bool AddTiles(std::vector<TileBake>& tiles, int tilesX, dtTileCache& cache, dtNa
             if (ok) t.layers[l].data = nullptr;  // the tile cache owns it now
         }
         if (!ok) {
-            Log::Error("NavigationWorld: could not add tile " + where(i) + (t.error ? std::string(": ") + t.error : ""));
+            Log::Error("NavigationWorld: could not add tile " + where(i) +
+                       (t.error ? std::string(": ") + t.error : ""));
             return false;
         }
     }
@@ -337,8 +338,7 @@ bool TiledNavMesh::Build(const std::vector<WalkableBox>& boxes, const NavMeshBui
          [&](int i, int worker) {
              TileBake& t = tiles[static_cast<std::size_t>(i)];
              const int tx = i % tilesX, tz = i / tilesX;
-             if (!s.voxeliseAreaOnce)
-                 t.error = builder.Build(tx, tz, boxes, *compressor_, t.layers);
+             if (!s.voxeliseAreaOnce) t.error = builder.Build(tx, tz, boxes, *compressor_, t.layers);
              else if (!bandErrors[static_cast<std::size_t>(builder.BandOf(tz))])
                  t.error = builder.BuildFromArea(tx, tz, windows[static_cast<std::size_t>(worker)], *compressor_,
                                                  t.layers);
