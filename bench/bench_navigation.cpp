@@ -64,18 +64,23 @@ void AddGates(engine::World& world) {
 
 /// Arguments: tile side in cells of 0.2 (16 is the default; 128 bakes the arena as one tile);
 /// 1 voxelises the whole area once (the default), 0 each tile with its border apart (the
-/// older way). Both must give the same tiles, or the case reports an error instead of a time.
+/// older way); threads the tiles are built on (0, the default, takes the machine's cores up
+/// to 4; 1 is the older bake's one thread). Every case must give the tiles of the older way on
+/// one thread, or it reports an error instead of a time. tile:16/once:0/threads:1 is the bake
+/// as it was before the area field and the threads, the case the others are measured against.
 void BM_BakeArena(benchmark::State& state) {
     engine::World world;
     BuildArena(world);
     auto& nav = world.Service<engine::NavigationWorld>();
     nav.settings.tileSize = static_cast<int>(state.range(0));
     nav.settings.voxeliseAreaOnce = state.range(1) != 0;
+    nav.settings.bakeThreads = static_cast<int>(state.range(2));
     engine::World reference;
     BuildArena(reference);
     auto& apart = reference.Service<engine::NavigationWorld>();
     apart.settings = nav.settings;
     apart.settings.voxeliseAreaOnce = false;
+    apart.settings.bakeThreads = 1;
     const Vector3 from{-9, 0, -9}, to{9, 0, 8};
     if (!nav.Bake() || !apart.Bake() || nav.tileCount() != apart.tileCount() || !nav.PathLength(from, to) ||
         nav.PathLength(from, to) != apart.PathLength(from, to)) {
@@ -86,11 +91,12 @@ void BM_BakeArena(benchmark::State& state) {
     state.counters["tiles"] = nav.tileCount();
 }
 BENCHMARK(BM_BakeArena)
-    ->ArgNames({"tile", "once"})
-    ->ArgsProduct({{16}, {0, 1}})
-    ->Args({24, 1})
-    ->Args({32, 1})
-    ->Args({128, 1})
+    ->ArgNames({"tile", "once", "threads"})
+    ->ArgsProduct({{16}, {0, 1}, {1, 0}})
+    ->Args({24, 1, 0})
+    ->Args({32, 1, 0})
+    ->Args({128, 1, 0})
+    ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
 /// The bake as a match starts it: the 12 closed gates are cut in right after it.

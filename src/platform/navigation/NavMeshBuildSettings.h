@@ -27,6 +27,10 @@ struct NavMeshBuildSettings {
     /// (false is the older way, kept to measure against). Toggles are not affected: they
     /// rebuild from the stored tile layers either way.
     bool voxeliseAreaOnce = true;
+    /// Threads a bake builds its tiles on (the calling one among them); 0 takes the machine's
+    /// cores, up to 4. Every count gives the same mesh to the byte: the tiles are handed to the
+    /// tile cache and the mesh in tile order once all are built. [Limit: 0 to 64]
+    int bakeThreads = 0;
     /// Largest number of tiles a bake may make; a bigger area is refused. [Limit: >= 1]
     int maxTiles = 1024;
     /// Obstacles that can be enabled at the same time. [Limit: 1 to 65535]

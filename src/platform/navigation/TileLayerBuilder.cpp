@@ -9,8 +9,6 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/core/Log.h"
-
 namespace engine {
 namespace {
 
@@ -20,6 +18,9 @@ struct HeightfieldFree {
 struct LayerSetFree {
     void operator()(rcHeightfieldLayerSet* p) const { rcFreeHeightfieldLayerSet(p); }
 };
+
+constexpr TileError kOutOfMemory = "out of memory for a tile heightfield";
+constexpr TileError kRecastFailed = "Recast could not build the layers of a tile";
 
 /// Cells [first, last] of one axis whose centres lie inside [lo, hi]; empty when first > last.
 void CellRange(float lo, float hi, float origin, float cs, int count, int& first, int& last) {
@@ -36,17 +37,15 @@ TileLayerBuilder::TileLayerBuilder(const TileGrid& grid) : grid_(grid) {}
 TileLayerBuilder::~TileLayerBuilder() = default;
 
 TileLayerBuilder::Compact TileLayerBuilder::Voxelise(const float bmin[3], int width, int height,
-                                                     const std::vector<WalkableBox>& boxes, bool& failed) const {
+                                                     const std::vector<WalkableBox>& boxes, TileError& error) const {
     const TileGrid& g = grid_;
     const float bmax[3] = {bmin[0] + static_cast<float>(width) * g.cellSize, g.origin[1] + g.heightRange,
                            bmin[2] + static_cast<float>(height) * g.cellSize};
-    failed = true;
+    error = kOutOfMemory;
     rcContext ctx(false);
     std::unique_ptr<rcHeightfield, HeightfieldFree> solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, width, height, bmin, bmax, g.cellSize, g.cellHeight)) {
-        Log::Error("NavigationWorld: out of memory for a tile heightfield");
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, width, height, bmin, bmax, g.cellSize, g.cellHeight))
         return nullptr;
-    }
 
     // 1. Mark the cells under each box's top face.
     bool any = false;
@@ -63,31 +62,30 @@ TileLayerBuilder::Compact TileLayerBuilder::Voxelise(const float bmin[3], int wi
                 any = true;
             }
     }
-    failed = false;
+    error = nullptr;
     if (!any) return nullptr;
 
     // 2. Compact and erode by the agent radius.
     Compact chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(&ctx, g.walkableHeight, g.walkableClimb, *solid, *chf) ||
         !rcErodeWalkableArea(&ctx, g.walkableRadius, *chf)) {
-        Log::Error("NavigationWorld: Recast could not build the layers of a tile");
-        failed = true;
+        error = kRecastFailed;
         return nullptr;
     }
     return chf;
 }
 
-bool TileLayerBuilder::Build(int tx, int tz, const std::vector<WalkableBox>& boxes, dtTileCacheCompressor& compressor,
-                             std::vector<TileLayerData>& out) const {
+TileError TileLayerBuilder::Build(int tx, int tz, const std::vector<WalkableBox>& boxes,
+                                  dtTileCacheCompressor& compressor, std::vector<TileLayerData>& out) const {
     const TileGrid& g = grid_;
     const int size = g.tileSize + 2 * g.borderSize;
     const float tileWorld = static_cast<float>(g.tileSize) * g.cellSize;
     const float border = static_cast<float>(g.borderSize) * g.cellSize;
     const float bmin[3] = {g.origin[0] + static_cast<float>(tx) * tileWorld - border, g.origin[1],
                            g.origin[2] + static_cast<float>(tz) * tileWorld - border};
-    bool failed = false;
-    Compact chf = Voxelise(bmin, size, size, boxes, failed);
-    if (!chf) return !failed;
+    TileError error = nullptr;
+    Compact chf = Voxelise(bmin, size, size, boxes, error);
+    if (!chf) return error;
     return Layers(*chf, g.borderSize, tx, tz, compressor, out);
 }
 
@@ -109,46 +107,68 @@ void TileLayerBuilder::LayerBounds(int tx, int tz, float bmin[2], float bmax[2])
     }
 }
 
-bool TileLayerBuilder::VoxeliseArea(const std::vector<WalkableBox>& boxes, int tilesX, int tilesZ) {
+void TileLayerBuilder::PlanArea(int tilesX, int tilesZ, int bands) {
+    tilesX_ = tilesX;
+    bands = std::clamp(bands, 1, tilesZ);
+    bands_.clear();
+    bands_.resize(static_cast<std::size_t>(bands));
+    for (int b = 0; b < bands; ++b) {
+        Band& band = bands_[static_cast<std::size_t>(b)];
+        band.firstRow = b * tilesZ / bands;
+        band.endRow = (b + 1) * tilesZ / bands;
+        // Nothing walkable lies outside the tiles, so the area's outer edges need only the
+        // windows' ring: erosion sees an empty column there as it sees the field's edge. Where
+        // two bands meet, each reaches over by the border tiles voxelised apart have.
+        band.below = b == 0 ? kWindowBorder : grid_.borderSize;
+        band.above = b == bands - 1 ? kWindowBorder : grid_.borderSize;
+    }
+}
+
+int TileLayerBuilder::BandOf(int tz) const {
+    int b = 0;
+    while (b + 1 < bandCount() && tz >= bands_[static_cast<std::size_t>(b)].endRow) ++b;
+    return b;
+}
+
+TileError TileLayerBuilder::VoxeliseBand(int index, const std::vector<WalkableBox>& boxes) {
     const TileGrid& g = grid_;
-    // Nothing walkable lies outside the tiles, so the field needs only the windows' ring
-    // around them: erosion sees an empty column there as it sees the field's edge.
-    const float border = static_cast<float>(kWindowBorder) * g.cellSize;
-    const float bmin[3] = {g.origin[0] - border, g.origin[1], g.origin[2] - border};
-    bool failed = false;
-    area_ = Voxelise(bmin, tilesX * g.tileSize + 2 * kWindowBorder, tilesZ * g.tileSize + 2 * kWindowBorder, boxes,
-                     failed);
-    window_.reset();
-    if (!area_) return !failed;
-    // One window field serves every tile in turn: room for a window's cells, and for as many
-    // spans as the whole area holds.
-    const int size = g.tileSize + 2 * kWindowBorder;
-    const auto spans = static_cast<std::size_t>(area_->spanCount);
-    window_.reset(rcAllocCompactHeightfield());
-    if (window_) {
-        window_->walkableHeight = area_->walkableHeight;
-        window_->walkableClimb = area_->walkableClimb;
-        window_->maxDistance = area_->maxDistance;
-        window_->cs = area_->cs;
-        window_->ch = area_->ch;
-        window_->cells = static_cast<rcCompactCell*>(
-            rcAlloc(sizeof(rcCompactCell) * static_cast<std::size_t>(size * size), RC_ALLOC_PERM));
-        window_->spans = static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * spans, RC_ALLOC_PERM));
-        window_->areas = static_cast<unsigned char*>(rcAlloc(spans, RC_ALLOC_PERM));
-    }
-    if (!window_ || !window_->cells || !window_->spans || !window_->areas) {
-        Log::Error("NavigationWorld: out of memory for a tile heightfield");
-        area_.reset(), window_.reset();
-        return false;
-    }
+    Band& band = bands_[static_cast<std::size_t>(index)];
+    const float bmin[3] = {g.origin[0] - static_cast<float>(kWindowBorder) * g.cellSize, g.origin[1],
+                           g.origin[2] + static_cast<float>(band.firstRow * g.tileSize - band.below) * g.cellSize};
+    const int rows = (band.endRow - band.firstRow) * g.tileSize + band.below + band.above;
+    TileError error = nullptr;
+    band.field = Voxelise(bmin, tilesX_ * g.tileSize + 2 * kWindowBorder, rows, boxes, error);
+    return error;
+}
+
+bool TileLayerBuilder::Reserve(Window& window) const {
+    if (window.field_) return true;
+    const int size = grid_.tileSize + 2 * kWindowBorder;
+    const rcCompactHeightfield* area = nullptr;
+    std::size_t spans = 0;
+    for (const Band& b : bands_)
+        if (b.field) area = b.field.get(), spans = std::max(spans, static_cast<std::size_t>(b.field->spanCount));
+    Compact w(rcAllocCompactHeightfield());
+    if (!w) return false;
+    w->walkableHeight = area->walkableHeight;
+    w->walkableClimb = area->walkableClimb;
+    w->maxDistance = area->maxDistance;
+    w->cs = area->cs;
+    w->ch = area->ch;
+    w->cells = static_cast<rcCompactCell*>(
+        rcAlloc(sizeof(rcCompactCell) * static_cast<std::size_t>(size * size), RC_ALLOC_PERM));
+    w->spans = static_cast<rcCompactSpan*>(rcAlloc(sizeof(rcCompactSpan) * spans, RC_ALLOC_PERM));
+    w->areas = static_cast<unsigned char*>(rcAlloc(spans, RC_ALLOC_PERM));
+    if (!w->cells || !w->spans || !w->areas) return false;
+    window.field_ = std::move(w);
     return true;
 }
 
-rcCompactHeightfield* TileLayerBuilder::Window(int tx, int tz) {
-    const rcCompactHeightfield& a = *area_;
+bool TileLayerBuilder::Cut(int tx, int tz, const Band& band, rcCompactHeightfield& field) const {
+    const rcCompactHeightfield& a = *band.field;
     const int size = grid_.tileSize + 2 * kWindowBorder;
-    const int x0 = tx * grid_.tileSize, z0 = tz * grid_.tileSize;
-    rcCompactHeightfield* w = window_.get();
+    const int x0 = tx * grid_.tileSize, z0 = (tz - band.firstRow) * grid_.tileSize + band.below - kWindowBorder;
+    rcCompactHeightfield* w = &field;
     w->width = w->height = size;
     // Near enough for Recast; the stored layers take their bounds from LayerBounds.
     w->bmin[0] = a.bmin[0] + static_cast<float>(x0) * a.cs;
@@ -180,7 +200,7 @@ rcCompactHeightfield* TileLayerBuilder::Window(int tx, int tz) {
         std::copy(a.areas + first, a.areas + end, w->areas + next);
         next += end - first;
     }
-    if (next == 0) return nullptr;
+    if (next == 0) return false;
     w->spanCount = static_cast<int>(next);
     const auto cut = [&](int x, int z, int dir) {
         const rcCompactCell& cell = w->cells[x + z * size];
@@ -190,25 +210,24 @@ rcCompactHeightfield* TileLayerBuilder::Window(int tx, int tz) {
         cut(0, i, 0), cut(size - 1, i, 2);  // dir 0 is -x, 2 is +x
         cut(i, 0, 3), cut(i, size - 1, 1);  // dir 3 is -z, 1 is +z
     }
-    return w;
+    return true;
 }
 
-bool TileLayerBuilder::BuildFromArea(int tx, int tz, dtTileCacheCompressor& compressor,
-                                     std::vector<TileLayerData>& out) {
-    if (!area_) return true;  // nothing walkable anywhere
-    rcCompactHeightfield* chf = Window(tx, tz);
-    return !chf || Layers(*chf, kWindowBorder, tx, tz, compressor, out);
+TileError TileLayerBuilder::BuildFromArea(int tx, int tz, Window& window, dtTileCacheCompressor& compressor,
+                                          std::vector<TileLayerData>& out) const {
+    const Band& band = bands_[static_cast<std::size_t>(BandOf(tz))];
+    if (!band.field) return nullptr;  // nothing walkable in these rows
+    if (!Reserve(window)) return kOutOfMemory;
+    if (!Cut(tx, tz, band, *window.field_)) return nullptr;
+    return Layers(*window.field_, kWindowBorder, tx, tz, compressor, out);
 }
 
-bool TileLayerBuilder::Layers(rcCompactHeightfield& chf, int border, int tx, int tz,
-                              dtTileCacheCompressor& compressor, std::vector<TileLayerData>& out) const {
+TileError TileLayerBuilder::Layers(rcCompactHeightfield& chf, int border, int tx, int tz,
+                                   dtTileCacheCompressor& compressor, std::vector<TileLayerData>& out) const {
     // 3. Split into layers, one compressed tile-cache layer per Recast layer.
     rcContext ctx(false);
     std::unique_ptr<rcHeightfieldLayerSet, LayerSetFree> lset(rcAllocHeightfieldLayerSet());
-    if (!lset || !rcBuildHeightfieldLayers(&ctx, chf, border, grid_.walkableHeight, *lset)) {
-        Log::Error("NavigationWorld: Recast could not build the layers of a tile");
-        return false;
-    }
+    if (!lset || !rcBuildHeightfieldLayers(&ctx, chf, border, grid_.walkableHeight, *lset)) return kRecastFailed;
     float bmin[2], bmax[2];
     LayerBounds(tx, tz, bmin, bmax);
     for (int i = 0; i < lset->nlayers; ++i) {
@@ -230,14 +249,12 @@ bool TileLayerBuilder::Layers(rcCompactHeightfield& chf, int border, int tx, int
         header.hmin = static_cast<unsigned short>(layer.hmin);
         header.hmax = static_cast<unsigned short>(layer.hmax);
         TileLayerData d;
-        if (dtStatusFailed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons, &d.data,
-                                                 &d.size))) {
-            Log::Error("NavigationWorld: could not store a tile layer");
-            return false;
-        }
+        if (dtStatusFailed(
+                dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas, layer.cons, &d.data, &d.size)))
+            return "could not store a tile layer";
         out.push_back(d);
     }
-    return true;
+    return nullptr;
 }
 
 void TileLayerBuilder::Free(std::vector<TileLayerData>& layers) {

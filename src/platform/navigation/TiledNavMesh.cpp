@@ -7,9 +7,15 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
+#include <barrier>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <span>
 #include <string>
+#include <system_error>
+#include <thread>
 
 #include "platform/core/Log.h"
 #include "platform/navigation/TileLayerBuilder.h"
@@ -19,6 +25,8 @@ namespace {
 
 /// Most walkable layers one tile column may hold (floors stacked above each other).
 constexpr int kLayersPerTile = 4;
+/// Most threads a bake may be told to use.
+constexpr int kMaxBakeThreads = 64;
 /// Polygon flag of every walkable polygon; the default query filter accepts it.
 constexpr unsigned short kWalkFlag = 1;
 /// Fraction of a voxel an axis-aligned obstacle's sides are pulled in by (see AddBox).
@@ -52,6 +60,174 @@ struct WalkableFlags : dtTileCacheMeshProcess {
     }
 };
 
+/// Threads a bake uses when the settings leave it to the machine: its cores, up to this many.
+constexpr unsigned kAutoBakeThreads = 4;
+
+/// One mesh tile's data, owned by whoever holds it until handed to the navigation mesh.
+struct MeshTileData {
+    unsigned char* data = nullptr;
+    int size = 0;
+};
+
+/// One tile's part of a bake: its stored layers and the mesh tile of each (null where a layer
+/// has no polygon), made on some worker thread and handed over in tile order afterwards.
+struct TileBake {
+    std::vector<TileLayerData> layers;
+    std::vector<MeshTileData> meshes;  ///< by layer
+    TileError error = nullptr;
+
+    TileBake() = default;
+    TileBake(const TileBake&) = delete;
+    TileBake& operator=(const TileBake&) = delete;
+    ~TileBake() {
+        TileLayerBuilder::Free(layers);
+        for (MeshTileData& m : meshes) dtFree(m.data);
+    }
+};
+
+/// The tile cache's working parts of one mesh tile, freed through its allocator.
+struct MeshTileParts {
+    dtTileCacheAlloc* alloc;
+    dtTileCacheLayer* layer = nullptr;
+    dtTileCacheContourSet* contours = nullptr;
+    dtTileCachePolyMesh* mesh = nullptr;
+
+    explicit MeshTileParts(dtTileCacheAlloc* a) : alloc(a) {}
+    MeshTileParts(const MeshTileParts&) = delete;
+    MeshTileParts& operator=(const MeshTileParts&) = delete;
+    ~MeshTileParts() {
+        dtFreeTileCacheLayer(alloc, layer);
+        dtFreeTileCacheContourSet(alloc, contours);
+        dtFreeTileCachePolyMesh(alloc, mesh);
+    }
+};
+
+/// The mesh tile the tile cache builds from a stored layer while no obstacle is cut in: its
+/// steps in its order with its parameters, so the bytes are the same, but apart from the cache
+/// so that tiles can be built on several threads (the allocator, compressor and mesh process
+/// given keep no state). `out` stays empty when the layer has no polygon.
+TileError MeshTileOf(const TileLayerData& stored, const dtTileCacheParams& p, dtTileCacheAlloc& alloc,
+                     dtTileCacheCompressor& compressor, dtTileCacheMeshProcess& process, MeshTileData& out) {
+    constexpr TileError kFailed = "could not build a mesh tile";
+    MeshTileParts parts(&alloc);
+    const int climb = static_cast<int>(p.walkableClimb / p.ch);
+    if (dtStatusFailed(dtDecompressTileCacheLayer(&alloc, &compressor, stored.data, stored.size, &parts.layer)) ||
+        dtStatusFailed(dtBuildTileCacheRegions(&alloc, *parts.layer, climb)))
+        return kFailed;
+    parts.contours = dtAllocTileCacheContourSet(&alloc);
+    parts.mesh = dtAllocTileCachePolyMesh(&alloc);
+    if (!parts.contours || !parts.mesh ||
+        dtStatusFailed(
+            dtBuildTileCacheContours(&alloc, *parts.layer, climb, p.maxSimplificationError, *parts.contours)) ||
+        dtStatusFailed(dtBuildTileCachePolyMesh(&alloc, *parts.contours, *parts.mesh)))
+        return kFailed;
+    const dtTileCachePolyMesh& mesh = *parts.mesh;
+    if (mesh.npolys == 0) return nullptr;
+
+    const dtTileCacheLayerHeader& header = *parts.layer->header;
+    dtNavMeshCreateParams params{};
+    params.verts = mesh.verts;
+    params.vertCount = mesh.nverts;
+    params.polys = mesh.polys;
+    params.polyAreas = mesh.areas;
+    params.polyFlags = mesh.flags;
+    params.polyCount = mesh.npolys;
+    params.nvp = DT_VERTS_PER_POLYGON;
+    params.walkableHeight = p.walkableHeight;
+    params.walkableRadius = p.walkableRadius;
+    params.walkableClimb = p.walkableClimb;
+    params.tileX = header.tx;
+    params.tileY = header.ty;
+    params.tileLayer = header.tlayer;
+    params.cs = p.cs;
+    params.ch = p.ch;
+    params.buildBvTree = false;
+    std::copy(header.bmin, header.bmin + 3, params.bmin);
+    std::copy(header.bmax, header.bmax + 3, params.bmax);
+    process.process(&params, mesh.areas, mesh.flags);
+    return dtCreateNavMeshData(&params, &out.data, &out.size) ? nullptr : kFailed;
+}
+
+/// Items of work for the threads of a bake: work(i, worker) for every i in [0, count).
+struct Phase {
+    int count = 0;
+    std::function<void(int item, int worker)> work;
+};
+
+/// Runs the phases one after the other on up to `threads` threads, the caller's among them:
+/// each item once, on whichever thread takes it first, and no thread starts a phase before
+/// every item of the one before has finished. `worker` (below `threads`) names the thread,
+/// for its own scratch. The threads are started once for all phases (starting one costs some
+/// tens of microseconds); fewer run when the system gives no more.
+void RunPhases(int threads, std::span<const Phase> phases) {
+    int most = 1;
+    for (const Phase& p : phases) most = std::max(most, p.count);
+    threads = std::clamp(threads, 1, most);
+    std::vector<std::atomic<int>> next(phases.size());
+    std::barrier sync(threads);
+    const auto run = [&](int worker) {
+        for (std::size_t p = 0; p < phases.size(); ++p) {
+            if (p > 0) sync.arrive_and_wait();
+            for (int i = next[p]++; i < phases[p].count; i = next[p]++) phases[p].work(i, worker);
+        }
+    };
+    std::vector<std::jthread> helpers;
+    helpers.reserve(static_cast<std::size_t>(threads - 1));
+    int started = 1;
+    try {
+        for (; started < threads; ++started) helpers.emplace_back(run, started);
+    } catch (const std::system_error&) {
+        // The threads that did start share the work.
+    }
+    for (int missing = started; missing < threads; ++missing) sync.arrive_and_drop();
+    run(0);
+}
+
+int BakeThreads(int setting) {
+    if (setting > 0) return setting;
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, kAutoBakeThreads));
+}
+
+/// Hands every tile's layers to the tile cache and then its mesh tiles to the mesh, in tile
+/// order; false (logged) when a tile failed or was refused.
+bool AddTiles(std::vector<TileBake>& tiles, int tilesX, dtTileCache& cache, dtNavMesh& navMesh) {
+    const auto where = [&](std::size_t i) {
+        return std::to_string(i % static_cast<std::size_t>(tilesX)) + "," +
+               std::to_string(i / static_cast<std::size_t>(tilesX));
+    };
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        TileBake& t = tiles[i];
+        bool ok = !t.error;
+        for (std::size_t l = 0; ok && l < t.layers.size(); ++l) {
+            ok = dtStatusSucceed(
+                cache.addTile(t.layers[l].data, t.layers[l].size, DT_COMPRESSEDTILE_FREE_DATA, nullptr));
+            if (ok) t.layers[l].data = nullptr;  // the tile cache owns it now
+        }
+        if (!ok) {
+            Log::Error("NavigationWorld: could not add tile " + where(i) +
+                       (t.error ? std::string(": ") + t.error : ""));
+            return false;
+        }
+    }
+    // The mesh takes each tile's layers in the order the tile cache lists them, as its own
+    // build of a tile would: the mesh's tile slots, and so its polygon references, are the same.
+    for (std::size_t i = 0; i < tiles.size(); ++i) {
+        dtCompressedTileRef refs[kLayersPerTile];
+        const int tx = static_cast<int>(i) % tilesX, tz = static_cast<int>(i) / tilesX;
+        const int n = cache.getTilesAt(tx, tz, refs, kLayersPerTile);
+        for (int r = 0; r < n; ++r) {
+            MeshTileData& m = tiles[i].meshes[static_cast<std::size_t>(cache.getTileByRef(refs[r])->header->tlayer)];
+            if (!m.data) continue;  // a layer without polygons
+            if (dtStatusFailed(navMesh.addTile(m.data, m.size, DT_TILE_FREE_DATA, 0, nullptr))) {
+                Log::Error("NavigationWorld: could not build mesh tile " + where(i));
+                return false;
+            }
+            m.data = nullptr;  // the mesh owns it now
+        }
+    }
+    return true;
+}
+
 int CeilLog2(unsigned v) {
     int bits = 0;
     while ((1u << bits) < v) ++bits;
@@ -60,7 +236,8 @@ int CeilLog2(unsigned v) {
 
 bool Valid(const NavMeshBuildSettings& s) {
     return s.cellSize > 0 && s.cellHeight > 0 && s.agentRadius >= 0 && s.agentHeight > 0 && s.agentMaxClimb >= 0 &&
-           s.tileSize >= 8 && s.tileSize <= 255 && s.maxTiles >= 1 && s.maxObstacles >= 1 && s.maxObstacles <= 65535;
+           s.tileSize >= 8 && s.tileSize <= 255 && s.maxTiles >= 1 && s.maxObstacles >= 1 && s.maxObstacles <= 65535 &&
+           s.bakeThreads >= 0 && s.bakeThreads <= kMaxBakeThreads;
 }
 
 }  // namespace
@@ -145,37 +322,42 @@ bool TiledNavMesh::Build(const std::vector<WalkableBox>& boxes, const NavMeshBui
     cellSize_ = s.cellSize;
     obstacleDepth_ = s.agentMaxClimb + s.cellHeight;
 
-    // 3. Voxelise every tile into layers, then turn the layers into mesh tiles.
+    // 3. Voxelise every tile into layers and build its mesh tiles, on worker threads; then hand
+    //    them to the tile cache and the mesh in tile order, as the tile cache would build them.
+    //    The area field is voxelised first, in one band of tile rows for each thread.
     TileLayerBuilder builder(g);
-    if (s.voxeliseAreaOnce && !builder.VoxeliseArea(boxes, tilesX, tilesZ)) {
+    const int threads = BakeThreads(s.bakeThreads);
+    if (s.voxeliseAreaOnce) builder.PlanArea(tilesX, tilesZ, threads);
+    std::vector<TileError> bandErrors(static_cast<std::size_t>(builder.bandCount()));
+    std::vector<TileBake> tiles(static_cast<std::size_t>(tilesX * tilesZ));
+    std::vector<TileLayerBuilder::Window> windows(static_cast<std::size_t>(threads));
+    const Phase phases[] = {
+        {builder.bandCount(),
+         [&](int band, int) { bandErrors[static_cast<std::size_t>(band)] = builder.VoxeliseBand(band, boxes); }},
+        {tilesX * tilesZ,
+         [&](int i, int worker) {
+             TileBake& t = tiles[static_cast<std::size_t>(i)];
+             const int tx = i % tilesX, tz = i / tilesX;
+             if (!s.voxeliseAreaOnce) t.error = builder.Build(tx, tz, boxes, *compressor_, t.layers);
+             else if (!bandErrors[static_cast<std::size_t>(builder.BandOf(tz))])
+                 t.error = builder.BuildFromArea(tx, tz, windows[static_cast<std::size_t>(worker)], *compressor_,
+                                                 t.layers);
+             t.meshes.resize(t.layers.size());
+             for (std::size_t l = 0; !t.error && l < t.layers.size(); ++l)
+                 t.error = MeshTileOf(t.layers[l], tcp, *alloc_, *compressor_, *meshProcess_, t.meshes[l]);
+         }},
+    };
+    RunPhases(threads, phases);
+    for (TileError e : bandErrors)
+        if (e) {
+            Log::Error(std::string("NavigationWorld: ") + e);
+            tileCache_.reset(), navMesh_.reset();
+            return false;
+        }
+    if (!AddTiles(tiles, tilesX, *tileCache_, *navMesh_)) {
         tileCache_.reset(), navMesh_.reset();
         return false;
     }
-    std::vector<TileLayerData> layers;
-    for (int tz = 0; tz < tilesZ; ++tz)
-        for (int tx = 0; tx < tilesX; ++tx) {
-            bool ok = s.voxeliseAreaOnce ? builder.BuildFromArea(tx, tz, *compressor_, layers)
-                                         : builder.Build(tx, tz, boxes, *compressor_, layers);
-            for (std::size_t i = 0; ok && i < layers.size(); ++i) {
-                ok = dtStatusSucceed(
-                    tileCache_->addTile(layers[i].data, layers[i].size, DT_COMPRESSEDTILE_FREE_DATA, nullptr));
-                if (ok) layers[i].data = nullptr;  // the tile cache owns it now
-            }
-            TileLayerBuilder::Free(layers);
-            if (!ok) {
-                Log::Error("NavigationWorld: could not add tile " + std::to_string(tx) + "," + std::to_string(tz));
-                tileCache_.reset(), navMesh_.reset();
-                return false;
-            }
-        }
-    for (int tz = 0; tz < tilesZ; ++tz)
-        for (int tx = 0; tx < tilesX; ++tx)
-            if (dtStatusFailed(tileCache_->buildNavMeshTilesAt(tx, tz, navMesh_.get()))) {
-                Log::Error("NavigationWorld: could not build mesh tile " + std::to_string(tx) + "," +
-                           std::to_string(tz));
-                tileCache_.reset(), navMesh_.reset();
-                return false;
-            }
     tileCount_ = tilesX * tilesZ;
     return true;
 }

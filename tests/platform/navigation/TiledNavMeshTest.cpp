@@ -2,8 +2,12 @@
 
 #include <DetourNavMesh.h>
 #include <DetourTileCache.h>
+#include <DetourTileCacheBuilder.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/navigation/TiledNavMesh.h"
@@ -39,23 +43,43 @@ std::string Bytes(const unsigned char* data, int size) {
     return std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(size));
 }
 
+/// Every mesh tile (its polygons, links to its neighbours' slots and all), as bytes, by slot.
+std::vector<std::string> MeshTiles(const dtNavMesh& nav) {
+    std::vector<std::string> out;
+    for (int i = 0; i < nav.getMaxTiles(); ++i)
+        if (const dtMeshTile* t = nav.getTile(i); t->header) out.push_back(Bytes(t->data, t->dataSize));
+    return out;
+}
+
 /// Every stored tile layer and every mesh tile, as bytes, in the library's order.
 std::vector<std::string> Tiles(const TiledNavMesh& mesh) {
     std::vector<std::string> out;
     const dtTileCache& cache = *mesh.tileCache();
     for (int i = 0; i < cache.getTileCount(); ++i)
         if (const dtCompressedTile* t = cache.getTile(i); t->header) out.push_back(Bytes(t->data, t->dataSize));
-    const dtNavMesh& nav = *mesh.navMesh();
-    for (int i = 0; i < nav.getMaxTiles(); ++i)
-        if (const dtMeshTile* t = nav.getTile(i); t->header)
-            out.push_back(Bytes(reinterpret_cast<const unsigned char*>(t->verts),
-                                t->header->vertCount * 3 * static_cast<int>(sizeof(float))) +
-                          Bytes(reinterpret_cast<const unsigned char*>(t->polys),
-                                t->header->polyCount * static_cast<int>(sizeof(dtPoly))));
+    const auto meshTiles = MeshTiles(*mesh.navMesh());
+    out.insert(out.end(), meshTiles.begin(), meshTiles.end());
     return out;
 }
 
-TEST(TiledNavMeshTest, TilesCutFromOneAreaFieldAreTheBytesOfTilesVoxelisedApart) {
+/// The mesh tiles the tile cache itself builds from the stored layers, tile by tile in rows,
+/// into a mesh of their own.
+std::vector<std::string> MeshTilesOfTheTileCache(const TiledNavMesh& mesh) {
+    // Building into another mesh leaves the cache as it was (it only resets its allocator).
+    auto& cache = const_cast<dtTileCache&>(*mesh.tileCache());
+    int tilesX = 0, tilesZ = 0;
+    for (int i = 0; i < cache.getTileCount(); ++i)
+        if (const dtCompressedTile* t = cache.getTile(i); t->header)
+            tilesX = std::max(tilesX, t->header->tx + 1), tilesZ = std::max(tilesZ, t->header->ty + 1);
+    std::unique_ptr<dtNavMesh, void (*)(dtNavMesh*)> nav(dtAllocNavMesh(), dtFreeNavMesh);
+    if (!nav || dtStatusFailed(nav->init(mesh.navMesh()->getParams()))) return {};
+    for (int tz = 0; tz < tilesZ; ++tz)
+        for (int tx = 0; tx < tilesX; ++tx)
+            if (dtStatusFailed(cache.buildNavMeshTilesAt(tx, tz, nav.get()))) return {};
+    return MeshTiles(*nav);
+}
+
+TEST(TiledNavMeshTest, TilesBuiltOnAnyThreadsAreTheBytesTheTileCacheBuildsFromTilesVoxelisedApart) {
     struct Case {
         int half, tileSize;
         float cellSize, agentRadius;
@@ -71,15 +95,24 @@ TEST(TiledNavMeshTest, TilesCutFromOneAreaFieldAreTheBytesOfTilesVoxelisedApart)
         apart.cellSize = c.cellSize;
         apart.agentRadius = c.agentRadius;
         apart.voxeliseAreaOnce = false;
-        NavMeshBuildSettings once = apart;
-        once.voxeliseAreaOnce = true;
-        TiledNavMesh a, b;
+        apart.bakeThreads = 1;
+        TiledNavMesh a;
         ASSERT_TRUE(a.Build(Arena(c.half), apart));
-        ASSERT_TRUE(b.Build(Arena(c.half), once));
-        const auto tilesApart = Tiles(a), tilesOnce = Tiles(b);
+        const auto tilesApart = Tiles(a);
         ASSERT_GE(tilesApart.size(), static_cast<std::size_t>(a.tileCount())) << "layers and mesh tiles";
-        ASSERT_EQ(tilesOnce.size(), tilesApart.size());
-        for (std::size_t i = 0; i < tilesApart.size(); ++i) EXPECT_EQ(tilesOnce[i], tilesApart[i]) << "tile " << i;
+        EXPECT_EQ(MeshTiles(*a.navMesh()), MeshTilesOfTheTileCache(a)) << "mesh tiles built apart from the cache";
+        // One area field; bands of rows split unevenly (3 threads); more threads than rows.
+        for (const auto& [once, threads] : {std::pair{true, 1}, {true, 3}, {true, 12}, {false, 3}}) {
+            SCOPED_TRACE(testing::Message() << (once ? "area fields" : "apart") << " on " << threads << " threads");
+            NavMeshBuildSettings other = apart;
+            other.voxeliseAreaOnce = once;
+            other.bakeThreads = threads;
+            TiledNavMesh b;
+            ASSERT_TRUE(b.Build(Arena(c.half), other));
+            const auto tiles = Tiles(b);
+            ASSERT_EQ(tiles.size(), tilesApart.size());
+            for (std::size_t i = 0; i < tilesApart.size(); ++i) EXPECT_EQ(tiles[i], tilesApart[i]) << "tile " << i;
+        }
     }
 }
 
