@@ -39,48 +39,42 @@ void PlaceHidden(engine::World& world, const char* path) {
     world.Instantiate(hidden).SetName(hidden.name());
 }
 
-/// The templates the scene's loading steps parse: all it is built from but the sound
-/// controller, which the splash screens place before it.
-std::vector<const char*> LoadedTemplates() {
-    std::vector<const char*> paths{"Game/Environment",
-                                   "Game/MainCamera",
-                                   kScreen,
-                                   "Game/GridManager",
-                                   "Game/FrameworkServices",
-                                   "Game/Store"};
+/// Every template the scene is built from, in the order Build places them:
+/// - the sound controller before the screens that play through it (a copy that survived an
+///   earlier load keeps playing and this one removes itself);
+/// - the match screen before the arena: its activation resets the score that the arena's layout
+///   then adds to;
+/// - purchases, notifications and the leaderboard (one instance each across scene loads) before
+///   the panels that use them, the character selection among them;
+/// - the coin store last, over every panel (later roots draw on top); it too outlives loads.
+std::vector<const char*> SceneTemplates() {
+    std::vector<const char*> paths{kSoundController,   "Game/Environment",      "Game/MainCamera",
+                                   kScreen,            "Game/GridManager",      "Game/FrameworkServices"};
     paths.insert(paths.end(), std::begin(GamePlayScene::kPanels), std::end(GamePlayScene::kPanels));
+    paths.push_back("Game/Store");
     return paths;
 }
 
 }  // namespace
 
 void GamePlayScene::Register(engine::World& world) {
+    // The loading steps parse all but the sound controller, which the splash screens place
+    // before the scene.
     std::vector<engine::SceneManager::Step> preload;
-    for (const char* path : LoadedTemplates())
-        preload.emplace_back([path] { engine::Resources::LoadTemplate(path); });
+    for (const char* path : SceneTemplates())
+        if (path != kSoundController) preload.emplace_back([path] { engine::Resources::LoadTemplate(path); });
     world.Service<engine::SceneManager>().Register(kName, &GamePlayScene::Build, std::move(preload));
 }
 
 void GamePlayScene::PreloadTemplates() {
-    engine::Resources::LoadTemplate(kSoundController);
-    for (const char* path : LoadedTemplates()) engine::Resources::LoadTemplate(path);
+    for (const char* path : SceneTemplates()) engine::Resources::LoadTemplate(path);
 }
 
 void GamePlayScene::Build(engine::World& world) {
-    // The sound controller before the screens that play through it; a copy that survived an
-    // earlier load keeps playing and this one removes itself.
-    Place(world, kSoundController);
-    Place(world, "Game/Environment");
-    Place(world, "Game/MainCamera");
-    // The screen first: its activation resets the score that the arena's layout then adds to.
-    PlaceHidden(world, kScreen);
-    Place(world, "Game/GridManager");
-    // Purchases, notifications and the leaderboard keep one instance across scene loads; the
-    // panels after them (the character selection among them) use them.
-    Place(world, "Game/FrameworkServices");
-    for (const char* path : kPanels) Place(world, path);
-    // The coin store over every panel (later roots draw on top); it too outlives scene loads.
-    Place(world, "Game/Store");
+    for (const char* path : SceneTemplates()) {
+        if (path == kScreen) PlaceHidden(world, path);
+        else Place(world, path);
+    }
 }
 
 GridManager* GamePlayScene::Arena(engine::World& world) { return world.FindObjectOfType<GridManager>(); }
