@@ -1,14 +1,17 @@
 #include "assembly/simulation/MatchSimulation.h"
 
 #include <memory>
+#include <string>
 
 #include "assembly/GamePlayScene.h"
 #include "assembly/autopilot/Autopilot.h"
 #include "assembly/simulation/MatchObserver.h"
+#include "framework/LMF_GamePlay.h"
 #include "framework/SaveData.h"
 #include "game/GameManager.h"
 #include "game/GridManager.h"
 #include "platform/app/Application.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
@@ -17,6 +20,20 @@ namespace {
 
 /// Frames a finished match runs on so that what the end dialogue triggers has happened.
 constexpr int kFramesAfterDialogue = 2;
+
+/// For a match that ended without an outcome: where it stood, on stderr through the log's error
+/// level, so that a stall seen in a sweep says at once whether play ever began.
+void TellStall(const engine::World& world, bool started, bool quit) {
+    const GameManager& game = GameManager::Instance();
+    const GridManager* arena = game.gManager.get();
+    const LMF_GamePlay* flow = game.GC.get();
+    engine::Log::Error(std::string("match stalled: ") + (started ? "play began" : "play never began") +
+                       (quit ? ", a quit was requested" : "") + "; arena " + (arena ? "placed" : "missing") +
+                       ", match screen " + (flow ? "placed" : "missing") +
+                       (flow ? ", countdown at " + std::to_string(flow->startCounter) : std::string()) +
+                       ", time scale " + std::to_string(world.time().timeScale) + ", game time " +
+                       std::to_string(world.time().time) + " s");
+}
 
 /// Leaves the menu for the match screen and starts the match, as the menu's buttons do.
 bool StartMatch(const MatchPlan& plan, engine::World& world) {
@@ -64,6 +81,8 @@ MatchReport MatchSimulation::Play(const MatchPlan& plan, const Progress& progres
         world.Frame(plan.frameSeconds);
 
     observer.Fill(world, report);
+    if (!hooks.frames && !observer.finished())
+        TellStall(world, observer.started(), engine::Application::quitRequested());
     if (const SaveData* save = SaveData::Instance()) {
         report.level = save->Level;
         report.sublevel = save->Sublevel;
